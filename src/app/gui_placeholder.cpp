@@ -1,0 +1,1 @@
+namespace plexor { int gui_placeholder = 0; }

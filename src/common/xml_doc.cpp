@@ -1,0 +1,114 @@
+#include "common/xml_doc.h"
+
+#include <sstream>
+
+namespace plexor {
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration |
+                                   pugi::parse_comments | pugi::parse_pi;
+
+void locate(std::string_view text, std::ptrdiff_t offset, LoadedDocument& out) {
+    out.line = 1;
+    out.column = 1;
+    const auto end = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
+    for (std::size_t i = 0; i < end && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++out.line;
+            out.column = 1;
+        } else {
+            ++out.column;
+        }
+    }
+}
+
+}  // namespace
+
+std::string LoadedDocument::where() const {
+    std::ostringstream s;
+    s << "line " << line << ", column " << column << ": " << parse_error;
+    return s.str();
+}
+
+LoadedDocument parse_document(std::string_view text) {
+    LoadedDocument out;
+    const pugi::xml_parse_result result =
+        out.doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
+    if (result) {
+        out.status = LoadStatus::Loaded;
+        return out;
+    }
+    out.status = LoadStatus::Malformed;
+    out.parse_error = result.description();
+    locate(text, result.offset, out);
+    out.doc.reset();
+    return out;
+}
+
+LoadedDocument load_document(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return LoadedDocument{};
+    const ReadResult file = read_whole_file(path);
+    if (!file.ok) {
+        LoadedDocument out;
+        out.status = LoadStatus::Malformed;
+        out.parse_error = "cannot be read: " + file.reason;
+        return out;
+    }
+    return parse_document(file.bytes);
+}
+
+pugi::xml_node document_root(const pugi::xml_document& doc) { return doc.first_child(); }
+
+std::vector<pugi::xml_node> root_rows(pugi::xml_node root) {
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+        rows.push_back(child);
+    return rows;
+}
+
+pugi::xml_node find_child(pugi::xml_node parent, std::string_view name) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && name == child.name()) return child;
+    }
+    return {};
+}
+
+std::optional<std::string> child_text(pugi::xml_node parent, std::string_view name) {
+    const pugi::xml_node element = find_child(parent, name);
+    if (!element) return std::nullopt;
+    return std::string(element.text().get());
+}
+
+std::optional<std::string> attribute_text(pugi::xml_node row, std::string_view name) {
+    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+        if (name == a.name()) return std::string(a.value());
+    }
+    return std::nullopt;
+}
+
+pugi::xml_node start_document(pugi::xml_document& doc, std::string_view root_name) {
+    doc.reset();
+    pugi::xml_node root = doc.append_child(std::string(root_name).c_str());
+    doc.append_child(pugi::node_comment).set_value(std::string(kDocumentVersionComment).c_str());
+    return root;
+}
+
+pugi::xml_node append_text_element(pugi::xml_node parent, std::string_view name,
+                                   std::string_view text) {
+    pugi::xml_node element = parent.append_child(std::string(name).c_str());
+    element.text().set(std::string(text).c_str());
+    return element;
+}
+
+std::string document_text(const pugi::xml_document& doc) {
+    std::ostringstream s;
+    doc.save(s, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    return s.str();
+}
+
+WriteResult save_document(const pugi::xml_document& doc, const std::filesystem::path& path) {
+    return write_file_atomically(path, document_text(doc));
+}
+
+}  // namespace plexor

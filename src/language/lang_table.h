@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plexor::language {
+
+inline constexpr int Lang_Table_Size = 1800;
+inline constexpr int Lang_Block_Size = 100;
+
+// Every text of the user interface, by slot number; one block of 100 slots per
+// form. Texts are UTF-8. Created empty; filled whole by Load_Language.
+class LangTable {
+public:
+    // The text of a slot as it stands; the empty text for a slot that does not
+    // exist (only before the table is first loaded).
+    const std::string& text(int slot) const;
+    // Entry `entry` of block `block`: slot 100 * block + entry.
+    const std::string& text(int block, int entry) const { return text(block * Lang_Block_Size + entry); }
+
+    int size() const { return static_cast<int>(texts_.size()); }
+    bool empty() const { return texts_.empty(); }
+
+    void clear() { texts_.clear(); }
+    void append(std::string text) { texts_.push_back(std::move(text)); }
+    // Replaces an existing slot; slots out of range are left alone.
+    void replace(int slot, std::string text);
+
+private:
+    std::vector<std::string> texts_;
+};
+
+// The 1800 built-in English texts in slot order; unused slots hold " ".
+const std::vector<std::string_view>& built_in_english();
+
+// Empties the table and appends the built-in English texts.
+void Load_Default_Language(LangTable& table);
+
+// Overlays the table with one language file. Returns false when the file
+// cannot be read (the table is then unchanged).
+bool Read_Language_File(LangTable& table, const std::filesystem::path& path);
+
+// Built-in English, then the file of `language` from `language_dir`; when that
+// file is missing, `language` becomes "English" and English.lng is read if
+// present.
+void Load_Language(LangTable& table, const std::filesystem::path& language_dir,
+                   std::string& language);
+
+// The language files of `language_dir` ("*.lng" regular files the user may
+// write, not hidden, no links), with extension, sorted ignoring letter case.
+std::vector<std::string> Create_Lang_List(const std::filesystem::path& language_dir);
+
+// The shown and stored name of a language file: its name without ".lng".
+std::string language_name(std::string_view file_name);
+
+// Loads language `name` for display without changing the `language` setting
+// (which changes only when the options dialog is confirmed). The caller then
+// recaptions every form (Change_Language).
+void switch_language(LangTable& table, const std::filesystem::path& language_dir,
+                     std::string& language, const std::string& name);
+
+}  // namespace plexor::language

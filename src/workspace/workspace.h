@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "common/message.h"
+#include "language/lang_table.h"
+
+namespace plexor::workspace {
+
+namespace fs = std::filesystem;
+
+// File names of a configuration's documents.
+inline constexpr const char* kParGenFile = "ParGen.xml";
+inline constexpr const char* kSdoFile = "sdo.xml";
+inline constexpr const char* kSdoServerFile = "sdo_server.xml";
+inline constexpr const char* kEmcyDefFile = "emcydef.xml";
+inline constexpr const char* kEmcyWordFile = "emcyword.xml";
+inline constexpr const char* kRpdoDefFile = "rpdodef.xml";
+inline constexpr const char* kSdoPdoFile = "sdopdo.xml";
+inline constexpr const char* kTransmitPdoFile = "Transmit_Pdo.xml";
+inline constexpr const char* kTransmitPdoDefineFile = "Transmit_PDO_Define.xml";
+inline constexpr const char* kNodeGuardFile = "NodeGuard.xml";
+inline constexpr const char* kBinFolder = "bin";
+inline constexpr const char* kSettingsFile = "Plexor.xml";
+
+struct SoftwareSettings {
+    std::string ipaddress = "192.168.2.205";
+    std::string language = "English";
+    bool enable_internet = false;
+    bool enable_update = false;
+    bool enable_jump_field_tables = false;
+    bool Double_Click_Auto_Size = false;
+
+    // The periodic check for a newer version runs only with both set.
+    bool update_timer_enabled() const { return enable_internet && enable_update; }
+    friend bool operator==(const SoftwareSettings&, const SoftwareSettings&) = default;
+};
+
+// The document paths of the active configuration.
+struct ProjectFiles {
+    fs::path File_ParGen;
+    fs::path File_Sdo;
+    fs::path File_Sdo_Server;
+    fs::path File_Emcy_Def;
+    fs::path File_Emcy_Word;
+    fs::path File_Rpdo_Def;
+    fs::path File_Sdo_Pdo;
+    fs::path File_Transmit_Pdo;
+    fs::path File_Transmit_PDO_Define;
+    fs::path File_NodeGuard;
+};
+
+// The state every part of the program works in; one instance for the run,
+// owned by the application and passed by reference.
+struct Workspace {
+    fs::path Exe_Dir;
+    fs::path Master_Dir;
+    fs::path Projects_Dir;
+    fs::path Language_Dir;
+    fs::path Settings_File;
+
+    std::string Project_Name;  // kept even when its folder is gone
+    fs::path Project_Dir;      // empty: no configuration is active
+    ProjectFiles Project_Files;
+    SoftwareSettings Software_Settings;
+    std::int32_t Active_Device_Type = 0;
+
+    language::LangTable Lang_Table;
+
+    bool has_project() const { return !Project_Dir.empty(); }
+};
+
+// What the settings file holds.
+struct StoredSettings {
+    std::string project_name;
+    SoftwareSettings settings;
+};
+
+// Reads the settings value by value; each missing or unreadable value takes
+// its default. A missing or malformed file gives all defaults.
+StoredSettings read_settings(const fs::path& settings_file);
+
+// Writes Plexor.xml whole from the workspace values.
+WriteResult Save_Setting(const Workspace& ws);
+
+// Sets Exe_Dir and the three folders below it, creating those that are missing.
+void set_folders(Workspace& ws, const fs::path& exe_dir);
+
+// The workspace half of start-up: folders, settings, language table, the
+// configuration named in the settings (if its folder still exists), document
+// paths. Forms are captioned afterwards by the caller.
+void start_up(Workspace& ws, const fs::path& exe_dir);
+
+// Fills Project_Files from Project_Dir.
+void Set_Files(Workspace& ws);
+
+// Device type of the active configuration, read fresh from ParGen.xml; 0
+// without configuration, document or readable Device_Type.
+std::int32_t Select_Type_213(const Workspace& ws);
+// The same, stored in Active_Device_Type.
+void CheckHardwareVersion(Workspace& ws);
+
+// The two configuration lines of the main window, in the current language.
+struct ConfigurationLines {
+    std::string first;
+    std::string second;
+};
+ConfigurationLines configuration_lines(const Workspace& ws);
+
+// Creates configuration `name` and makes it active (with device type 0).
+// Returns the error to show (slots 105, 106, 107) when the name is refused;
+// nothing is changed then.
+std::optional<Message> create_configuration(Workspace& ws, const std::string& name);
+
+// The configurations the open dialog lists: folders of PROJECTS that are not
+// hidden, in the order the file system gives them.
+std::vector<std::string> list_configurations(const fs::path& projects_dir);
+
+// The entry the open dialog preselects: the active configuration's name
+// (letters A-Z compared without case), else the first; nothing for an empty list.
+std::optional<std::size_t> preselected_configuration(const Workspace& ws,
+                                                     const std::vector<std::string>& names);
+
+// Opens the chosen configuration; nothing chosen (empty list) leaves none
+// active. Runs Set_Files and CheckHardwareVersion.
+void open_configuration(Workspace& ws, const std::optional<std::string>& chosen);
+
+}  // namespace plexor::workspace

@@ -1,0 +1,75 @@
+#include "common/xml_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace plexor {
+namespace {
+
+TEST(DocumentRoot_FirstTopLevelNode, DeclarationOrCommentFirstIsNotTheRoot) {
+    const LoadedDocument with_declaration =
+        parse_document("<?xml version=\"1.0\"?><Conf><a>1</a></Conf>");
+    ASSERT_TRUE(with_declaration.loaded());
+    EXPECT_EQ(document_root(with_declaration.doc).type(), pugi::node_declaration);
+    EXPECT_FALSE(child_text(document_root(with_declaration.doc), "a"));
+
+    const LoadedDocument with_comment = parse_document("<!-- c --><Conf><a>1</a></Conf>");
+    EXPECT_EQ(document_root(with_comment.doc).type(), pugi::node_comment);
+
+    const LoadedDocument plain = parse_document("<Conf><a>1</a><a>2</a></Conf>");
+    EXPECT_EQ(child_text(document_root(plain.doc), "a"), "1");  // first match
+}
+
+TEST(RootRows_ChildNodes, WhitespaceIsNoRowButAnyOtherNodeIs) {
+    const LoadedDocument doc =
+        parse_document("<T>\n  <Row a=\"1\"/>\n  <!-- note -->\n  <Other a=\"2\"/>\n</T>");
+    ASSERT_TRUE(doc.loaded());
+    const auto rows = root_rows(document_root(doc.doc));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(attribute_text(rows[0], "a"), "1");
+    EXPECT_EQ(rows[1].type(), pugi::node_comment);
+    EXPECT_FALSE(attribute_text(rows[1], "a"));
+    EXPECT_EQ(attribute_text(rows[2], "a"), "2");
+    EXPECT_FALSE(attribute_text(rows[2], "A"));  // exact name
+}
+
+TEST(ChildText_Values, TakenUntrimmedAndEmptyWhenNoText) {
+    const LoadedDocument doc = parse_document("<R><a> 10</a><b/><c>x </c></R>");
+    const pugi::xml_node root = document_root(doc.doc);
+    EXPECT_EQ(child_text(root, "a"), " 10");
+    EXPECT_EQ(child_text(root, "b"), "");
+    EXPECT_EQ(child_text(root, "c"), "x ");
+    EXPECT_FALSE(child_text(root, "d"));
+}
+
+TEST(ParseDocument_Malformed, SaysWhereParsingFailed) {
+    const LoadedDocument doc = parse_document("<R>\n<a>1</b>\n</R>");
+    EXPECT_EQ(doc.status, LoadStatus::Malformed);
+    EXPECT_EQ(doc.line, 2u);
+    EXPECT_NE(doc.where().find("line 2"), std::string::npos);
+}
+
+TEST(SaveDocument_RoundTrip, NoDeclarationRootThenVersionComment) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "xml_doc_test";
+    std::filesystem::create_directories(dir);
+    pugi::xml_document doc;
+    pugi::xml_node root = start_document(doc, "GeneralParameter");
+    append_text_element(root, "CAN_ID", "10");
+    ASSERT_TRUE(save_document(doc, dir / "ParGen.xml").ok);
+
+    const ReadResult text = read_whole_file(dir / "ParGen.xml");
+    ASSERT_TRUE(text.ok);
+    EXPECT_TRUE(text.bytes.starts_with("<GeneralParameter>"));
+    EXPECT_NE(text.bytes.find("<!--SW_VERSION = 2.205-->"), std::string::npos);
+
+    const LoadedDocument again = load_document(dir / "ParGen.xml");
+    ASSERT_TRUE(again.loaded());
+    EXPECT_STREQ(document_root(again.doc).name(), "GeneralParameter");
+    EXPECT_EQ(child_text(document_root(again.doc), "CAN_ID"), "10");
+    EXPECT_EQ(document_root(again.doc).next_sibling().type(), pugi::node_comment);
+    EXPECT_EQ(load_document(dir / "missing.xml").status, LoadStatus::Missing);
+}
+
+}  // namespace
+}  // namespace plexor
