@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace plexor::eds {
+
+// The local date and time written into the file's creation and modification
+// lines.
+struct LocalTime {
+    int year = 2000;
+    int month = 1;   // 1..12
+    int day = 1;     // 1..31
+    int hour = 0;    // 0..23
+    int minute = 0;  // 0..59
+};
+
+LocalTime local_now();
+
+struct EdsResult {
+    std::optional<std::string> error;  // the text to show; empty on success
+    bool ok() const { return !error.has_value(); }
+};
+
+// Writes the EDS file of the configuration in `project_dir` to `target` for
+// `device_type`. Nothing is written when a document cannot be read; an
+// existing target is replaced atomically.
+EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
+                         const std::filesystem::path& target, std::int32_t device_type,
+                         const LocalTime& now);
+
+}  // namespace plexor::eds
