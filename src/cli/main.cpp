@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
         print_usage(std::cout);
         return 0;
     }
-    if (command == "compile") return plexor::cli::run_compile_command(rest, std::cout, std::cerr);
-    if (command == "eds") return plexor::cli::run_eds_command(rest, std::cout, std::cerr);
+    if (command == "compile")
+        return plexor::cli::run_compile_command(rest, std::cout, std::cerr);
+    if (command == "eds")
+        return plexor::cli::run_eds_command(rest, std::cout, std::cerr);
     std::cerr << "plexor-cli: unknown command '" << command << "'\n\n";
     print_usage(std::cerr);
     return 2;

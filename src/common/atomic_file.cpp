@@ -12,7 +12,9 @@
 namespace plexor {
 namespace {
 
-std::string errno_text(int code) { return std::strerror(code); }
+std::string errno_text(int code) {
+    return std::strerror(code);
+}
 
 WriteResult fail(const std::string& what, int code) {
     return WriteResult{false, what + ": " + errno_text(code)};
@@ -22,7 +24,8 @@ bool write_all(int fd, const char* data, std::size_t size, int& error) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             error = errno;
             return false;
         }
@@ -40,7 +43,8 @@ WriteResult write_file_atomically(const std::filesystem::path& target, std::stri
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
 
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return fail("cannot create a file in " + folder.string(), errno);
+    if (fd < 0)
+        return fail("cannot create a file in " + folder.string(), errno);
 
     int error = 0;
     bool ok = write_all(fd, content.data(), content.size(), error);
@@ -78,9 +82,11 @@ WriteResult write_file_atomically(const std::filesystem::path& target,
 
 ReadResult read_whole_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult{false, {}, "cannot open " + path.string()};
+    if (!in)
+        return ReadResult{false, {}, "cannot open " + path.string()};
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return ReadResult{false, {}, "cannot read " + path.string()};
+    if (in.bad())
+        return ReadResult{false, {}, "cannot read " + path.string()};
     return ReadResult{true, std::move(bytes), {}};
 }
 

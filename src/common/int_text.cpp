@@ -4,15 +4,19 @@ namespace plexor {
 namespace {
 
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 std::string_view strip_hex_prefix(std::string_view text, bool& is_hex) {
     is_hex = true;
-    if (text.starts_with("0x") || text.starts_with("0X")) return text.substr(2);
+    if (text.starts_with("0x") || text.starts_with("0X"))
+        return text.substr(2);
     if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X'))
         return text.substr(1);
     is_hex = false;
@@ -23,7 +27,8 @@ std::string_view strip_hex_prefix(std::string_view text, bool& is_hex) {
 
 std::optional<std::int32_t> parse_int_text(std::string_view text) {
     std::size_t pos = text.find_first_not_of(' ');
-    if (pos == std::string_view::npos) return std::nullopt;
+    if (pos == std::string_view::npos)
+        return std::nullopt;
     text.remove_prefix(pos);
 
     bool negative = false;
@@ -34,7 +39,8 @@ std::optional<std::int32_t> parse_int_text(std::string_view text) {
 
     bool is_hex = false;
     const std::string_view digits = strip_hex_prefix(text, is_hex);
-    if (digits.empty()) return std::nullopt;
+    if (digits.empty())
+        return std::nullopt;
 
     // 64 bits hold every value we accept plus one more digit, so overflow is
     // detected before it can wrap.
@@ -42,9 +48,11 @@ std::optional<std::int32_t> parse_int_text(std::string_view text) {
     const std::uint64_t limit = is_hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     for (const char c : digits) {
         const int d = is_hex ? hex_digit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-        if (d < 0) return std::nullopt;
+        if (d < 0)
+            return std::nullopt;
         magnitude = magnitude * (is_hex ? 16 : 10) + static_cast<std::uint64_t>(d);
-        if (magnitude > limit) return std::nullopt;
+        if (magnitude > limit)
+            return std::nullopt;
     }
 
     if (is_hex) {

@@ -33,7 +33,7 @@ inline Message plain_message(std::string text) {
 // afterwards, unlike an error returned as its result). The GUI shows each one;
 // the command line prints it; tests collect it.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void show(const Message& message) = 0;
     // Answers a question: true for Yes.
@@ -42,7 +42,7 @@ public:
 
 // A sink that keeps every message and answers questions with a fixed reply.
 class CollectingSink final : public MessageSink {
-public:
+  public:
     explicit CollectingSink(bool answer = true) : answer_(answer) {}
     void show(const Message& message) override { messages.push_back(message); }
     bool ask(const Message& question) override {
@@ -51,7 +51,7 @@ public:
     }
     std::vector<Message> messages;
 
-private:
+  private:
     bool answer_;
 };
 

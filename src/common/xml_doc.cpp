@@ -5,8 +5,8 @@
 namespace plexor {
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration |
-                                   pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
 
 void locate(std::string_view text, std::ptrdiff_t offset, LoadedDocument& out) {
     out.line = 1;
@@ -47,7 +47,8 @@ LoadedDocument parse_document(std::string_view text) {
 
 LoadedDocument load_document(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return LoadedDocument{};
+    if (!std::filesystem::is_regular_file(path, ec))
+        return LoadedDocument{};
     const ReadResult file = read_whole_file(path);
     if (!file.ok) {
         LoadedDocument out;
@@ -58,7 +59,9 @@ LoadedDocument load_document(const std::filesystem::path& path) {
     return parse_document(file.bytes);
 }
 
-pugi::xml_node document_root(const pugi::xml_document& doc) { return doc.first_child(); }
+pugi::xml_node document_root(const pugi::xml_document& doc) {
+    return doc.first_child();
+}
 
 std::vector<pugi::xml_node> root_rows(pugi::xml_node root) {
     std::vector<pugi::xml_node> rows;
@@ -69,20 +72,23 @@ std::vector<pugi::xml_node> root_rows(pugi::xml_node root) {
 
 pugi::xml_node find_child(pugi::xml_node parent, std::string_view name) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && name == child.name()) return child;
+        if (child.type() == pugi::node_element && name == child.name())
+            return child;
     }
     return {};
 }
 
 std::optional<std::string> child_text(pugi::xml_node parent, std::string_view name) {
     const pugi::xml_node element = find_child(parent, name);
-    if (!element) return std::nullopt;
+    if (!element)
+        return std::nullopt;
     return std::string(element.text().get());
 }
 
 std::optional<std::string> attribute_text(pugi::xml_node row, std::string_view name) {
     for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
-        if (name == a.name()) return std::string(a.value());
+        if (name == a.name())
+            return std::string(a.value());
     }
     return std::nullopt;
 }

@@ -23,9 +23,9 @@ enum class LoadStatus { Missing, Malformed, Loaded };
 struct LoadedDocument {
     LoadStatus status = LoadStatus::Missing;
     pugi::xml_document doc;
-    std::string parse_error;   // pugixml's description when Malformed
-    std::size_t line = 0;      // 1-based line of the parse failure
-    std::size_t column = 0;    // 1-based column of the parse failure
+    std::string parse_error;  // pugixml's description when Malformed
+    std::size_t line = 0;     // 1-based line of the parse failure
+    std::size_t column = 0;   // 1-based column of the parse failure
 
     bool loaded() const { return status == LoadStatus::Loaded; }
     // "line L, column C: description" for messages.

@@ -16,9 +16,9 @@ struct Case {
 constexpr Case kCases[] = {
     {"0", 0},
     {"10", 10},
-    {"   10", 10},               // leading blanks
-    {"10 ", std::nullopt},        // nothing may follow, not even a blank
-    {"\t10", std::nullopt},       // only the space counts as a blank
+    {"   10", 10},           // leading blanks
+    {"10 ", std::nullopt},   // nothing may follow, not even a blank
+    {"\t10", std::nullopt},  // only the space counts as a blank
     {"", std::nullopt},
     {"   ", std::nullopt},
     {"+7", 7},
@@ -31,7 +31,7 @@ constexpr Case kCases[] = {
     {"X1f", 31},
     {"0x1F", 31},
     {"0XaB", 171},
-    {"-$10", -16},                // sign before the prefix
+    {"-$10", -16},  // sign before the prefix
     {"$-10", std::nullopt},
     {"0x", std::nullopt},
     {"$", std::nullopt},
@@ -41,12 +41,12 @@ constexpr Case kCases[] = {
     {"2147483648", std::nullopt},  // decimal overflow
     {"-2147483648", -2147483647 - 1},
     {"-2147483649", std::nullopt},
-    {"0xFFFFFFFF", -1},            // 32-bit pattern, signed
+    {"0xFFFFFFFF", -1},  // 32-bit pattern, signed
     {"0x80000000", -2147483647 - 1},
     {"0x100000000", std::nullopt},
     {"00000000000000000000012", 12},
     {"1.5", std::nullopt},
-    {"\xd9\xa3", std::nullopt},    // a non-ASCII digit
+    {"\xd9\xa3", std::nullopt},  // a non-ASCII digit
 };
 
 TEST(ParseIntText, FollowsTheIntegerTextRule) {

@@ -1,2 +1,176 @@
-#include <gtest/gtest.h>
-TEST(WorkspacePlaceholder, Builds) { SUCCEED(); }
+#include <algorithm>
+
+#include "workspace/device_type.h"
+#include "workspace_fixture.h"
+
+namespace plexor::workspace::testing {
+namespace {
+
+TEST_F(WorkspaceTest, StartUp_EmptyFolder) {
+    start_up(ws, exe_dir);
+
+    EXPECT_TRUE(fs::is_directory(exe_dir / "MASTER"));
+    EXPECT_TRUE(fs::is_directory(exe_dir / "PROJECTS"));
+    EXPECT_TRUE(fs::is_directory(exe_dir / "LANGUAGE"));
+    EXPECT_FALSE(ws.has_project());
+    EXPECT_EQ(ws.Lang_Table.size(), language::Lang_Table_Size);
+    const ConfigurationLines lines = configuration_lines(ws);
+    EXPECT_EQ(lines.first, "None Configuration Opened ");
+    EXPECT_EQ(lines.second, "Use Step1 to open or create new configuration");
+    EXPECT_TRUE(ws.Project_Files.File_ParGen.empty());
+    EXPECT_EQ(Select_Type_213(ws), 0);
+}
+
+TEST_F(WorkspaceTest, StartUp_SavedConfigurationReopened) {
+    fs::create_directories(exe_dir / "PROJECTS" / "Line2");
+    write(exe_dir / kSettingsFile,
+          "<Conf_Settings><lastproj><projectname>Line2</projectname></lastproj></Conf_Settings>");
+
+    start_up(ws, exe_dir);
+
+    EXPECT_EQ(ws.Project_Dir, exe_dir / "PROJECTS" / "Line2");
+    EXPECT_EQ(ws.Project_Files.File_NodeGuard, exe_dir / "PROJECTS" / "Line2" / "NodeGuard.xml");
+    EXPECT_EQ(configuration_lines(ws).first, "Opened Configuration of the Converter : ");
+    EXPECT_EQ(configuration_lines(ws).second, "Line2");
+}
+
+TEST_F(WorkspaceTest, StartUp_SavedConfigurationDeletedKeepsItsName) {
+    write(exe_dir / kSettingsFile,
+          "<Conf_Settings><lastproj><projectname>Line2</projectname></lastproj></Conf_Settings>");
+
+    start_up(ws, exe_dir);
+    ASSERT_TRUE(Save_Setting(ws).ok);
+
+    EXPECT_FALSE(ws.has_project());
+    EXPECT_EQ(read_settings(exe_dir / kSettingsFile).project_name, "Line2");
+}
+
+TEST_F(WorkspaceTest, StartUp_MissingLanguageFileFallsBackToEnglish) {
+    write(exe_dir / kSettingsFile,
+          "<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
+
+    start_up(ws, exe_dir);
+
+    EXPECT_EQ(ws.Software_Settings.language, "English");
+    EXPECT_EQ(ws.Lang_Table.text(18), "Error! Project not Valid");
+}
+
+TEST_F(WorkspaceTest, CreateConfiguration_NamesRefusedWithTheirMessage) {
+    start_up(ws, exe_dir);
+    fs::create_directories(exe_dir / "PROJECTS" / "Existing");
+    fs::create_directories(exe_dir / "outside");
+    const struct {
+        std::string name;
+        int slot;
+    } cases[] = {
+        {"", 107},
+        {"Existing", 106},
+        {"a/b", 105},
+        {"../outside", 105},
+        {"..", 105},
+        {".", 105},
+        {std::string("a\0b", 3), 105},
+        {std::string(300, 'x'), 105},  // longer than a file name may be
+    };
+    for (const auto& c : cases) {
+        const std::optional<Message> refused = create_configuration(ws, c.name);
+
+        ASSERT_TRUE(refused) << c.name;
+        EXPECT_EQ(refused->slot, c.slot) << c.name;
+        EXPECT_EQ(refused->kind, MessageKind::Error);
+        EXPECT_EQ(refused->text, ws.Lang_Table.text(c.slot));
+        EXPECT_FALSE(ws.has_project());
+    }
+    EXPECT_EQ(ws.Lang_Table.text(106),
+              "Error! Name project is not valid because directory already exists");
+    EXPECT_TRUE(fs::is_empty(exe_dir / "outside"));
+}
+
+TEST_F(WorkspaceTest, CreateConfiguration_NewFolderWithEmptyBinBecomesActive) {
+    start_up(ws, exe_dir);
+    ws.Active_Device_Type = 1;
+
+    const std::optional<Message> refused = create_configuration(ws, "Line 3");
+
+    ASSERT_FALSE(refused);
+    const fs::path folder = exe_dir / "PROJECTS" / "Line 3";
+    EXPECT_EQ(ws.Project_Dir, folder);
+    EXPECT_EQ(ws.Project_Name, "Line 3");
+    EXPECT_EQ(ws.Project_Files.File_ParGen, folder / "ParGen.xml");
+    EXPECT_EQ(ws.Active_Device_Type, 0);
+    EXPECT_TRUE(fs::is_directory(folder / "bin"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(folder / "bin"));
+}
+
+TEST_F(WorkspaceTest, ListConfigurations_FoldersOnlyNoHiddenNoLinks) {
+    set_folders(ws, exe_dir);
+    for (const char* name : {"Line1", "LINE2", ".hidden"})
+        fs::create_directories(ws.Projects_Dir / name);
+    write(ws.Projects_Dir / "file.xml", "x");
+    fs::create_directory_symlink(ws.Projects_Dir / "Line1", ws.Projects_Dir / "link");
+
+    std::vector<std::string> names = list_configurations(ws.Projects_Dir);
+
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LINE2", "Line1"}));
+}
+
+TEST_F(WorkspaceTest, PreselectedConfiguration_ActiveIgnoringCaseElseFirst) {
+    set_folders(ws, exe_dir);
+    const std::vector<std::string> names{"Line1", "LINE2", "Line3"};
+
+    EXPECT_EQ(preselected_configuration(ws, names), 0u);
+    EXPECT_EQ(preselected_configuration(ws, {}), std::nullopt);
+    ws.Project_Name = "line2";
+    ws.Project_Dir = ws.Projects_Dir / "line2";
+    EXPECT_EQ(preselected_configuration(ws, names), 1u);
+    ws.Project_Dir = ws.Projects_Dir / "gone";
+    EXPECT_EQ(preselected_configuration(ws, names), 0u);
+}
+
+TEST_F(WorkspaceTest, OpenConfiguration_ReadsDeviceTypeOrLeavesNoneActive) {
+    start_up(ws, exe_dir);
+    write(ws.Projects_Dir / "Eth" / "ParGen.xml",
+          "<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>");
+
+    open_configuration(ws, "Eth");
+    EXPECT_EQ(ws.Project_Dir, ws.Projects_Dir / "Eth");
+    EXPECT_EQ(ws.Active_Device_Type, 1);
+
+    open_configuration(ws, std::nullopt);
+    EXPECT_FALSE(ws.has_project());
+    EXPECT_TRUE(ws.Project_Name.empty());
+    EXPECT_EQ(ws.Active_Device_Type, 0);
+}
+
+TEST_F(WorkspaceTest, ReadDeviceType_AnyFailureGivesZero) {
+    const struct {
+        const char* content;  // nullptr: no file
+        std::int32_t expected;
+    } cases[] = {
+        {nullptr, 0},
+        {"<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>", 1},
+        {"<GeneralParameter><Device_Type>2</Device_Type></GeneralParameter>", 2},
+        {"<GeneralParameter><Device_Type>0x1</Device_Type></GeneralParameter>", 1},
+        {"<AnyRoot><Device_Type> 1</Device_Type></AnyRoot>", 1},
+        {"<GeneralParameter><Device_Type>1 </Device_Type></GeneralParameter>", 0},
+        {"<GeneralParameter><Device_Type/></GeneralParameter>", 0},
+        {"<GeneralParameter><CAN_ID>1</CAN_ID></GeneralParameter>", 0},
+        {"<?xml version=\"1.0\"?><GeneralParameter><Device_Type>1</Device_Type>"
+         "</GeneralParameter>",
+         0},
+        {"<GeneralParameter><Device_Type>1</Device_Type>", 0},
+    };
+    const fs::path file = exe_dir / "ParGen.xml";
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.content)
+            write(file, c.content);
+
+        EXPECT_EQ(read_device_type(file), c.expected) << (c.content ? c.content : "(none)");
+    }
+}
+
+}  // namespace
+}  // namespace plexor::workspace::testing

@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <system_error>
+
+#include "workspace/workspace.h"
+
+namespace plexor::workspace {
+namespace {
+
+constexpr int kTextCreateFailed = 105;
+constexpr int kTextAlreadyExists = 106;
+constexpr int kTextEmptyName = 107;
+
+// A configuration is one folder directly under PROJECTS: a name that could
+// reach elsewhere (a separator, "." or "..") or that the file system cannot
+// hold (a NUL byte) is refused like a name the file system rejects.
+bool is_plain_folder_name(const std::string& name) {
+    return name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool is_hidden(const std::string& name) {
+    return name.starts_with('.');
+}
+
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+}  // namespace
+
+std::optional<Message> create_configuration(Workspace& ws, const std::string& name) {
+    const language::LangTable& t = ws.Lang_Table;
+    if (name.empty())
+        return error_message(kTextEmptyName, t.text(kTextEmptyName));
+    if (!is_plain_folder_name(name))
+        return error_message(kTextCreateFailed, t.text(kTextCreateFailed));
+
+    const fs::path folder = ws.Projects_Dir / name;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder, ec)))
+        return error_message(kTextAlreadyExists, t.text(kTextAlreadyExists));
+    if (!fs::create_directory(folder, ec) || ec)
+        return error_message(kTextCreateFailed, t.text(kTextCreateFailed));
+
+    // Its failure shows later, when the images cannot be written.
+    fs::create_directory(folder / kBinFolder, ec);
+
+    ws.Project_Name = name;
+    ws.Project_Dir = folder;
+    Set_Files(ws);
+    ws.Active_Device_Type = 0;  // a new configuration has no ParGen.xml
+    return std::nullopt;
+}
+
+std::vector<std::string> list_configurations(const fs::path& projects_dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(projects_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code type_ec;
+        if (is_hidden(name) || !it->is_directory(type_ec) || it->is_symlink(type_ec))
+            continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::optional<std::size_t> preselected_configuration(const Workspace& ws,
+                                                     const std::vector<std::string>& names) {
+    if (names.empty())
+        return std::nullopt;
+    if (ws.has_project()) {
+        const std::string active = ws.Project_Dir.filename().string();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (equal_ignoring_ascii_case(names[i], active))
+                return i;
+        }
+    }
+    return 0;
+}
+
+void open_configuration(Workspace& ws, const std::optional<std::string>& chosen) {
+    if (chosen) {
+        ws.Project_Name = *chosen;
+        ws.Project_Dir = ws.Projects_Dir / *chosen;
+    } else {
+        ws.Project_Name.clear();
+        ws.Project_Dir.clear();
+    }
+    Set_Files(ws);
+    CheckHardwareVersion(ws);
+}
+
+}  // namespace plexor::workspace

@@ -1,0 +1,16 @@
+#include "workspace/device_type.h"
+
+#include "common/int_text.h"
+#include "common/xml_doc.h"
+
+namespace plexor::workspace {
+
+std::int32_t read_device_type(const std::filesystem::path& pargen_file) {
+    const LoadedDocument document = load_document(pargen_file);
+    if (!document.loaded())
+        return 0;
+    const std::optional<std::string> text = child_text(document_root(document.doc), "Device_Type");
+    return text ? int_text_or(*text, 0) : 0;
+}
+
+}  // namespace plexor::workspace
