@@ -1,0 +1,87 @@
+#include "eds/eds_loaders.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "eds/eds_rows.h"
+#include "workspace/workspace.h"
+
+namespace plexor::eds {
+namespace {
+
+struct PdoDocument {
+    std::string_view file;
+    std::string_view cob_id;
+    std::string_view dimension;
+};
+
+constexpr PdoDocument kReceiveDocument{workspace::kRpdoDefFile, "cobid", "dimension"};
+constexpr PdoDocument kTransmitDocument{workspace::kTransmitPdoFile, "COB-ID", "Dimension"};
+
+struct PdoTableResult {
+    std::optional<std::string> error;
+    PdoTable table;
+};
+
+PdoTableResult load_pdo_table(const std::filesystem::path& project_dir,
+                              const PdoDocument& document) {
+    const std::array<std::string_view, 2> attributes{document.cob_id, document.dimension};
+    const IntegerRows rows = read_integer_rows(project_dir, document.file, attributes);
+    if (rows.error)
+        return PdoTableResult{rows.error, {}};
+
+    PdoTableResult out;
+    out.table.count = static_cast<std::int32_t>(rows.rows.size());
+    for (std::size_t i = 0; i < rows.rows.size() && i < kPdoTableSize; ++i) {
+        out.table.entries[i] = PDO_Entry{static_cast<std::uint16_t>(rows.rows[i][0]),
+                                         static_cast<std::uint8_t>(rows.rows[i][1])};
+    }
+    return out;
+}
+
+}  // namespace
+
+PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
+    PdoTableResult rx = load_pdo_table(project_dir, kReceiveDocument);
+    if (rx.error)
+        return PdoTablesResult{rx.error, {}};
+    PdoTableResult tx = load_pdo_table(project_dir, kTransmitDocument);
+    if (tx.error)
+        return PdoTablesResult{tx.error, {}};
+    return PdoTablesResult{std::nullopt, PdoTables{rx.table, tx.table}};
+}
+
+AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir) {
+    static constexpr std::array<std::string_view, 3> kAttributes{"Index", "SubIndex", "nByte"};
+    const IntegerRows rows = read_integer_rows(project_dir, workspace::kSdoServerFile, kAttributes);
+    if (rows.error)
+        return AppVarsResult{rows.error, {}};
+
+    AppVarsResult out;
+    for (const std::vector<std::int32_t>& row : rows.rows) {
+        const auto index = static_cast<std::uint16_t>(row[0]);
+        const SDO_Sub_Type sub{
+            static_cast<std::uint8_t>(row[1]), static_cast<std::uint8_t>(row[2]), false, {}};
+        // Find_App_Var_Index: the first entry with this index.
+        const auto found = std::find_if(out.app_vars.begin(), out.app_vars.end(),
+                                        [index](const SDO_Index& e) { return e.Index == index; });
+        if (found == out.app_vars.end()) {
+            out.app_vars.push_back(SDO_Index{index, {sub}});
+        } else {
+            found->Sub_Indexs.push_back(sub);
+        }
+    }
+    return out;
+}
+
+AppVars Sort_App_Var_Subs(AppVars app_vars) {
+    for (SDO_Index& entry : app_vars) {
+        std::stable_sort(
+            entry.Sub_Indexs.begin(), entry.Sub_Indexs.end(),
+            [](const SDO_Sub_Type& a, const SDO_Sub_Type& b) { return a.Sub < b.Sub; });
+    }
+    return app_vars;
+}
+
+}  // namespace plexor::eds

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "eds/eds_model.h"
+
+namespace plexor::eds {
+
+struct PdoTablesResult {
+    std::optional<std::string> error;
+    PdoTables tables;
+};
+
+// Reads rpdodef.xml ("cobid", "dimension") and Transmit_Pdo.xml ("COB-ID",
+// "Dimension"). A missing document gives a count of 0; the counts are the row
+// counts as they stand, even beyond 16, while the tables keep the first 16.
+PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir);
+
+struct AppVarsResult {
+    std::optional<std::string> error;
+    AppVars app_vars;
+};
+
+// Reads sdo_server.xml ("Index", "SubIndex", "nByte"): one entry per distinct
+// index in the order of its first row; every row adds one sub-entry to its
+// index, rows repeating an index and sub-index included.
+AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir);
+
+// Sorts each index's sub-entries ascending by sub-index; equal sub-indexes keep
+// their document order. The order of the indexes is unchanged.
+AppVars Sort_App_Var_Subs(AppVars app_vars);
+
+}  // namespace plexor::eds

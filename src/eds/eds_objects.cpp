@@ -1,0 +1,249 @@
+#include "eds/eds_objects.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "eds/eds_text.h"
+
+namespace plexor::eds {
+namespace {
+
+// The key lines of a single-value object or a standard sub-entry.
+struct Entry {
+    std::string_view name;
+    std::string_view object_type;
+    std::string_view data_type;
+    std::string_view access;
+    std::optional<std::string> default_value;  // no line when absent
+    std::string_view pdo_mapping;
+};
+
+void append_entry(EdsLines& lines, std::string section, const Entry& entry) {
+    lines.push_back(std::move(section));
+    lines.push_back(key_line("ParameterName", entry.name));
+    lines.push_back(key_line("ObjectType", entry.object_type));
+    lines.push_back(key_line("DataType", entry.data_type));
+    lines.push_back(key_line("AccessType", entry.access));
+    if (entry.default_value)
+        lines.push_back(key_line("DefaultValue", *entry.default_value));
+    lines.push_back(key_line("PDOMapping", entry.pdo_mapping));
+    lines.emplace_back();
+}
+
+// The head of an object whose sub-entry sections follow.
+void append_record(EdsLines& lines, std::uint16_t index, int sub_number, std::string_view name,
+                   std::string_view object_type) {
+    lines.push_back(object_section(index));
+    lines.push_back(key_line("SubNumber", std::to_string(sub_number)));
+    lines.push_back(key_line("ParameterName", name));
+    lines.push_back(key_line("ObjectType", object_type));
+    lines.emplace_back();
+}
+
+struct FixedObject {
+    std::uint16_t index;
+    Entry entry;
+};
+
+struct FixedSub {
+    std::uint8_t sub;
+    Entry entry;
+};
+
+std::string direction_word(PdoDirection direction) {
+    return direction == PdoDirection::Receive ? "Receive" : "Transmit";
+}
+
+// "Receive PDO Mapping Parameter" for receive PDO 0, otherwise the kind
+// followed by the PDO number.
+std::string pdo_parameter_name(PdoDirection direction, int k, std::string_view kind) {
+    std::string name = direction_word(direction) + " PDO " + std::string(kind) + " Parameter";
+    if (direction == PdoDirection::Transmit || k > 0)
+        name += " " + std::to_string(k + 1);
+    return name;
+}
+
+// Entries described for a PDO: its data bytes, at most eight.
+int entry_count(const PDO_Entry& pdo) {
+    return std::min<int>(pdo.Dimension, kMaxPdoEntries);
+}
+
+}  // namespace
+
+void write_fixed_objects(EdsLines& lines) {
+    const std::array<FixedObject, 6> single{{
+        {0x1000, {"Device Type", "0x07", "0x0007", "const", "0x00020191", "0"}},
+        {0x1001, {"Error Register", "0x07", "0x0005", "ro", "0x00", "0"}},
+        {0x1005, {"COB-ID SYNC", "0x07", "0x0007", "rw", "0x80000080", "0"}},
+        {0x1006, {"Communication Cycle Period", "0x07", "0x0007", "rw", "0x00000000", "0"}},
+        {0x1008, {"Manufacturer Device Name", "0x07", "0x0009", "const", "s1", "0"}},
+        {0x1017, {"Producer Heartbeat Time", "0x07", "0x0006", "rw", "0x000003E8", "0"}},
+    }};
+    for (const FixedObject& object : single)
+        append_entry(lines, object_section(object.index), object.entry);
+
+    const std::array<FixedSub, 5> identity{{
+        {0, {"number of entries", "0x07", "0x0005", "ro", "0x4", "0"}},
+        {1, {"Vendor Id", "0x07", "0x0007", "ro", std::nullopt, "0"}},
+        {2, {"Product Code", "0x07", "0x0007", "ro", std::nullopt, "0"}},
+        {3, {"Revision number", "0x07", "0x0007", "ro", std::nullopt, "0"}},
+        {4, {"Serial number", "0x07", "0x0007", "ro", std::nullopt, "0"}},
+    }};
+    append_record(lines, 0x1018, static_cast<int>(identity.size()), "Identity Object", "0x09");
+    for (const FixedSub& sub : identity)
+        append_entry(lines, sub_section(0x1018, sub.sub), sub.entry);
+
+    const std::array<FixedSub, 4> client{{
+        {0, {"Number of Entries", "0x07", "0x0005", "ro", "0x03", "0"}},
+        {1, {"COB-ID Client -> Server", "0x07", "0x0007", "rw", std::nullopt, "0"}},
+        {2, {"COB-ID Server -> Client", "0x07", "0x0007", "rw", std::nullopt, "0"}},
+        {3, {"Node ID of the SDO Server", "0x07", "0x0005", "rw", std::nullopt, "0"}},
+    }};
+    append_record(lines, 0x1280, static_cast<int>(client.size()), "Client SDO Parameter 1", "0x09");
+    for (const FixedSub& sub : client)
+        append_entry(lines, sub_section(0x1280, sub.sub), sub.entry);
+}
+
+void write_pdo_communication(EdsLines& lines, PdoDirection direction, int k, const PDO_Entry& pdo) {
+    const bool receive = direction == PdoDirection::Receive;
+    const auto index = static_cast<std::uint16_t>((receive ? 0x1400 : 0x1800) + k);
+    // A transmit PDO's COB-ID is given with bit 30 set.
+    const std::string cob_id =
+        receive ? "0x" + hex_digits(pdo.COB_ID, 8) : "0x4" + hex_digits(pdo.COB_ID, 7);
+
+    append_record(lines, index, 4, pdo_parameter_name(direction, k, "Communication"), "0x09");
+    append_entry(lines, sub_section(index, 0),
+                 {"Number of Entries", "0x07", "0x0005", "ro", "0x03", "0"});
+    append_entry(lines, sub_section(index, 1), {"COB-ID", "0x07", "0x0007", "rw", cob_id, "0"});
+    append_entry(lines, sub_section(index, 2),
+                 {"Transmission Type", "0x07", "0x0005", "rw", "0xFE", "0"});
+    append_entry(lines, sub_section(index, 3),
+                 {"Inhibit Time", "0x07", "0x0006", "rw", "0x0", "0"});
+}
+
+void write_pdo_mapping(EdsLines& lines, PdoDirection direction, int k, const PDO_Entry& pdo,
+                       std::int32_t device_type) {
+    const bool receive = direction == PdoDirection::Receive;
+    const auto index = static_cast<std::uint16_t>((receive ? 0x1600 : 0x1A00) + k);
+    const int entries = entry_count(pdo);
+    const std::string mapped = hex_digits(data_object_index(direction, k, device_type), 4);
+
+    append_record(lines, index, entries + 1, pdo_parameter_name(direction, k, "Mapping"), "0x09");
+    append_entry(
+        lines, sub_section(index, 0),
+        {"Number of Entries", "0x07", "0x0005", "ro", "0x0" + std::to_string(entries), "0"});
+    for (int j = 1; j <= entries; ++j) {
+        // One 8-bit entry: object index, sub-index, bit length.
+        const std::string value =
+            "0x" + mapped + hex_digits(static_cast<std::uint32_t>(j), 2) + "08";
+        append_entry(lines, sub_section(index, static_cast<std::uint8_t>(j)),
+                     {"Mapping Entry " + std::to_string(j), "0x07", "0x0007", "ro", value, "0"});
+    }
+}
+
+void write_pdo_data_object(EdsLines& lines, PdoDirection direction, int k, const PDO_Entry& pdo,
+                           std::int32_t device_type) {
+    const bool receive = direction == PdoDirection::Receive;
+    const std::uint16_t index = data_object_index(direction, k, device_type);
+    const int entries = entry_count(pdo);
+    const std::string prefix = Sub_Name_Prefix(direction, k);
+    // The first two receive PDOs' entry counts are read-only.
+    const std::string_view count_access = receive && k < 2 ? "ro" : "rw";
+
+    append_record(lines, index, entries + 1, (receive ? "RPDO" : "TPDO") + std::to_string(k + 1),
+                  "0x08");
+    append_entry(
+        lines, sub_section(index, 0),
+        {"Number of Entries", "0x07", "0x0005", count_access, "0x" + std::to_string(entries), "0"});
+    for (int j = 1; j <= entries; ++j) {
+        append_entry(
+            lines, sub_section(index, static_cast<std::uint8_t>(j)),
+            {prefix + std::to_string(j), "0x07", "0x0005", receive ? "rww" : "rwr", "0x0", "1"});
+    }
+}
+
+void Write_PDO_Data_Objects(EdsLines& lines, const PdoTables& tables, std::int32_t device_type) {
+    for (int k = 0; k < tables.rx.written(); ++k)
+        write_pdo_data_object(lines, PdoDirection::Receive, k, tables.rx.entries[k], device_type);
+    for (int k = 0; k < tables.tx.written(); ++k)
+        write_pdo_data_object(lines, PdoDirection::Transmit, k, tables.tx.entries[k], device_type);
+}
+
+std::string Sub_Name_Prefix(PdoDirection direction, int k) {
+    static constexpr std::array<std::string_view, kPdoTableSize> kReceive{
+        "b", "c", "d", "e", "f", "g", "h", "j", "k", "i", "aa", "ab", "ac", "ad", "ae", "af"};
+    static constexpr std::array<std::string_view, kPdoTableSize> kTransmit{
+        "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "ca", "cb", "cc", "cd", "ce", "cf"};
+    const auto& names = direction == PdoDirection::Receive ? kReceive : kTransmit;
+    return std::string(names.at(static_cast<std::size_t>(k)));
+}
+
+namespace {
+
+struct QuantityType {
+    std::string_view data_type;
+    std::string_view low;
+    std::string_view high;
+    std::string_view default_value;
+};
+
+QuantityType quantity_type(std::uint8_t quantity) {
+    if (quantity == 1)
+        return {"0x0005", "0x00", "0xFF", "0x00"};
+    if (quantity == 2)
+        return {"0x0006", "0x0000", "0xFFFF", "0x0000"};
+    return {"0x0007", "0x00000000", "0xFFFFFFFF", "0x00000000"};
+}
+
+// The sub-entries to write: sorted, and a sub-index repeated by later rows
+// written once, from its first row (the device keeps the first occurrence;
+// a repeated section would make the file unreadable to every EDS parser).
+std::vector<SDO_Sub_Type> distinct_subs(std::vector<SDO_Sub_Type> subs) {
+    std::stable_sort(subs.begin(), subs.end(),
+                     [](const SDO_Sub_Type& a, const SDO_Sub_Type& b) { return a.Sub < b.Sub; });
+    std::vector<SDO_Sub_Type> out;
+    for (const SDO_Sub_Type& sub : subs) {
+        if (out.empty() || out.back().Sub != sub.Sub)
+            out.push_back(sub);
+    }
+    return out;
+}
+
+void append_app_var_sub(EdsLines& lines, std::uint16_t index, const SDO_Sub_Type& sub) {
+    const QuantityType type = quantity_type(sub.Quantity);
+    lines.push_back(sub_section(index, sub.Sub));
+    lines.push_back(key_line("ParameterName", "Application Variable"));
+    lines.push_back(key_line("ObjectType", "0x7"));
+    lines.push_back(key_line("DataType", type.data_type));
+    lines.push_back(key_line("LowLimit", type.low));
+    lines.push_back(key_line("HighLimit", type.high));
+    lines.push_back(key_line("DefaultValue", type.default_value));
+    lines.push_back(key_line("AccessType", sub.Readonly ? "ro" : "rw"));
+    lines.push_back(key_line("PDOMapping", "0"));
+    lines.emplace_back();
+}
+
+}  // namespace
+
+void Write_App_Var_Objects(EdsLines& lines, const AppVars& app_vars) {
+    for (const SDO_Index& entry : app_vars) {
+        const std::vector<SDO_Sub_Type> subs = distinct_subs(entry.Sub_Indexs);
+        if (subs.empty())
+            continue;
+        const bool generated_sub0 = subs.front().Sub != 0;
+        const int sub_number = static_cast<int>(subs.size()) + (generated_sub0 ? 1 : 0);
+
+        append_record(lines, entry.Index, sub_number, "App Vars", "0x9");
+        if (generated_sub0) {
+            append_entry(lines, sub_section(entry.Index, 0),
+                         {"Largest Sub-Index supported", "0x7", "0x0005", "ro",
+                          "0x" + hex_digits(subs.back().Sub, 2), "0"});
+        }
+        for (const SDO_Sub_Type& sub : subs)
+            append_app_var_sub(lines, entry.Index, sub);
+    }
+}
+
+}  // namespace plexor::eds

@@ -1,0 +1,32 @@
+#include "eds/eds_writer.h"
+
+#include "common/atomic_file.h"
+#include "eds/eds_build.h"
+#include "eds/eds_loaders.h"
+#include "eds/eds_text.h"
+
+namespace plexor::eds {
+
+EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
+                         const std::filesystem::path& target, std::int32_t device_type,
+                         const LocalTime& now) {
+    // Everything is read afresh: nothing of an earlier generation is kept.
+    const PdoTablesResult pdos = Load_PDO_Tables(project_dir);
+    if (pdos.error)
+        return EdsResult{pdos.error};
+    const AppVarsResult app_vars = Load_App_Vars(project_dir);
+    if (app_vars.error)
+        return EdsResult{app_vars.error};
+
+    const EdsLines lines =
+        Build_EDS_Lines(pdos.tables, Sort_App_Var_Subs(app_vars.app_vars), device_type, now);
+
+    const WriteResult written = write_file_atomically(target, file_text(lines));
+    if (!written.ok) {
+        return EdsResult{"The EDS file \"" + target.string() +
+                         "\" cannot be written: " + written.reason};
+    }
+    return EdsResult{};
+}
+
+}  // namespace plexor::eds
