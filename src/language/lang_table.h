@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,14 @@ inline constexpr int Lang_Block_Size = 100;
 // Every text of the user interface, by slot number; one block of 100 slots per
 // form. Texts are UTF-8. Created empty; filled whole by Load_Language.
 class LangTable {
-public:
+  public:
     // The text of a slot as it stands; the empty text for a slot that does not
     // exist (only before the table is first loaded).
     const std::string& text(int slot) const;
     // Entry `entry` of block `block`: slot 100 * block + entry.
-    const std::string& text(int block, int entry) const { return text(block * Lang_Block_Size + entry); }
+    const std::string& text(int block, int entry) const {
+        return text(block * Lang_Block_Size + entry);
+    }
 
     int size() const { return static_cast<int>(texts_.size()); }
     bool empty() const { return texts_.empty(); }
@@ -28,7 +31,7 @@ public:
     // Replaces an existing slot; slots out of range are left alone.
     void replace(int slot, std::string text);
 
-private:
+  private:
     std::vector<std::string> texts_;
 };
 
@@ -48,12 +51,19 @@ bool Read_Language_File(LangTable& table, const std::filesystem::path& path);
 void Load_Language(LangTable& table, const std::filesystem::path& language_dir,
                    std::string& language);
 
-// The language files of `language_dir` ("*.lng" regular files the user may
-// write, not hidden, no links), with extension, sorted ignoring letter case.
+// The language files of `language_dir`: regular files named "*.lng" (the
+// extension in any letter case) whose owner may write them; read-only files,
+// links, folders and special files are left out, hidden ones are listed. Names
+// keep their extension and are sorted ignoring letter case.
 std::vector<std::string> Create_Lang_List(const std::filesystem::path& language_dir);
 
 // The shown and stored name of a language file: its name without ".lng".
 std::string language_name(std::string_view file_name);
+
+// The file of language `name` in `language_dir`: <name>.lng, or failing that
+// a regular file <name> with the extension in another letter case.
+std::optional<std::filesystem::path> find_language_file(const std::filesystem::path& language_dir,
+                                                        std::string_view name);
 
 // Loads language `name` for display without changing the `language` setting
 // (which changes only when the options dialog is confirmed). The caller then

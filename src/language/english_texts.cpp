@@ -1,0 +1,475 @@
+// The built-in English texts, one array per block of 100 slots. Each array
+// holds the block's used entries from entry 0 onward; the rest of the block is
+// filled with the blank text " " when the table is assembled. Leading and
+// trailing blanks are part of the texts.
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "language/lang_table.h"
+
+namespace plexor::language {
+namespace {
+
+constexpr std::string_view kUnused = " ";
+
+// Block 0: main window TFPlexoreFirmWare.
+constexpr std::string_view kBlock0[] = {
+    "Begin",                                               // 0
+    "Step 1",                                              // 1
+    "Step 2",                                              // 2
+    "Step 3",                                              // 3
+    "Step 4",                                              // 4
+    "Step 5",                                              // 5
+    "Step 6",                                              // 6
+    "Step 7",                                              // 7
+    "Step 8",                                              // 8
+    "None Configuration Opened ",                          // 9
+    "Use Step1 to open or create new configuration",       // 10
+    "Opened Configuration of the Converter : ",            // 11
+    "Information",                                         // 12
+    "Options",                                             // 13
+    "Close Configurator",                                  // 14
+    "New Configuration",                                   // 15
+    "Open Configuration",                                  // 16
+    "Update Device",                                       // 17
+    "Error! Project not Valid",                            // 18
+    "New Version Available. Click Here for more Details",  // 19
+    "Set Communication",                                   // 20
+    "Step 9",                                              // 21
+    "Set Client SDO",                                      // 22
+    "Set Server SDO",                                      // 23
+    "Set Emergency",                                       // 24
+    "Define Emergency",                                    // 25
+    "Set Receive PDO",                                     // 26
+    "Define PDO",                                          // 27
+    "Set Transmit PDO",                                    // 28
+    "Define PDO",                                          // 29
+    "Set Node Guarding",                                   // 30
+    "EDS File",                                            // 31
+    "Update by USB",                                       // 32
+    "Update by CAN",                                       // 33
+};
+
+// Block 1: new configuration TFNew_Project.
+constexpr std::string_view kBlock1[] = {
+    "Create New Configuration",                                           // 100
+    "Create New Configuration",                                           // 101
+    "Name of the new Configuration",                                      // 102
+    "OK",                                                                 // 103
+    "Cancel",                                                             // 104
+    "Error! Name project is not valid",                                   // 105
+    "Error! Name project is not valid because directory already exists",  // 106
+    "Error! Name Project is not valid",                                   // 107
+    "Insert here the name of new configuration",                          // 108
+    "Confirm the Name of new Configuration",                              // 109
+    "Cancel the New Configuration",                                       // 110
+};
+
+// Block 2: open configuration TFOpenConf.
+constexpr std::string_view kBlock2[] = {
+    "Open Configuration",                               // 200
+    "Open an Existing Configuration",                   // 201
+    "List of Avaliable Configurations",                 // 202
+    "OK",                                               // 203
+    "Cancel",                                           // 204
+    "Select from this list the configuration to open",  // 205
+    "Open the Selected Configuration",                  // 206
+    "Cancel open of Configuration",                     // 207
+};
+
+// Block 3: software options TFSoftOptions.
+constexpr std::string_view kBlock3[] = {
+    "Software Options",                                              // 300
+    "Software Options",                                              // 301
+    "Language",                                                      // 302
+    "Connection Options",                                            // 303
+    "Selected Language : ",                                          // 304
+    "Page ",                                                         // 305
+    " / ",                                                           // 306
+    "Previous",                                                      // 307
+    "Next",                                                          // 308
+    "Enable Internet Connection",                                    // 309
+    "Check Software Update at Start of Program",                     // 310
+    "Check Available Update",                                        // 311
+    "OK",                                                            // 312
+    "Cancel",                                                        // 313
+    "New Version Available. Click Here for more Details",            // 314
+    "No Update Available",                                           // 315
+    "Do you want to change the Language from ",                      // 316
+    " to ",                                                          // 317
+    "?",                                                             // 318
+    "Software Settings",                                             // 319
+    "Jump into next field in the tables by pressing the Enter Key",  // 320
+    "Enable Auto Size of Table Columns by Double Click",             // 321
+};
+
+// Block 4: communication parameters TFParGen. Entries 45 to 49 belong to no
+// control or message of the form and hold the blank text.
+constexpr std::string_view kBlock4[] = {
+    "Set Communication",                                                                     // 400
+    "Set Communication Setting",                                                             // 401
+    "OK",                                                                                    // 402
+    "Cancel",                                                                                // 403
+    " Select Device ",                                                                       // 404
+    "Device till April 2014 (with Jumper)",                                                  // 405
+    "Device from May 2014 (with Dip-Switch)",                                                // 406
+    " CANopen ",                                                                             // 407
+    "Device ID",                                                                             // 408
+    "Baudrate",                                                                              // 409
+    "Set Operational State at Start-Up",                                                     // 410
+    "Network Start at Start-up. Delay (s)",                                                  // 411
+    "SDO Client TimeOut (1/10 ms)",                                                          // 412
+    "Set CANopen State on Modbus",                                                           // 413
+    "Enable NodeGuard",                                                                      // 414
+    " Modbus TCP Slave ",                                                                    // 415
+    "IP ADDRESS",                                                                            // 416
+    "SUBNET Mask",                                                                           // 417
+    "GATEWAY",                                                                               // 418
+    "Port",                                                                                  // 419
+    "Collapse",                                                                              // 420
+    "Expand",                                                                                // 421
+    "Error CANopen!! Device ID must be between 1 and 127",                                   // 422
+    "Error CANopen!! Delay must be between 0 and 255 seconds",                               // 423
+    "Error CANopen!! TimeOut SDO must be between 0 and 100000",                              // 424
+    "Error CANopen!! Register for Set CANopen State on Modbus must be between 0 and 65535",  // 425
+    "Error CANopen!! Register 1 for NodeGuard must be between 0 and 65535",                  // 426
+    "Error CANopen!! Register for Set CANopen State on Modbus must be different from "
+    "Register 1 of NodeGuard",                                                    // 427
+    "Error CANopen!! Register 2 for NodeGuard must be between 0 and 65535",       // 428
+    "Error CANopen!! Register 1 and Register 2 for NodeGuard must be different",  // 429
+    "Error CANopen!! Register for Set CANopen State on Modbus must be different from "
+    "Register 2 of NodeGuard",                                                             // 430
+    "Error Modbus TCP Slave!! IP Address 1 must be between 0 and 255",                     // 431
+    "Error Modbus TCP Slave!! IP Address 2 must be between 0 and 255",                     // 432
+    "Error Modbus TCP Slave!! IP Address 3 must be between 0 and 255",                     // 433
+    "Error Modbus TCP Slave!! IP Address 4 must be between 0 and 255",                     // 434
+    "Error Modbus TCP Slave!! SUBNET Mask 1 must be between 0 and 255",                    // 435
+    "Error Modbus TCP Slave!! SUBNET Mask 2 must be between 0 and 255",                    // 436
+    "Error Modbus TCP Slave!! SUBNET Mask 3 must be between 0 and 255",                    // 437
+    "Error Modbus TCP Slave!! SUBNET Mask 4 must be between 0 and 255",                    // 438
+    "Error Modbus TCP Slave!! GATEWAY IP 1 must be between 0 and 255",                     // 439
+    "Error Modbus TCP Slave!! GATEWAY IP 2 must be between 0 and 255",                     // 440
+    "Error Modbus TCP Slave!! GATEWAY IP 3 must be between 0 and 255",                     // 441
+    "Error Modbus TCP Slave!! GATEWAY IP 4 must be between 0 and 255",                     // 442
+    "Error Modbus TCP Slave!! PORT must be between 0 and 65535",                           // 443
+    "Do you want to exit without saving changes?",                                         // 444
+    kUnused,                                                                               // 445
+    kUnused,                                                                               // 446
+    kUnused,                                                                               // 447
+    kUnused,                                                                               // 448
+    kUnused,                                                                               // 449
+    "Enable SYNC.     Time (ms)",                                                          // 450
+    "Error CANopen!! SYNC Time must be between 1 and 4200000 ms",                          // 451
+    "Heartbeat Time (ms)",                                                                 // 452
+    "Error CANopen!! Heartbeat Time must be between 0 and 60000 ms",                       // 453
+    "Ethernet Conf by SDO",                                                                // 454
+    "Error CANopen!! Ethernet Configuration SDO Index must be between 0x6000 and 0x6FFF",  // 455
+};
+
+// Block 5: SDO client table TFSDOClient.
+constexpr std::string_view kBlock5[] = {
+    "SDO Client Access",                           // 500 caption
+    "SDO Client Access Definition",                // 501
+    "OK",                                          // 502
+    "Cancel",                                      // 503
+    "Delete Row",                                  // 504
+    "Insert Row",                                  // 505
+    "N",                                           // 506 column headers 0 to 9
+    "Address",                                     // 507
+    "Hi Byte",                                     // 508
+    "Lo Byte",                                     // 509
+    "R/W",                                         // 510
+    "Device ID",                                   // 511
+    "Index",                                       // 512
+    "SubIndex",                                    // 513
+    "NByte",                                       // 514
+    "Mnemonic",                                    // 515
+    "Error row ",                                  // 516
+    "!! Address must be between 0 and 65535",      // 517 check suffixes 1 to 9
+    "!! Address is already used",                  // 518
+    "!! Hi Byte must be between 0 and 4",          // 519
+    "!! Lo Byte must be between 0 and 4",          // 520
+    "!! R/W must be or ReadOnly or ReadWrite",     // 521
+    "!! Device ID must be between 1 and 127",      // 522
+    "!! Index must be between 0x1000 and 0xFFFF",  // 523
+    "!! SubIndex must be between 0 and 255",       // 524
+    "!! NByte must be 1 or 2 or 4",                // 525
+    "Are you sure to delete the Row number ",      // 526
+};
+
+// Block 6: SDO server table TFSDOServer.
+constexpr std::string_view kBlock6[] = {
+    "SDO Server Access",                           // 600 caption
+    "SDO Server Access Definition",                // 601
+    "OK",                                          // 602
+    "Cancel",                                      // 603
+    "Delete Row",                                  // 604
+    "Insert Row",                                  // 605
+    "N",                                           // 606 column headers 0 to 8
+    "Address",                                     // 607
+    "Hi Byte",                                     // 608
+    "Lo Byte",                                     // 609
+    "R/W",                                         // 610
+    "Index",                                       // 611
+    "SubIndex",                                    // 612
+    "NByte",                                       // 613
+    "Mnemonic",                                    // 614
+    "Error row ",                                  // 615
+    "!! Address must be between 0 and 65535",      // 616 check suffixes 1 to 8
+    "!! Address is already used",                  // 617
+    "!! Hi Byte must be between 0 and 4",          // 618
+    "!! Lo Byte must be between 0 and 4",          // 619
+    "!! R/W must be or ReadOnly or ReadWrite",     // 620
+    "!! Index must be between 0x2000 and 0x5FFF",  // 621
+    "!! SubIndex must be between 0 and 255",       // 622
+    "!! NByte must be 1 or 2 or 4",                // 623
+    "Are you sure to delete the Row number ",      // 624
+};
+
+// Block 7: emergency access table TFEMCYAccess.
+constexpr std::string_view kBlock7[] = {
+    "Emergency Access",                                 // 700 caption
+    "Emergency Access Definition",                      // 701
+    "OK",                                               // 702
+    "Cancel",                                           // 703
+    "Delete Row",                                       // 704
+    "Insert Row",                                       // 705
+    "N",                                                // 706 column headers 0 to 4
+    "Device ID",                                        // 707
+    "Error Code",                                       // 708
+    "Error Register",                                   // 709
+    "Mnemonic",                                         // 710
+    "Error row ",                                       // 711
+    "!! Device ID must be between 1 and 127",           // 712 check suffixes 1 to 3
+    "!! Error Code must be between 0x0000 and 0xFFFF",  // 713
+    "!! Error Register must be between 0x00 and 0xFF",  // 714
+    "Are you sure to delete the Row number ",           // 715
+};
+
+// Block 8: emergency frame definition TFEMCYDefine.
+constexpr std::string_view kBlock8[] = {
+    "Define Emergency Frames",                                       // 800
+    "Define Modbus Registers for Emergency Frames",                  // 801
+    "List of Emergency defined",                                     // 802
+    "ID               Code           Register",                      // 803 (15 and 11 blanks)
+    "List of Modbus Registers",                                      // 804
+    "Relative to the EMCY Selected",                                 // 805
+    "Create/Modify a Modbus Register",                               // 806
+    "Index of Modbus Register",                                      // 807
+    "Select the Byte to Put in the High",                            // 808
+    "Part of the Modbus Register",                                   // 809
+    "Select the Byte to Put in the Low",                             // 810
+    "Part of the Modbus Register",                                   // 811
+    "Create",                                                        // 812
+    "Modify",                                                        // 813
+    "Delete",                                                        // 814
+    "Copy",                                                          // 815
+    "Paste",                                                         // 816
+    "OK",                                                            // 817
+    "Cancel",                                                        // 818
+    "Error!! Index of Modbus Register must be between 0 and 65535",  // 819
+    "Error!! Index of Modbus Register is already used",              // 820
+    "None",                                                          // 821
+    "Byte ",                                                         // 822
+};
+
+// Block 9: receive PDO access table TFPDOReceive.
+constexpr std::string_view kBlock9[] = {
+    "Receive PDO Access",                             // 900 caption
+    "Receive PDO Access Definition",                  // 901
+    "OK",                                             // 902
+    "Cancel",                                         // 903
+    "Delete Row",                                     // 904
+    "Insert Row",                                     // 905
+    "N",                                              // 906 column headers 0 to 4
+    "Cob-ID",                                         // 907
+    "Dimension",                                      // 908
+    "TimeOut (ms)",                                   // 909
+    "Mnemonic",                                       // 910
+    "Error row ",                                     // 911
+    "!! Cob-ID must be between 0x181 and 0x57F",      // 912 check suffixes 1 to 3
+    "!! Dimension must be between 1 and 8",           // 913
+    "!! TimeOut must be between 0 and 100000000 ms",  // 914
+    "Are you sure to delete the Row number ",         // 915
+};
+
+// Block 10: receive PDO definition TFRPDODefine.
+constexpr std::string_view kBlock10[] = {
+    "Define Receive PDO Frames",                                     // 1000
+    "Define Modbus Registers for Receive PDO Frames",                // 1001
+    "List of Receive PDO Frames",                                    // 1002
+    "Cob-ID        Dimension",                                       // 1003 (8 blanks)
+    "List of Modbus Registers",                                      // 1004
+    "Relative to the PDO Selected",                                  // 1005
+    "Create/Modify a Modbus Register",                               // 1006
+    "Index of Modbus Register",                                      // 1007
+    "Select the Byte to Put in the High",                            // 1008
+    "Part of the Modbus Register",                                   // 1009
+    "Select the Byte to Put in the Low",                             // 1010
+    "Part of the Modbus Register",                                   // 1011
+    "Create",                                                        // 1012
+    "Modify",                                                        // 1013
+    "Delete",                                                        // 1014
+    "Copy",                                                          // 1015
+    "Paste",                                                         // 1016
+    "OK",                                                            // 1017
+    "Cancel",                                                        // 1018
+    "Error!! Index of Modbus Register must be between 0 and 65535",  // 1019
+    "Error!! Index of Modbus Register is already used",              // 1020
+    "None",                                                          // 1021
+    "Byte ",                                                         // 1022
+};
+
+// Block 11: transmit PDO access table TFPDOTransmit.
+constexpr std::string_view kBlock11[] = {
+    "Transmit PDO Access",                                           // 1100 caption
+    "Transmit PDO Access Definition",                                // 1101
+    "OK",                                                            // 1102
+    "Cancel",                                                        // 1103
+    "Delete Row",                                                    // 1104
+    "Insert Row",                                                    // 1105
+    "N",                                                             // 1106 column headers 0 to 7
+    "Cob-ID",                                                        // 1107
+    "Dimension",                                                     // 1108
+    "Address Start",                                                 // 1109
+    "On Change",                                                     // 1110
+    "On Timer",                                                      // 1111
+    "Timer (ms)",                                                    // 1112
+    "Mnemonic",                                                      // 1113
+    "Error row ",                                                    // 1114
+    "!! Cob-ID must be between 0x181 and 0x57F",                     // 1115 check suffixes 1 to 6
+    "!! Dimension must be between 1 and 8",                          // 1116
+    "!! Adress start must be between 0 and 65535",                   // 1117
+    "!! Adress start plus number registers must be minus of 65536",  // 1118
+    "!! Address is already used ",                                   // 1119
+    "!! Timer must be between 0 and 100000000 ms",                   // 1120
+    "Are you sure to delete the Row number ",                        // 1121
+};
+
+// Block 12: transmit PDO definition TFTPDODefine.
+constexpr std::string_view kBlock12[] = {
+    "Define Transmit PDO Frames",                                    // 1200
+    "Define Modbus Registers for Transmit PDO Frames",               // 1201
+    "List of Transmit PDO Frames",                                   // 1202
+    "Cob-ID          Dimension",                                     // 1203 (10 blanks)
+    "List of Modbus Registers",                                      // 1204
+    "Relative to the PDO Selected",                                  // 1205
+    "Create/Modify a Modbus Register",                               // 1206
+    "Index of Modbus Register",                                      // 1207
+    "Select the Byte to Put in the High",                            // 1208
+    "Part of the Modbus Register",                                   // 1209
+    "Select the Byte to Put in the Low",                             // 1210
+    "Part of the Modbus Register",                                   // 1211
+    "Send PDO frame on Modbus Write",                                // 1212
+    "False",                                                         // 1213
+    "True",                                                          // 1214
+    "Create",                                                        // 1215
+    "Modify",                                                        // 1216
+    "Delete",                                                        // 1217
+    "Copy",                                                          // 1218
+    "Paste",                                                         // 1219
+    "OK",                                                            // 1220
+    "Cancel",                                                        // 1221
+    "Error!! Index of Modbus Register must be between 0 and 65535",  // 1222
+    "Error!! Index of Modbus Register is already used",              // 1223
+    "None",                                                          // 1224
+    "Byte ",                                                         // 1225
+};
+
+// Block 13: node guarding table TFNodeGuard.
+constexpr std::string_view kBlock13[] = {
+    "Node Guarding Access",                              // 1300 caption
+    "Node Guarding Access Definition",                   // 1301
+    "OK",                                                // 1302
+    "Cancel",                                            // 1303
+    "Delete Row",                                        // 1304
+    "Insert Row",                                        // 1305
+    "N",                                                 // 1306 column headers 0 to 4
+    "Device ID",                                         // 1307
+    "Guard Time",                                        // 1308
+    "Life Time Factor",                                  // 1309
+    "Mnemonic",                                          // 1310
+    "Error row ",                                        // 1311
+    "!! Device ID must be between 1 and 127",            // 1312 check suffixes 1 to 3
+    "!! Guard Time must be between 1 and 65535 ms",      // 1313
+    "!! Life Time Factor must be between 1 and 255 ms",  // 1314
+    "Are you sure to delete the Row number ",            // 1315
+};
+
+// Block 14: Ethernet update TFBootTCP. Entry 1 is followed on screen by the
+// device code, so it ends with a blank.
+constexpr std::string_view kBlock14[] = {
+    "Update Firmware from Etherner (UDP)",  // 1400
+    "Insert the IP Address of ",            // 1401
+    "Check the Connection the device",      // 1402
+    "Ping",                                 // 1403
+    "Cancel",                               // 1404
+    "Next",                                 // 1405
+    "Update Device Options",                // 1406
+    "Firmware",                             // 1407
+    "Read Firmware when finish",            // 1408
+    "Configuration",                        // 1409
+    "Read Configuration when finish",       // 1410
+    "Execute update firmware",              // 1411
+    "Device Found!",                        // 1412
+    "Device Not Found!",                    // 1413
+    "Error!!! Check the Ip Address",        // 1414
+    "Device not found in network",          // 1415
+};
+
+// Block 15: serial update TFBootSer.
+constexpr std::string_view kBlock15[] = {
+    "Update Device by Serial",                           // 1500
+    "Update Device Using the Serial Port",               // 1501
+    "Follow these steps to update from RS232:",          // 1502
+    "1 - Turn OFF the Device",                           // 1503
+    "2 - Use the Dip-Switch to set the Boot Mode",       // 1504
+    "3 - Select the COM Port for the Update",            // 1505
+    "4 - Turn ON the Device",                            // 1506
+    "Update COM Ports List",                             // 1507
+    "Update Device Options",                             // 1508
+    "Firmware",                                          // 1509
+    "Read Firmware After Write",                         // 1510
+    "Configuration",                                     // 1511
+    "Read Configuration After Write",                    // 1512
+    "Cancel",                                            // 1513
+    "Next",                                              // 1514
+    "Execute Update Firmware",                           // 1515
+    "Error! Select the COM port to use for the Update",  // 1516
+};
+
+// Blocks 16 and 17 are reserved and hold only blank slots.
+constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
+    kBlock0, kBlock1, kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,
+    kBlock8, kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
+};
+
+static_assert(std::size(kBlock0) == 34 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
+              std::size(kBlock3) == 22 && std::size(kBlock4) == 56 && std::size(kBlock5) == 27 &&
+              std::size(kBlock6) == 25 && std::size(kBlock7) == 16 && std::size(kBlock8) == 23 &&
+              std::size(kBlock9) == 16 && std::size(kBlock10) == 23 && std::size(kBlock11) == 22 &&
+              std::size(kBlock12) == 26 && std::size(kBlock13) == 16 && std::size(kBlock14) == 16 &&
+              std::size(kBlock15) == 17);
+
+std::vector<std::string_view> assemble() {
+    std::vector<std::string_view> texts;
+    texts.reserve(Lang_Table_Size);
+    for (const auto block : kBlocks) {
+        texts.insert(texts.end(), block.begin(), block.end());
+        texts.resize(texts.size() + Lang_Block_Size - block.size(), kUnused);
+    }
+    texts.resize(Lang_Table_Size, kUnused);
+    return texts;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& built_in_english() {
+    static const std::vector<std::string_view> texts = assemble();
+    return texts;
+}
+
+}  // namespace plexor::language

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "language/lang_table.h"
+#include "temp_folder.h"
+
+namespace plexor::language {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fresh_folder;
+using testing::write_bytes;
+
+void make_read_only(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+TEST(CreateLangList, ReadOnlyFile_NotListed) {
+    const fs::path dir = fresh_folder();
+    write_bytes(dir / "English.lng", "");
+    write_bytes(dir / "Deutsch.lng", "");
+    write_bytes(dir / "Italiano.lng", "");
+    make_read_only(dir / "Italiano.lng");
+
+    const std::vector<std::string> list = Create_Lang_List(dir);
+
+    EXPECT_EQ(list, (std::vector<std::string>{"Deutsch.lng", "English.lng"}));
+}
+
+TEST(CreateLangList, OtherEntries_OnlyPlainLanguageFilesSortedIgnoringCase) {
+    const fs::path dir = fresh_folder();
+    write_bytes(dir / "English.lng", "");
+    write_bytes(dir / "arabic.lng", "");
+    write_bytes(dir / "Francais.LNG", "");
+    write_bytes(dir / ".Hidden.lng", "");
+    write_bytes(dir / "notes.txt", "");
+    write_bytes(dir / "English.lng.bak", "");
+    fs::create_directory(dir / "Folder.lng");
+    fs::create_symlink(dir / "English.lng", dir / "Link.lng");
+    fs::create_symlink(dir / "Missing.lng", dir / "Dangling.lng");
+
+    const std::vector<std::string> list = Create_Lang_List(dir);
+
+    EXPECT_EQ(list, (std::vector<std::string>{".Hidden.lng", "arabic.lng", "English.lng",
+                                              "Francais.LNG"}));
+}
+
+TEST(CreateLangList, MissingFolder_Empty) {
+    EXPECT_TRUE(Create_Lang_List(fresh_folder() / "LANGUAGE").empty());
+}
+
+TEST(LanguageName, FileName_WithoutLastFourCharacters) {
+    EXPECT_EQ(language_name("Deutsch.lng"), "Deutsch");
+    EXPECT_EQ(language_name("Francais.LNG"), "Francais");
+    EXPECT_EQ(language_name(".lng"), "");
+}
+
+class LoadLanguageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fresh_folder();
+        write_bytes(dir_ / "Deutsch.lng", "STR0015 = Neue Konfiguration\r\n");
+        write_bytes(dir_ / "Francais.LNG", "STR0015 = Nouvelle configuration\r\n");
+    }
+
+    void write_english_file() const { write_bytes(dir_ / "English.lng", "STR0016 = Open it\r\n"); }
+
+    fs::path dir_;
+    LangTable table_;
+};
+
+TEST_F(LoadLanguageTest, FilePresent_ReadOverEnglishAndSettingKept) {
+    std::string language = "Deutsch";
+
+    Load_Language(table_, dir_, language);
+
+    EXPECT_EQ(language, "Deutsch");
+    EXPECT_EQ(table_.size(), Lang_Table_Size);
+    EXPECT_EQ(table_.text(15), "Neue Konfiguration");
+    EXPECT_EQ(table_.text(16), "Open Configuration");
+}
+
+TEST_F(LoadLanguageTest, ExtensionInOtherCase_Found) {
+    std::string language = "Francais";
+
+    Load_Language(table_, dir_, language);
+
+    EXPECT_EQ(language, "Francais");
+    EXPECT_EQ(table_.text(15), "Nouvelle configuration");
+}
+
+TEST_F(LoadLanguageTest, MissingFile_BuiltInEnglishAndSettingEnglish) {
+    std::string language = "Klingon";
+
+    Load_Language(table_, dir_, language);
+
+    EXPECT_EQ(language, "English");
+    EXPECT_EQ(table_.text(15), "New Configuration");
+    EXPECT_EQ(table_.text(16), "Open Configuration");
+}
+
+TEST_F(LoadLanguageTest, MissingFileWithEnglishFile_EnglishFileRead) {
+    write_english_file();
+    std::string language = "Klingon";
+
+    Load_Language(table_, dir_, language);
+
+    EXPECT_EQ(language, "English");
+    EXPECT_EQ(table_.text(16), "Open it");
+}
+
+TEST_F(LoadLanguageTest, SecondLoad_PreviousLanguageGone) {
+    std::string language = "Deutsch";
+    Load_Language(table_, dir_, language);
+    language = "English";
+
+    Load_Language(table_, dir_, language);
+
+    EXPECT_EQ(table_.size(), Lang_Table_Size);
+    EXPECT_EQ(table_.text(15), "New Configuration");
+}
+
+TEST_F(LoadLanguageTest, SwitchLanguage_TextsChangeSettingDoesNot) {
+    std::string language = "English";
+    Load_Language(table_, dir_, language);
+
+    switch_language(table_, dir_, language, "Deutsch");
+
+    EXPECT_EQ(language, "English");
+    EXPECT_EQ(table_.text(15), "Neue Konfiguration");
+}
+
+TEST_F(LoadLanguageTest, SwitchLanguageToVanishedFile_EnglishAndSettingKept) {
+    write_english_file();
+    std::string language = "Deutsch";
+    Load_Language(table_, dir_, language);
+
+    switch_language(table_, dir_, language, "Vanished");
+
+    EXPECT_EQ(language, "Deutsch");
+    EXPECT_EQ(table_.text(15), "New Configuration");
+    EXPECT_EQ(table_.text(16), "Open it");
+}
+
+}  // namespace
+}  // namespace plexor::language
