@@ -18,6 +18,7 @@ struct CompileError {
     std::string attribute;
     std::string text;
     std::string message;
+    int item = 0;  // 1-based register within a frame node of emcyword.xml; 0 otherwise
 };
 
 struct CompileResult {

@@ -1,0 +1,99 @@
+#include "compiler/compile_project.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/atomic_file.h"
+#include "compiler/project_compiler.h"
+#include "workspace/workspace.h"
+
+namespace plexor::compiler {
+namespace {
+
+// Reset, read and lay out one build; `addresses` are the device addresses
+// the parameter block names for the tables.
+std::optional<CompileError> build_model(CompileModel& model, const ProjectDocuments& docs,
+                                        const std::array<std::uint32_t, kTableCount>* addresses) {
+    Reset_Parameters(model.Device_Parameters);
+    Clear_Tables(model.Tables);
+    Read_General_Parameters(model.Device_Parameters, docs.ParGen);
+    if (addresses)
+        model.Device_Parameters.Table_Address = *addresses;
+    return Read_All_Tables(model, docs);
+}
+
+}  // namespace
+
+std::optional<CompileError> Build_Table_Images(ProjectCompiler& compiler,
+                                               const ProjectDocuments& docs) {
+    if (auto error = build_model(compiler.model, docs, nullptr))
+        return error;
+    std::span<std::uint8_t> main = compiler.main.bytes;
+    const std::size_t tables_end = Write_Tables(compiler.model.Tables, 0, main);
+    std::fill(main.begin() + static_cast<std::ptrdiff_t>(tables_end),
+              main.begin() + static_cast<std::ptrdiff_t>(kMainParameterBlockPosition),
+              std::uint8_t{0});
+    compiler.main.length =
+        Write_Parameter_Block(compiler.model.Device_Parameters, kMainParameterBlockPosition, main);
+
+    if (auto error = build_model(compiler.model, docs, &kEsp32TableAddresses))
+        return error;
+    compiler.esp32_tables.length =
+        Write_Tables(compiler.model.Tables, 0, compiler.esp32_tables.bytes);
+    compiler.esp32_parameters.length =
+        Write_Parameter_Block(compiler.model.Device_Parameters, 0, compiler.esp32_parameters.bytes);
+    return std::nullopt;
+}
+
+CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
+                              MessageSink& sink) {
+    // A failed compilation leaves no image to write.
+    for (ImageBuffer* image :
+         {&compiler.compact, &compiler.main, &compiler.esp32_parameters, &compiler.esp32_tables})
+        image->length = 0;
+
+    ProjectDocuments docs;
+    if (auto error = load_project_documents(project_dir, docs))
+        return CompileResult{error};
+
+    const CompactResult compact =
+        Build_Compact_Image(compiler.compact_lists, docs, compiler.compact.bytes, sink);
+    if (compact.error)
+        return CompileResult{compact.error};
+
+    if (auto error = Build_Table_Images(compiler, docs)) {
+        compiler.main.length = compiler.esp32_parameters.length = compiler.esp32_tables.length = 0;
+        return CompileResult{error};
+    }
+    compiler.compact.length = compact.length;
+    return CompileResult{};
+}
+
+std::vector<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
+                                              const std::filesystem::path& project_dir) {
+    const std::filesystem::path bin = project_dir / workspace::kBinFolder;
+    const std::array<std::pair<const char*, const ImageBuffer*>, 4> files = {{
+        {"bank.bin", &compiler.compact},
+        {"bank2.bin", &compiler.main},
+        {"bank_ESP32_1.bin", &compiler.esp32_parameters},
+        {"bank_ESP32_2.bin", &compiler.esp32_tables},
+    }};
+    std::vector<BankFileFailure> failures;
+    // Only a successful compilation leaves images behind; never replace the
+    // files of the previous one with empty ones.
+    const bool compiled = std::all_of(files.begin(), files.end(),
+                                      [](const auto& file) { return file.second->length > 0; });
+    if (!compiled) {
+        for (const auto& [name, image] : files)
+            failures.push_back({bin / name, "the configuration has not been compiled"});
+        return failures;
+    }
+    for (const auto& [name, image] : files) {
+        const WriteResult written = write_file_atomically(bin / name, image->image());
+        if (!written.ok)
+            failures.push_back({bin / name, written.reason});
+    }
+    return failures;
+}
+
+}  // namespace plexor::compiler

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "compiler/device_parameters.h"
+
+namespace plexor::compiler {
+
+// Rows of the ten tables, fields named after the attributes that feed them.
+// Every field has its width in the image; a wider value keeps its low bits.
+struct SdoClientRow {
+    std::uint16_t IndexA = 0;
+    std::uint8_t conf = 0;
+    std::uint8_t devIDB = 0;
+    std::uint16_t IndexB = 0;
+    std::uint8_t SubindexB = 0;
+    std::uint8_t nbyteB = 0;
+};
+struct SdoServerObjectRow {
+    std::uint16_t Index = 0;
+    std::uint8_t SubIndex = 0;
+    std::uint8_t nByte = 0;
+    std::uint16_t Offset = 0;
+};
+struct SdoServerRegisterRow {
+    std::uint16_t Address = 0;
+    std::uint8_t HiWord = 0;
+    std::uint8_t LoWord = 0;
+    std::uint8_t RW = 0;  // 1 read-write, 0 read-only
+    std::uint16_t Offset = 0;
+};
+struct RpdoRow {
+    std::uint32_t TimeOut = 0;
+    std::uint16_t cobid = 0;
+    std::uint8_t dimension = 0;
+};
+struct TpdoRow {
+    std::uint32_t Timer = 0;
+    std::uint16_t COB_ID = 0;
+    std::uint8_t Dimension = 0;
+    std::uint8_t OnChange = 0;
+};
+// One register of a frame: the register and the frame bytes (1-based, 0 =
+// none) that fill its high and low halves. Serves both PDO map tables and the
+// emergency word table; `Frame` is the 0-based row of the frame's table.
+struct MapRow {
+    std::uint16_t Register = 0;  // index / Index / Dati_Word
+    std::uint8_t Hi_Pos = 0;
+    std::uint8_t Lo_Pos = 0;
+    std::uint8_t Frame = 0;          // Pdo / Frame
+    std::uint8_t Send_on_Write = 0;  // transmit PDO map only, else 0
+};
+struct NodeGuardRow {
+    std::uint16_t GuardTime = 0;
+    std::uint8_t NodeID = 0;
+    std::uint8_t LifeTimeFactor = 0;
+};
+struct EmcyRow {
+    std::uint16_t EMCY_Error_Code = 0;
+    std::uint8_t ID_EMCY = 0;
+    std::uint8_t Error_Register = 0;
+};
+
+// A table of fixed capacity; rows past `count` are zero.
+template <class Row>
+class FixedTable {
+  public:
+    explicit FixedTable(std::size_t capacity) : rows_(capacity) {}
+
+    std::size_t capacity() const { return rows_.size(); }
+    std::size_t count() const { return count_; }
+    bool full() const { return count_ == rows_.size(); }
+    const Row& operator[](std::size_t i) const { return rows_[i]; }
+    std::span<const Row> rows() const { return rows_; }
+
+    // Appends in order; false (and nothing changes) when the table is full.
+    bool append(const Row& row) {
+        if (full())
+            return false;
+        rows_[count_++] = row;
+        return true;
+    }
+    void clear() {
+        std::fill(rows_.begin(), rows_.end(), Row{});
+        count_ = 0;
+    }
+
+  private:
+    std::vector<Row> rows_;
+    std::size_t count_ = 0;
+};
+
+inline constexpr std::size_t kTableRegionSize = 55040;  // 0xD700
+
+// The ten tables in table order (k = 0..9).
+struct CompileTables {
+    FixedTable<SdoClientRow> SDO_Client_Table{1536};
+    FixedTable<SdoServerObjectRow> SDO_Server_Object_Table{1536};
+    FixedTable<SdoServerRegisterRow> SDO_Server_Register_Table{1536};
+    FixedTable<RpdoRow> RPDO_Table{32};
+    FixedTable<MapRow> RPDO_Map_Table{512};
+    FixedTable<TpdoRow> TPDO_Table{32};
+    FixedTable<MapRow> TPDO_Map_Table{512};
+    FixedTable<NodeGuardRow> NodeGuard_Table{64};
+    FixedTable<EmcyRow> EMCY_Table{128};
+    FixedTable<MapRow> EMCY_Word_Table{1024};
+
+    // Offset of each listed server object by (Index << 8 | SubIndex), first
+    // occurrence only; kept beside the object table so that a lookup does not
+    // scan all of its rows.
+    std::unordered_map<std::uint32_t, std::uint16_t> server_offsets;
+
+    std::array<std::uint32_t, kTableCount> counts() const;
+};
+
+// Zeroes every row of all ten tables over their full capacity.
+void Clear_Tables(CompileTables& tables);
+
+// Appends an object row and notes its offset for Find_Server_Offset.
+bool append_server_object(CompileTables& tables, const SdoServerObjectRow& row);
+
+// The Offset of the first row of SDO_Server_Object_Table with this Index and
+// SubIndex over all its rows, unused (zero) rows included; -1 when none.
+std::int32_t Find_Server_Offset(const CompileTables& tables, std::uint16_t index,
+                                std::uint8_t sub_index);
+
+// The table region at `position`: every row of every table over its full
+// capacity, field by field, little-endian. Returns the position after it.
+std::size_t Write_Tables(const CompileTables& tables, std::size_t position,
+                         std::span<std::uint8_t> buffer);
+
+}  // namespace plexor::compiler
