@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "eds/eds_writer.h"
+#include "eds_test_support.h"
+
+namespace plexor::eds {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EdsFile;
+using test::KeyValue;
+using test::pdo_rows;
+using test::read_text;
+using test::sdo_server_row;
+using test::TempDir;
+using test::write_table;
+using test::write_text;
+
+constexpr LocalTime kAfternoon{2024, 3, 7, 13, 7};
+
+class WriteEdsFileTest : public testing::Test {
+  protected:
+    EdsResult generate(std::int32_t device_type, const fs::path& target) const {
+        return Write_EDS_File(project.path(), target, device_type, kAfternoon);
+    }
+    // Generates into `target` and reads the file back, checked for soundness.
+    EdsFile generate_and_read(std::int32_t device_type) const {
+        const EdsResult result = generate(device_type, target);
+        EXPECT_TRUE(result.ok()) << result.error.value_or("");
+        const EdsFile file = test::parse_eds(read_text(target));
+        EXPECT_EQ(structural_problems(file), std::vector<std::string>{});
+        return file;
+    }
+    void write_pdos(int receive, int transmit, int dimension) const {
+        write_table(project.path() / "rpdodef.xml", "rpdodef",
+                    pdo_rows("cobid", "dimension", receive, dimension, 0x201));
+        write_table(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
+                    pdo_rows("COB-ID", "Dimension", transmit, dimension, 0x181));
+    }
+    void write_sdo_server(const std::vector<test::Attributes>& rows) const {
+        write_table(project.path() / "sdo_server.xml", "SDO_Server", rows);
+    }
+
+    TempDir project;
+    TempDir output;
+    fs::path target = output.path() / "device.eds";
+};
+
+std::string golden_empty_configuration() {
+    const std::string lf = read_text(fs::path(PLEXOR_TEST_DATA_DIR) / "empty_configuration.eds");
+    std::string crlf;
+    for (const char c : lf) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_EmptyConfiguration) {
+    const EdsResult result = generate(0, target);
+
+    ASSERT_TRUE(result.ok()) << *result.error;
+    EXPECT_EQ(read_text(target), golden_empty_configuration());
+    EXPECT_EQ(structural_problems(test::parse_eds(read_text(target))), std::vector<std::string>{});
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_SixteenPdosEachWay) {
+    struct Case {
+        std::int32_t device_type;
+        const char* last_entry;
+    };
+    const Case cases[] = {{0, "0x605F"}, {1, "0x705F"}, {2, "0x705F"}, {-1, "0x705F"}};
+    write_pdos(16, 16, 8);
+
+    for (const Case& c : cases) {
+        const EdsFile file = generate_and_read(c.device_type);
+
+        EXPECT_EQ(file.value("[DeviceInfo]", "NrOfRXPDO"), "16");
+        EXPECT_EQ(file.value("[DeviceInfo]", "NrOfTXPDO"), "16");
+        EXPECT_EQ(file.value("[OptionalObjects]", "SupportedObjects"), "101");
+        EXPECT_EQ(file.value("[OptionalObjects]", "101"), c.last_entry) << c.device_type;
+    }
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_ListsTwoReceiveOneTransmit) {
+    write_pdos(2, 1, 4);
+
+    const EdsFile file = generate_and_read(0);
+
+    const std::vector<KeyValue> expected{{"SupportedObjects", "14"},
+                                         {"1", "0x1005"},
+                                         {"2", "0x1006"},
+                                         {"3", "0x1008"},
+                                         {"4", "0x1017"},
+                                         {"5", "0x1280"},
+                                         {"6", "0x1400"},
+                                         {"7", "0x1401"},
+                                         {"8", "0x1600"},
+                                         {"9", "0x1601"},
+                                         {"10", "0x1800"},
+                                         {"11", "0x1A00"},
+                                         {"12", "0x6000"},
+                                         {"13", "0x6001"},
+                                         {"14", "0x6050"}};
+    EXPECT_EQ(file.keys("[OptionalObjects]"), expected);
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_MoreThanSixteenRows) {
+    write_pdos(18, 17, 8);
+
+    const EdsFile file = generate_and_read(0);
+
+    EXPECT_EQ(file.value("[DeviceInfo]", "NrOfRXPDO"), "18");
+    EXPECT_EQ(file.value("[DeviceInfo]", "NrOfTXPDO"), "17");
+    EXPECT_EQ(file.value("[OptionalObjects]", "SupportedObjects"), "101");
+    EXPECT_EQ(file.find("[1410]"), nullptr);
+    EXPECT_EQ(file.find("[6010]"), nullptr);
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_ManufacturerObjects) {
+    write_sdo_server({sdo_server_row("0x2001", "2", "1"), sdo_server_row("0x2000", "5", "1"),
+                      sdo_server_row("0x2000", "1", "2"), sdo_server_row("0x2000", "3", "4"),
+                      sdo_server_row("0x2100", "12", "2"), sdo_server_row("0x2100", "0", "1")});
+
+    const EdsFile file = generate_and_read(0);
+
+    EXPECT_EQ(file.keys("[ManufacturerObjects]"),
+              (std::vector<KeyValue>{
+                  {"SupportedObjects", "3"}, {"1", "0x2001"}, {"2", "0x2000"}, {"3", "0x2100"}}));
+    EXPECT_EQ(file.keys("[2000]"),
+              (std::vector<KeyValue>{
+                  {"SubNumber", "4"}, {"ParameterName", "App Vars"}, {"ObjectType", "0x9"}}));
+    EXPECT_EQ(file.keys("[2000sub0]"),
+              (std::vector<KeyValue>{{"ParameterName", "Largest Sub-Index supported"},
+                                     {"ObjectType", "0x7"},
+                                     {"DataType", "0x0005"},
+                                     {"AccessType", "ro"},
+                                     {"DefaultValue", "0x05"},
+                                     {"PDOMapping", "0"}}));
+    EXPECT_EQ(file.keys("[2000sub1]"),
+              (std::vector<KeyValue>{{"ParameterName", "Application Variable"},
+                                     {"ObjectType", "0x7"},
+                                     {"DataType", "0x0006"},
+                                     {"LowLimit", "0x0000"},
+                                     {"HighLimit", "0xFFFF"},
+                                     {"DefaultValue", "0x0000"},
+                                     {"AccessType", "rw"},
+                                     {"PDOMapping", "0"}}));
+    struct Case {
+        const char* section;
+        const char* data_type;
+        const char* high_limit;
+    };
+    const Case subs[] = {{"[2000sub3]", "0x0007", "0xFFFFFFFF"},
+                         {"[2000sub5]", "0x0005", "0xFF"},
+                         {"[2100sub0]", "0x0005", "0xFF"},
+                         {"[2100subC]", "0x0006", "0xFFFF"}};
+    for (const Case& c : subs) {
+        EXPECT_EQ(file.value(c.section, "DataType"), c.data_type) << c.section;
+        EXPECT_EQ(file.value(c.section, "HighLimit"), c.high_limit) << c.section;
+    }
+    EXPECT_EQ(file.value("[2100]", "SubNumber"), "2");
+    EXPECT_EQ(file.value("[2100sub0]", "ParameterName"), "Application Variable");
+    EXPECT_EQ(file.value("[2001sub0]", "DefaultValue"), "0x02");
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_RepeatedSubEntryWrittenOnceFromFirstRow) {
+    write_sdo_server({sdo_server_row("0x2000", "1", "4"), sdo_server_row("0x2000", "2", "1"),
+                      sdo_server_row("0x2000", "1", "2"), sdo_server_row("0x2000", "1", "1")});
+
+    const EdsFile file = generate_and_read(0);
+
+    EXPECT_EQ(file.value("[2000]", "SubNumber"), "3");
+    EXPECT_EQ(file.value("[2000sub1]", "DataType"), "0x0007");
+    EXPECT_EQ(file.value("[2000sub0]", "DefaultValue"), "0x02");
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_SecondGenerationStartsFresh) {
+    write_pdos(3, 2, 8);
+    write_sdo_server({sdo_server_row("0x2000", "1", "1")});
+    ASSERT_TRUE(generate(0, target).ok());
+
+    fs::remove(project.path() / "rpdodef.xml");
+    fs::remove(project.path() / "Transmit_Pdo.xml");
+    fs::remove(project.path() / "sdo_server.xml");
+    const EdsResult second = generate(0, target);
+
+    ASSERT_TRUE(second.ok()) << *second.error;
+    EXPECT_EQ(read_text(target), golden_empty_configuration());
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_ChosenNameDoesNotChangeFileName) {
+    target = output.path() / "my own name.eds";
+
+    const EdsFile file = generate_and_read(1);
+
+    EXPECT_EQ(file.value("[FileInfo]", "FileName"), "CANopen_Modbus_TCP_Slave.eds");
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_FaultyDocumentLeavesTargetUntouched) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"rpdodef.xml", "<rpdodef><row cobid=\"0x201\" dimension=\"8\">",
+         "rpdodef.xml cannot be read: line 1, column "},
+        {"Transmit_Pdo.xml",
+         "<T><row COB-ID=\"0x181\" Dimension=\"1\"/><row COB-ID=\"0x182\"/></T>",
+         "Transmit_Pdo.xml, row 2: attribute \"Dimension\" is missing"},
+        {"sdo_server.xml", "<S><row Index=\"0x2000\" SubIndex=\"0xZZ\" nByte=\"1\"/></S>",
+         "sdo_server.xml, row 1: attribute \"SubIndex\" has \"0xZZ\", which is not an integer"},
+    };
+    write_text(target, "earlier file");
+    for (const Case& c : cases) {
+        write_text(project.path() / c.file, c.text);
+
+        const EdsResult result = generate(0, target);
+
+        ASSERT_FALSE(result.ok()) << c.file;
+        EXPECT_TRUE(result.error->starts_with(c.expected)) << *result.error;
+        EXPECT_EQ(read_text(target), "earlier file");
+        fs::remove(project.path() / c.file);
+    }
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_UnwritableTarget) {
+    const fs::path unwritable = output.path() / "no such folder" / "device.eds";
+
+    const EdsResult result = generate(0, unwritable);
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error->find(unwritable.string()), std::string::npos) << *result.error;
+    EXPECT_NE(result.error->find("No such file or directory"), std::string::npos) << *result.error;
+}
+
+}  // namespace
+}  // namespace plexor::eds
