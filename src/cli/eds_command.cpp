@@ -1,10 +1,112 @@
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "cli/commands.h"
+#include "eds/eds_writer.h"
+#include "workspace/device_type.h"
+#include "workspace/workspace.h"
 
 namespace plexor::cli {
+namespace {
 
-int run_eds_command(std::span<const std::string>, std::ostream&, std::ostream& err) {
-    err << "plexor-cli: 'eds' is not available in this build\n";
+constexpr std::string_view kUsage =
+    "usage: plexor-cli eds PROJECT_DIR OUTPUT.eds [--timestamp YYYY-MM-DDTHH:MM]\n";
+
+// Exactly `width` decimal digits within [low, high].
+std::optional<int> fixed_number(std::string_view text, std::size_t width, int low, int high) {
+    if (text.size() != width)
+        return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+bool leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap_year(year) ? 29 : kDays[month - 1];
+}
+
+// "YYYY-MM-DDTHH:MM" naming a real date and time.
+std::optional<eds::LocalTime> parse_timestamp(std::string_view text) {
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
+        return std::nullopt;
+    const auto year = fixed_number(text.substr(0, 4), 4, 1, 9999);
+    const auto month = fixed_number(text.substr(5, 2), 2, 1, 12);
+    const auto hour = fixed_number(text.substr(11, 2), 2, 0, 23);
+    const auto minute = fixed_number(text.substr(14, 2), 2, 0, 59);
+    if (!year || !month || !hour || !minute)
+        return std::nullopt;
+    const auto day = fixed_number(text.substr(8, 2), 2, 1, days_in_month(*year, *month));
+    if (!day)
+        return std::nullopt;
+    return eds::LocalTime{*year, *month, *day, *hour, *minute};
+}
+
+int usage_error(std::ostream& err, std::string_view problem) {
+    err << "plexor-cli eds: " << problem << "\n" << kUsage;
     return 2;
+}
+
+}  // namespace
+
+int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string_view> positional;
+    std::optional<eds::LocalTime> timestamp;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--timestamp") {
+            if (timestamp)
+                return usage_error(err, "--timestamp is given twice");
+            if (i + 1 == args.size())
+                return usage_error(err, "--timestamp needs a value");
+            timestamp = parse_timestamp(args[++i]);
+            if (!timestamp) {
+                return usage_error(err,
+                                   "'" + args[i] + "' is not a date and time YYYY-MM-DDTHH:MM");
+            }
+        } else if (arg.starts_with("--")) {
+            return usage_error(err, "unknown option '" + std::string(arg) + "'");
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2)
+        return usage_error(err, "expects PROJECT_DIR and OUTPUT.eds");
+
+    const std::filesystem::path project_dir(positional[0]);
+    const std::filesystem::path target(positional[1]);
+    std::error_code ec;
+    // Without this check a mistyped folder would give the file of an empty
+    // configuration.
+    if (!std::filesystem::is_directory(project_dir, ec)) {
+        err << "plexor-cli eds: " << project_dir.string() << " is not a configuration folder\n";
+        return 1;
+    }
+
+    const std::int32_t device_type =
+        workspace::read_device_type(project_dir / workspace::kParGenFile);
+    const eds::EdsResult result =
+        eds::Write_EDS_File(project_dir, target, device_type, timestamp.value_or(eds::local_now()));
+    if (!result.ok()) {
+        err << "plexor-cli eds: " << *result.error << "\n";
+        return 1;
+    }
+    out << "EDS file written: " << target.string() << "\n";
+    return 0;
 }
 
 }  // namespace plexor::cli

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "plexor-cli-eds-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string read_text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_text(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct CliRun {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real executable with `args`.
+CliRun run_cli(const TempDir& scratch, const std::vector<std::string>& args) {
+    std::string command = quoted(PLEXOR_CLI_PATH) + " eds";
+    for (const std::string& arg : args)
+        command += " " + quoted(arg);
+    const fs::path out = scratch.path() / "stdout.txt";
+    const fs::path err = scratch.path() / "stderr.txt";
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out), read_text(err)};
+}
+
+class EdsCommandTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        write_text(project.path() / "ParGen.xml",
+                   "<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>\n"
+                   "<!--SW_VERSION = 2.205-->\n");
+        write_text(project.path() / "rpdodef.xml",
+                   "<rpdodef><row cobid=\"0x201\" dimension=\"2\"/></rpdodef>");
+        write_text(project.path() / "sdo_server.xml",
+                   "<SDO_Server><row Index=\"0x2000\" SubIndex=\"1\" nByte=\"2\"/></SDO_Server>");
+    }
+    std::string project_dir() const { return project.path().string(); }
+
+    TempDir project;
+    TempDir scratch;
+    fs::path target = scratch.path() / "device.eds";
+};
+
+TEST_F(EdsCommandTest, RunEds_TimestampGivesIdenticalFiles) {
+    const fs::path second = scratch.path() / "second.eds";
+
+    const CliRun first_run =
+        run_cli(scratch, {project_dir(), target.string(), "--timestamp", "2024-03-07T12:30"});
+    const CliRun second_run =
+        run_cli(scratch, {"--timestamp", "2024-03-07T12:30", project_dir(), second.string()});
+
+    ASSERT_EQ(first_run.exit_code, 0) << first_run.err;
+    ASSERT_EQ(second_run.exit_code, 0) << second_run.err;
+    EXPECT_TRUE(first_run.err.empty());
+    const std::string text = read_text(target);
+    EXPECT_EQ(text, read_text(second));
+    EXPECT_NE(text.find("CreationTime=00:30PM\r\nCreationDate=03-07-2024\r\n"), std::string::npos);
+    // Device type 1 from ParGen.xml selects the 0x7000 data objects.
+    EXPECT_NE(text.find("\r\n[7000]\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n[2000sub1]\r\n"), std::string::npos);
+}
+
+TEST_F(EdsCommandTest, RunEds_WithoutTimestampUsesTheClock) {
+    const CliRun run = run_cli(scratch, {project_dir(), target.string()});
+
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(read_text(target).find("NrOfRXPDO=1\r\n"), std::string::npos);
+}
+
+TEST_F(EdsCommandTest, RunEds_FaultyDocumentFailsWithoutFile) {
+    write_text(project.path() / "rpdodef.xml", "<rpdodef><row cobid=\"0x201\"/></rpdodef>");
+
+    const CliRun run =
+        run_cli(scratch, {project_dir(), target.string(), "--timestamp", "2024-03-07T12:30"});
+
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("rpdodef.xml, row 1: attribute \"dimension\" is missing"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(EdsCommandTest, RunEds_OperationFailures) {
+    const CliRun missing_project =
+        run_cli(scratch, {(project.path() / "nothing").string(), target.string()});
+    const CliRun unwritable =
+        run_cli(scratch, {project_dir(), (scratch.path() / "no" / "device.eds").string()});
+
+    EXPECT_EQ(missing_project.exit_code, 1);
+    EXPECT_NE(missing_project.err.find("is not a configuration folder"), std::string::npos);
+    EXPECT_EQ(unwritable.exit_code, 1);
+    EXPECT_NE(unwritable.err.find("cannot be written"), std::string::npos) << unwritable.err;
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(EdsCommandTest, RunEds_BadUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {project_dir()},
+        {project_dir(), target.string(), "extra"},
+        {project_dir(), target.string(), "--timestamp"},
+        {project_dir(), target.string(), "--timestamp", "2024-03-07 12:30"},
+        {project_dir(), target.string(), "--timestamp", "2024-3-07T12:30"},
+        {project_dir(), target.string(), "--timestamp", "2024-13-07T12:30"},
+        {project_dir(), target.string(), "--timestamp", "2023-02-29T12:30"},
+        {project_dir(), target.string(), "--timestamp", "2024-04-31T12:30"},
+        {project_dir(), target.string(), "--timestamp", "2024-03-07T24:00"},
+        {project_dir(), target.string(), "--timestamp", "2024-03-07T12:60"},
+        {project_dir(), target.string(), "--timestamp", "2024-03-07T12:30Z"},
+        {project_dir(), target.string(), "--timestamp", "2024-03-07T12:30", "--timestamp",
+         "2024-03-07T12:30"},
+        {project_dir(), target.string(), "--stamp", "2024-03-07T12:30"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const CliRun run = run_cli(scratch, args);
+
+        EXPECT_EQ(run.exit_code, 2) << testing::PrintToString(args);
+        EXPECT_NE(run.err.find("usage: plexor-cli eds"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(target));
+    // A leap day is a real date.
+    EXPECT_EQ(run_cli(scratch, {project_dir(), target.string(), "--timestamp", "2024-02-29T00:00"})
+                  .exit_code,
+              0);
+}
+
+}  // namespace
