@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plexor::platform {
+
+// A started program, as the launcher knows it.
+struct ProcessId {
+    long value = -1;
+    friend bool operator==(const ProcessId&, const ProcessId&) = default;
+};
+
+// Starts external programs and tells whether they still run.
+class ProcessLauncher {
+  public:
+    virtual ~ProcessLauncher() = default;
+    // Starts `program` with `arguments` (each one argument, never seen by a
+    // shell). `hidden` asks for no window where the desktop shows one.
+    // Nothing when the program cannot be started.
+    virtual std::optional<ProcessId> start(const std::filesystem::path& program,
+                                           const std::vector<std::string>& arguments,
+                                           bool hidden) = 0;
+    // True while the program runs; once it has ended it is gone for good.
+    virtual bool running(ProcessId process) = 0;
+    // The caller stops watching a program that may still run; the launcher
+    // cleans up after it when it ends.
+    virtual void release(ProcessId process) = 0;
+};
+
+// posix_spawn without a shell; the program name is looked up on PATH when it
+// holds no "/". Windows do not exist at this level on Linux, so `hidden` is
+// accepted and ignored.
+class PosixLauncher final : public ProcessLauncher {
+  public:
+    PosixLauncher() = default;
+    PosixLauncher(const PosixLauncher&) = delete;
+    PosixLauncher& operator=(const PosixLauncher&) = delete;
+    ~PosixLauncher() override;
+
+    std::optional<ProcessId> start(const std::filesystem::path& program,
+                                   const std::vector<std::string>& arguments, bool hidden) override;
+    bool running(ProcessId process) override;
+    void release(ProcessId process) override;
+
+  private:
+    // Reaps released programs that have ended since.
+    void reap_released();
+    std::vector<ProcessId> released_;
+};
+
+}  // namespace plexor::platform

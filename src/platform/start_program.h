@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/process_launcher.h"
+
+namespace plexor::platform {
+
+inline constexpr std::int64_t kStartProgramLimitMs = 150000;
+inline constexpr int kStartProgramPollMs = 10;
+
+// Starts `NomeSW` with `Parameter` and waits on the calling thread until it
+// ends or `limit_ms` have passed; a program still running then is left
+// running. A program that cannot be started returns at once. `tipo` asks for
+// a hidden window. `on_poll` runs at every poll with the milliseconds waited
+// so far (the GUI keeps its windows painted there). The caller learns
+// nothing about the outcome.
+void Start_Program(ProcessLauncher& launcher, Clock& clock, const std::filesystem::path& NomeSW,
+                   const std::vector<std::string>& Parameter, bool tipo,
+                   std::int64_t limit_ms = kStartProgramLimitMs,
+                   const std::function<void(std::int64_t elapsed_ms)>& on_poll = {});
+
+}  // namespace plexor::platform

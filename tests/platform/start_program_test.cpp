@@ -1,0 +1,235 @@
+#include "platform/start_program.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/url_opener.h"
+
+namespace plexor::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A clock that only moves when the code under test sleeps.
+class FakeClock final : public Clock {
+  public:
+    std::int64_t now_ms() override { return now; }
+    void sleep_ms(int milliseconds) override {
+        ++sleeps;
+        now += milliseconds;
+    }
+    std::int64_t now = 1000;
+    int sleeps = 0;
+};
+
+// A program that runs for `polls_running` polls and then ends.
+class FakeLauncher final : public ProcessLauncher {
+  public:
+    std::optional<ProcessId> start(const fs::path& program, const std::vector<std::string>& args,
+                                   bool hidden) override {
+        started_program = program;
+        started_args = args;
+        started_hidden = hidden;
+        if (!startable) {
+            return std::nullopt;
+        }
+        return ProcessId{42};
+    }
+    bool running(ProcessId) override {
+        ++polls;
+        return polls <= polls_running;
+    }
+    void release(ProcessId process) override { released.push_back(process); }
+
+    bool startable = true;
+    int polls_running = 0;
+    int polls = 0;
+    fs::path started_program;
+    std::vector<std::string> started_args;
+    bool started_hidden = false;
+    std::vector<ProcessId> released;
+};
+
+TEST(StartProgramPoll, EndedAtOnce_OnePollOnePause) {
+    FakeLauncher launcher;
+    FakeClock clock;
+
+    Start_Program(launcher, clock, "/opt/updater", {"-a", "b c"}, true);
+
+    EXPECT_EQ(launcher.started_program, "/opt/updater");
+    EXPECT_EQ(launcher.started_args, (std::vector<std::string>{"-a", "b c"}));
+    EXPECT_TRUE(launcher.started_hidden);
+    EXPECT_EQ(launcher.polls, 1);
+    EXPECT_EQ(clock.sleeps, 1);
+    EXPECT_TRUE(launcher.released.empty());
+}
+
+TEST(StartProgramPoll, RunsThreePolls_PausesAfterEachAndAfterTheEnd) {
+    FakeLauncher launcher;
+    launcher.polls_running = 3;
+    FakeClock clock;
+    std::vector<std::int64_t> seen;
+
+    Start_Program(launcher, clock, "/opt/updater", {}, false, kStartProgramLimitMs,
+                  [&](std::int64_t elapsed) { seen.push_back(elapsed); });
+
+    EXPECT_EQ(launcher.polls, 4);
+    EXPECT_EQ(clock.sleeps, 4);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{0, 10, 20, 30}));
+}
+
+TEST(StartProgramPoll, OutlivesLimit_ReturnsAtLimitAndLeavesItRunning) {
+    FakeLauncher launcher;
+    launcher.polls_running = 1000000;
+    FakeClock clock;
+
+    Start_Program(launcher, clock, "/opt/updater", {}, false);
+
+    // Polls at 0, 10, ..., 150000: the last one finds the limit reached and
+    // returns without a pause.
+    EXPECT_EQ(clock.now - 1000, kStartProgramLimitMs);
+    EXPECT_EQ(launcher.polls, kStartProgramLimitMs / 10 + 1);
+    ASSERT_EQ(launcher.released.size(), 1u);
+    EXPECT_EQ(launcher.released[0], ProcessId{42});
+}
+
+TEST(StartProgramPoll, EndsOnTheLastPollBeforeLimit_PausesAndReturns) {
+    FakeLauncher launcher;
+    launcher.polls_running = 30;  // the 31st poll, at 300 ms, finds it ended
+    FakeClock clock;
+
+    Start_Program(launcher, clock, "/opt/updater", {}, false, 300);
+
+    EXPECT_EQ(launcher.polls, 31);
+    EXPECT_EQ(clock.sleeps, 31);
+    EXPECT_TRUE(launcher.released.empty());
+}
+
+TEST(StartProgramPoll, StartFails_ReturnsWithoutPolling) {
+    FakeLauncher launcher;
+    launcher.startable = false;
+    FakeClock clock;
+
+    Start_Program(launcher, clock, "/opt/none", {}, false);
+
+    EXPECT_EQ(launcher.polls, 0);
+    EXPECT_EQ(clock.sleeps, 0);
+}
+
+// Real children below.
+
+std::int64_t elapsed_ms_of(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+fs::path fresh_dir(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("plexor_platform_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(StartProgram, ShortLivedChild_ReturnsWhenItEnds) {
+    PosixLauncher launcher;
+    SteadyClock clock;
+    int polls = 0;
+
+    const auto elapsed = elapsed_ms_of([&] {
+        Start_Program(launcher, clock, "/bin/true", {}, false, kStartProgramLimitMs,
+                      [&](std::int64_t) { ++polls; });
+    });
+
+    EXPECT_GE(polls, 1);
+    EXPECT_LT(elapsed, 5000);
+}
+
+// The real launcher, keeping the id of what it started.
+class RecordingLauncher final : public ProcessLauncher {
+  public:
+    std::optional<ProcessId> start(const fs::path& program, const std::vector<std::string>& args,
+                                   bool hidden) override {
+        last = real.start(program, args, hidden);
+        return last;
+    }
+    bool running(ProcessId process) override { return real.running(process); }
+    void release(ProcessId process) override {
+        released = true;
+        real.release(process);
+    }
+    PosixLauncher real;
+    std::optional<ProcessId> last;
+    bool released = false;
+};
+
+TEST(StartProgram, ChildOutlivesLimit_ReturnsAtLimitLeavingItRunning) {
+    RecordingLauncher launcher;
+    SteadyClock clock;
+
+    const auto elapsed =
+        elapsed_ms_of([&] { Start_Program(launcher, clock, "/bin/sleep", {"5"}, false, 300); });
+
+    ASSERT_TRUE(launcher.last.has_value());
+    const auto pid = static_cast<pid_t>(launcher.last->value);
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(elapsed, 3000);
+    EXPECT_TRUE(launcher.released);
+    EXPECT_EQ(::kill(pid, 0), 0);  // still there
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0);  // and not ended
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+}
+
+TEST(StartProgram, MissingProgram_ReturnsAtOnce) {
+    PosixLauncher launcher;
+    SteadyClock clock;
+    int polls = 0;
+
+    Start_Program(launcher, clock, "/nonexistent/plexor_updater", {"x"}, false,
+                  kStartProgramLimitMs, [&](std::int64_t) { ++polls; });
+
+    EXPECT_EQ(polls, 0);
+}
+
+TEST(StartProgram, ArgumentsWithShellSyntax_ReachTheProgramUnchanged) {
+    PosixLauncher launcher;
+    SteadyClock clock;
+    const fs::path dir = fresh_dir("noshell");
+    const fs::path injected = dir / "injected";
+
+    // mkdir -p gets the whole text as one path and makes it; a shell would
+    // have run the touch.
+    const std::string hostile = (dir / "a; touch ").string() + injected.string();
+    Start_Program(launcher, clock, "/bin/mkdir", {"-p", hostile}, false);
+
+    EXPECT_FALSE(fs::exists(injected));
+    EXPECT_TRUE(fs::is_directory(hostile));
+    fs::remove_all(dir);
+}
+
+TEST(DesktopUrlOpener, Url_IsTheOneArgumentOfXdgOpen) {
+    FakeLauncher launcher;
+    DesktopUrlOpener opener(launcher);
+
+    EXPECT_TRUE(opener.open("http://www.quenlix.com/HOME/default.asp?frompg=DA48213"));
+
+    EXPECT_EQ(launcher.started_program, "xdg-open");
+    EXPECT_EQ(launcher.started_args,
+              (std::vector<std::string>{"http://www.quenlix.com/HOME/default.asp?frompg=DA48213"}));
+    EXPECT_EQ(launcher.released.size(), 1u);
+}
+
+}  // namespace
+}  // namespace plexor::platform
