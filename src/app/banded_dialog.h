@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSize>
+#include <QWidget>
+
+#include "workspace/workspace.h"
+
+namespace plexor::app {
+
+// A dialog with the common title band P_Title (L_SW_Code, L_SW_Desc) at the
+// top, a body in the middle and the button band P_Button (Btn_OK,
+// Btn_Cancel) at the bottom, right-aligned.
+class BandedDialog : public QDialog {
+  public:
+    BandedDialog(const workspace::Workspace& ws, QSize client, QWidget* parent);
+
+    // Captions the dialog from the language table.
+    virtual void Set_Lang() = 0;
+
+  protected:
+    QString text(int slot) const;
+    QWidget& body() { return *body_; }
+    QLabel& sw_desc() { return *L_SW_Desc_; }
+    QPushButton& ok_button() { return *Btn_OK_; }
+    QPushButton& cancel_button() { return *Btn_Cancel_; }
+
+    const workspace::Workspace& ws_;
+
+  private:
+    QLabel* L_SW_Desc_;
+    QWidget* body_;
+    QPushButton* Btn_OK_;
+    QPushButton* Btn_Cancel_;
+};
+
+// The language entries a placeholder form captions itself from: entry e of
+// block b is slot 100 * b + e.
+struct PlaceholderTexts {
+    int block = 0;
+    int caption = 0;
+    int description = 1;
+    int ok = 2;
+    int cancel = 3;
+    const char* ok_name = "Btn_OK";  // the dialogs that lead on call it Btn_Next
+};
+
+// A form whose editor is not built yet: it shows its bands, captioned from
+// its language block, and closes with OK or Cancel.
+class PlaceholderDialog : public BandedDialog {
+  public:
+    PlaceholderDialog(const workspace::Workspace& ws, PlaceholderTexts texts, QSize client,
+                      QWidget* parent);
+    void Set_Lang() override;
+
+  private:
+    PlaceholderTexts texts_;
+};
+
+}  // namespace plexor::app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/process_launcher.h"
+#include "platform/start_program.h"
+
+namespace plexor::app {
+
+// Start_Program for the update dialogs: while the updater runs, a modal
+// progress window over `parent` shows the seconds waited and a busy bar; the
+// windows stay painted and take no input.
+void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
+                 const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
+                 bool tipo, QWidget* parent,
+                 std::int64_t limit_ms = platform::kStartProgramLimitMs);
+
+}  // namespace plexor::app

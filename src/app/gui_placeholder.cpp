@@ -1,1 +1,0 @@
-namespace plexor { int gui_placeholder = 0; }

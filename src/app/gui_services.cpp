@@ -1,0 +1,22 @@
+#include "app/gui_services.h"
+
+#include <QFileDialog>
+
+namespace plexor::app {
+
+std::optional<std::filesystem::path> SaveEdsDialog::choose(QWidget* parent,
+                                                           const std::filesystem::path& start_dir) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDirectory(QString::fromStdString(start_dir.string()));
+    dialog.setNameFilter(QString::fromUtf8("Electronic Data Sheet (*.eds)"));
+    dialog.setDefaultSuffix(QString::fromUtf8("eds"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+}  // namespace plexor::app

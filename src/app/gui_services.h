@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <filesystem>
+#include <optional>
+
+#include "common/message.h"
+#include "platform/url_opener.h"
+
+namespace plexor::app {
+
+// Shows a dialog modally and returns its result; tests replace it with a
+// script that drives the dialog's controls.
+class DialogRunner {
+  public:
+    virtual ~DialogRunner() = default;
+    virtual int run(QDialog& dialog) = 0;
+};
+
+class ModalRunner final : public DialogRunner {
+  public:
+    int run(QDialog& dialog) override { return dialog.exec(); }
+};
+
+// Asks where the EDS file goes; nothing when the user cancels.
+class EdsFileChooser {
+  public:
+    virtual ~EdsFileChooser() = default;
+    virtual std::optional<std::filesystem::path> choose(QWidget* parent,
+                                                        const std::filesystem::path& start_dir) = 0;
+};
+
+// The save-file dialog: one filter, default suffix "eds", no question before
+// an existing file is replaced.
+class SaveEdsDialog final : public EdsFileChooser {
+  public:
+    std::optional<std::filesystem::path> choose(QWidget* parent,
+                                                const std::filesystem::path& start_dir) override;
+};
+
+// What the forms reach outside themselves.
+struct GuiServices {
+    MessageSink& messages;
+    DialogRunner& dialogs;
+    platform::UrlOpener& browser;
+    EdsFileChooser& eds_file;
+};
+
+}  // namespace plexor::app

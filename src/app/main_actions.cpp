@@ -1,0 +1,71 @@
+#include "app/main_actions.h"
+
+#include <array>
+
+#include "common/product.h"
+
+namespace plexor::app {
+
+namespace {
+
+struct ButtonRow {
+    MainButton button;
+    std::string_view name;
+    MainAction action;
+    bool needs_project;
+};
+
+constexpr std::array<ButtonRow, kMainButtonCount> kButtons{{
+    {MainButton::New, "Btn_New", MainAction::CreateNewProject, false},
+    {MainButton::Open, "Btn_Open", MainAction::OpenProject, false},
+    {MainButton::Close, "Btn_Close", MainAction::CloseWindow, false},
+    {MainButton::Info, "Btn_Info", MainAction::ShowAbout, false},
+    {MainButton::Opz, "Btn_Opz", MainAction::ShowOptions, false},
+    {MainButton::Prm_Gen, "Btn_Prm_Gen", MainAction::ShowParGen, true},
+    {MainButton::SDO_Client, "Btn_SDO_Client", MainAction::ShowSDOClient, true},
+    {MainButton::SDO_Server, "Btn_SDO_Server", MainAction::ShowSDOServer, true},
+    {MainButton::EMCY_Rec, "Btn_EMCY_Rec", MainAction::ShowEMCYAccess, true},
+    {MainButton::EMCY_Def, "Btn_EMCY_Def", MainAction::ShowEMCYDefine, true},
+    {MainButton::PDO_Rec, "Btn_PDO_Rec", MainAction::ShowPDOReceive, true},
+    {MainButton::PDO_Rec_Def, "Btn_PDO_Rec_Def", MainAction::ShowRPDODefine, true},
+    {MainButton::PDO_Tra, "Btn_PDO_Tra", MainAction::ShowPDOTransmit, true},
+    {MainButton::PDO_Tra_Def, "Btn_PDO_Tra_Def", MainAction::ShowTPDODefine, true},
+    {MainButton::NodeGuard, "Btn_NodeGuard", MainAction::ShowNodeGuard, true},
+    {MainButton::EDS_File, "Btn_EDS_File", MainAction::BuildEdsFile, true},
+    {MainButton::CreateBin, "Btn_CreateBin", MainAction::UpdateDevice, true},
+}};
+
+const ButtonRow& row_of(MainButton button) {
+    return kButtons[static_cast<std::size_t>(button)];
+}
+
+constexpr int kProjectNotValidSlot = 18;
+
+}  // namespace
+
+std::string_view button_name(MainButton button) {
+    return row_of(button).name;
+}
+
+MainAction dispatch(MainButton button, bool has_project) {
+    const ButtonRow& row = row_of(button);
+    if (row.needs_project && !has_project) {
+        return MainAction::ProjectNotValid;
+    }
+    return row.action;
+}
+
+Message project_not_valid(const language::LangTable& table) {
+    return error_message(kProjectNotValidSlot, table.text(kProjectNotValidSlot));
+}
+
+UpdateDialog update_dialog_for(std::int32_t device_type) {
+    return device_type == 1 ? UpdateDialog::Ethernet : UpdateDialog::Serial;
+}
+
+std::string home_page_url() {
+    return "http://" + std::string(Maker_Web_Host) +
+           "/HOME/default.asp?frompg=" + std::string(SW_Code);
+}
+
+}  // namespace plexor::app

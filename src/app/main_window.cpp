@@ -1,0 +1,425 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <string>
+
+#include "app/device_images.h"
+#include "app/form_style.h"
+#include "common/product.h"
+#include "eds/eds_writer.h"
+
+namespace plexor::app {
+
+namespace {
+
+constexpr int kClientWidth = 694;
+constexpr int kStepButtonWidth = 170;
+constexpr int kStepButtonHeight = 36;
+constexpr int kImageButtonSize = 50;
+constexpr int kCreateBinTop = 464;
+
+struct StepButtonPlace {
+    MainButton button;
+    int left;
+    int top;
+    int caption_slot;
+};
+
+// The step buttons: position and caption.
+constexpr StepButtonPlace kStepButtons[] = {
+    {MainButton::New, 80, 112, 15},          {MainButton::Open, 258, 112, 16},
+    {MainButton::Prm_Gen, 80, 156, 20},      {MainButton::SDO_Client, 80, 200, 22},
+    {MainButton::SDO_Server, 258, 200, 23},  {MainButton::EMCY_Rec, 80, 244, 24},
+    {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
+    {MainButton::PDO_Rec_Def, 258, 288, 27}, {MainButton::PDO_Tra, 80, 332, 28},
+    {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},
+    {MainButton::EDS_File, 80, 420, 31},     {MainButton::CreateBin, 80, kCreateBinTop, 17},
+};
+
+struct ImageButtonPlace {
+    MainButton button;
+    int left;
+    QStyle::StandardPixmap icon;
+    int hint_slot;
+};
+
+constexpr ImageButtonPlace kImageButtons[] = {
+    {MainButton::Info, 516, QStyle::SP_MessageBoxInformation, 12},
+    {MainButton::Opz, 574, QStyle::SP_FileDialogDetailedView, 13},
+    {MainButton::Close, 632, QStyle::SP_DialogCloseButton, 14},
+};
+
+QString name_of(std::string_view name) {
+    return product_text(name);
+}
+
+QLabel* place_label(QWidget* parent, const char* name, int left, int top) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->move(left, top);
+    return label;
+}
+
+void set_label_text(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.adjustSize();
+}
+
+}  // namespace
+
+TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesystem::path& exe_dir,
+                                     GuiServices services)
+    : QWidget(nullptr), ws_(ws), services_(services) {
+    ws_.Lang_Table.clear();
+    create_controls();
+
+    workspace::start_up(ws_, exe_dir);
+    apply_update_timer();
+    setWindowTitle(product_text(Main_Title));
+    set_label_text(*L_SW_Code_, product_text(SW_Code));
+    set_label_text(*L_SW_Desc_, product_text(SW_Description));
+    show_configuration_lines();
+    Set_Lang();
+
+    create_other_forms();
+}
+
+TFPlexoreFirmWare::~TFPlexoreFirmWare() = default;
+
+void TFPlexoreFirmWare::create_controls() {
+    setObjectName(QString::fromUtf8("TFPlexoreFirmWare"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    L_SW_Code_ = place_label(this, "L_SW_Code", 16, 8);
+    style_code_label(*L_SW_Code_);
+    L_SW_Desc_ = place_label(this, "L_SW_Desc", 16, 42);
+    style_bold_grey(*L_SW_Desc_);
+    LL_Update_ = place_label(this, "LL_Update", 208, 19);
+    LL_Update_->hide();
+
+    for (const ImageButtonPlace& place : kImageButtons) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name_of(button_name(place.button)));
+        button->setGeometry(place.left, 8, kImageButtonSize, kImageButtonSize);
+        button->setIcon(style()->standardIcon(place.icon));
+        button->setIconSize(QSize(32, 32));
+        button->setAutoRaise(true);
+        buttons_[static_cast<std::size_t>(place.button)] = button;
+    }
+
+    L_Begin_ = place_label(this, "L_Begin", 16, 84);
+    style_bold_grey(*L_Begin_);
+    auto* shape2 = new QFrame(this);
+    shape2->setObjectName(QString::fromUtf8("Shape2"));
+    shape2->setGeometry(80, 70, 348, 36);
+    shape2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shape2->setLineWidth(1);
+    QPalette silver = shape2->palette();
+    silver.setColor(QPalette::WindowText, QColor(0xc0, 0xc0, 0xc0));
+    shape2->setPalette(silver);
+    L_Name_Conf_ = place_label(this, "L_Name_Conf", 87, 75);
+    L_Name_Conf_L2_ = place_label(this, "L_Name_Conf_L2", 87, 88);
+    QFont name_font = L_Name_Conf_L2_->font();
+    name_font.setBold(true);
+    L_Name_Conf_L2_->setFont(name_font);
+
+    for (int n = 1; n <= 9; ++n) {
+        const int top = n < 9 ? 128 + 44 * (n - 1) : 480;
+        const std::string name = "L_Step_" + std::to_string(n);
+        QLabel* label = place_label(this, name.c_str(), 16, top);
+        style_bold_grey(*label);
+        L_Step_[static_cast<std::size_t>(n - 1)] = label;
+    }
+
+    for (const StepButtonPlace& place : kStepButtons) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(name_of(button_name(place.button)));
+        button->setGeometry(place.left, place.top, kStepButtonWidth, kStepButtonHeight);
+        button->setAutoDefault(false);
+        buttons_[static_cast<std::size_t>(place.button)] = button;
+    }
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const auto button = static_cast<MainButton>(i);
+        connect(buttons_[i], &QAbstractButton::clicked, this,
+                [this, button] { Btn_Click(button); });
+    }
+
+    // L_Quenlix stands level with L_Step_9.
+    L_Quenlix_ = place_label(this, "L_Quenlix", 565, L_Step_[8]->y());
+    const QString address = product_text(Maker_Web_Host);
+    set_label_text(*L_Quenlix_, address);
+    L_Quenlix_->setCursor(Qt::PointingHandCursor);
+    QPalette link = L_Quenlix_->palette();
+    link.setColor(QPalette::WindowText, link.color(QPalette::Link));
+    L_Quenlix_->setPalette(link);
+    QFont link_font = L_Quenlix_->font();
+    link_font.setUnderline(true);
+    L_Quenlix_->setFont(link_font);
+    L_Quenlix_->installEventFilter(this);
+
+    auto* shape1 = new QFrame(this);
+    shape1->setObjectName(QString::fromUtf8("Shape1"));
+    shape1->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    shape1->setGeometry(10, kCreateBinTop + 51, 674, 1);
+    QPalette rule = shape1->palette();
+    rule.setColor(QPalette::WindowText, QColor(0xa0, 0xa0, 0xa0));
+    shape1->setPalette(rule);
+
+    Timer_Update_ = new QTimer(this);
+    Timer_Update_->setObjectName(QString::fromUtf8("Timer_Update"));
+    Timer_Update_->setInterval(60000);
+    connect(Timer_Update_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
+
+    setFixedSize(kClientWidth, kCreateBinTop + 152);
+}
+
+void TFPlexoreFirmWare::create_other_forms() {
+    forms_.BootSer = std::make_unique<update::TFBootSer>(ws_, this);
+    forms_.BootTCP = std::make_unique<update::TFBootTCP>(ws_, this);
+    forms_.New_Project = std::make_unique<TFNew_Project>(ws_, services_.messages, this);
+    forms_.OpenConf = std::make_unique<TFOpenConf>(ws_, this);
+    forms_.About = std::make_unique<TFAbout>(services_.browser, this);
+    forms_.SoftOptions = std::make_unique<TFSoftOptions>(ws_, this);
+    forms_.ParGen = std::make_unique<editors::TFParGen>(ws_, this);
+    forms_.SDOClient = std::make_unique<editors::TFSDOClient>(ws_, this);
+    forms_.SDOServer = std::make_unique<editors::TFSDOServer>(ws_, this);
+    forms_.EMCYAccess = std::make_unique<editors::TFEMCYAccess>(ws_, this);
+    forms_.EMCYDefine = std::make_unique<editors::TFEMCYDefine>(ws_, this);
+    forms_.PDOReceive = std::make_unique<editors::TFPDOReceive>(ws_, this);
+    forms_.RPDODefine = std::make_unique<editors::TFRPDODefine>(ws_, this);
+    forms_.PDOTransmit = std::make_unique<editors::TFPDOTransmit>(ws_, this);
+    forms_.TPDODefine = std::make_unique<editors::TFTPDODefine>(ws_, this);
+    forms_.NodeGuard = std::make_unique<editors::TFNodeGuard>(ws_, this);
+}
+
+QString TFPlexoreFirmWare::text(int slot) const {
+    return lang_text(ws_, slot);
+}
+
+void TFPlexoreFirmWare::Set_Lang() {
+    for (int n = 1; n <= 8; ++n) {
+        set_label_text(*L_Step_[static_cast<std::size_t>(n - 1)], text(n));
+    }
+    set_label_text(*L_Begin_, text(0));
+    set_label_text(*L_Step_[8], text(21));
+    for (const ImageButtonPlace& place : kImageButtons) {
+        buttons_[static_cast<std::size_t>(place.button)]->setToolTip(text(place.hint_slot));
+    }
+    for (const StepButtonPlace& place : kStepButtons) {
+        buttons_[static_cast<std::size_t>(place.button)]->setText(text(place.caption_slot));
+    }
+    // Slot 32 belongs to a caption no control shows; the configuration lines
+    // and the update link keep their text until they are set again.
+}
+
+void TFPlexoreFirmWare::Change_Language() {
+    Set_Lang();
+    forms_.New_Project->Set_Lang();
+    forms_.OpenConf->Set_Lang();
+    forms_.BootSer->Set_Lang();
+    forms_.BootTCP->Set_Lang();
+    forms_.SoftOptions->Set_Lang();
+    forms_.ParGen->Set_Lang();
+    forms_.SDOClient->Set_Lang();
+    forms_.SDOServer->Set_Lang();
+    forms_.EMCYAccess->Set_Lang();
+    forms_.EMCYDefine->Set_Lang();
+    forms_.PDOReceive->Set_Lang();
+    forms_.RPDODefine->Set_Lang();
+    forms_.PDOTransmit->Set_Lang();
+    forms_.TPDODefine->Set_Lang();
+    forms_.NodeGuard->Set_Lang();
+}
+
+void TFPlexoreFirmWare::show_configuration_lines() {
+    const workspace::ConfigurationLines lines = workspace::configuration_lines(ws_);
+    L_Name_Conf_->setText(QString::fromStdString(lines.first));
+    L_Name_Conf_->resize(340, L_Name_Conf_->sizeHint().height());
+    L_Name_Conf_L2_->setText(QString::fromStdString(lines.second));
+    L_Name_Conf_L2_->resize(340, L_Name_Conf_L2_->sizeHint().height());
+}
+
+void TFPlexoreFirmWare::HardwareChange() {
+    buttons_[static_cast<std::size_t>(MainButton::PDO_Tra_Def)]->setVisible(
+        ws_.Active_Device_Type != 0);
+}
+
+void TFPlexoreFirmWare::apply_update_timer() {
+    if (!ws_.Software_Settings.update_timer_enabled()) {
+        Timer_Update_->stop();
+    } else if (!Timer_Update_->isActive()) {
+        // A running timer keeps its period.
+        Timer_Update_->start();
+    }
+}
+
+void TFPlexoreFirmWare::Timer_UpdateTimer() {
+    // The check for a newer version is not part of this build yet; the timer
+    // already runs exactly when the settings ask for it.
+}
+
+void TFPlexoreFirmWare::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_once_) {
+        return;
+    }
+    shown_once_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    workspace::CheckHardwareVersion(ws_);
+    HardwareChange();
+}
+
+void TFPlexoreFirmWare::closeEvent(QCloseEvent* event) {
+    // A settings file that cannot be written must not keep the program open.
+    (void)workspace::Save_Setting(ws_);
+    event->accept();
+}
+
+void TFPlexoreFirmWare::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    services_.messages.show(plain_message(std::to_string(frameGeometry().height())));
+}
+
+bool TFPlexoreFirmWare::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == L_Quenlix_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        L_QuenlixClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFPlexoreFirmWare::L_QuenlixClick() {
+    services_.browser.open(home_page_url());
+}
+
+void TFPlexoreFirmWare::Btn_Click(MainButton button) {
+    switch (dispatch(button, ws_.has_project())) {
+        case MainAction::CreateNewProject:
+            Create_New_Project();
+            break;
+        case MainAction::OpenProject:
+            Open_Project();
+            break;
+        case MainAction::CloseWindow:
+            close();
+            break;
+        case MainAction::ShowAbout:
+            services_.dialogs.run(*forms_.About);
+            break;
+        case MainAction::ShowOptions:
+            show_options();
+            break;
+        case MainAction::ProjectNotValid:
+            services_.messages.show(project_not_valid(ws_.Lang_Table));
+            break;
+        case MainAction::ShowParGen:
+            show_par_gen();
+            break;
+        case MainAction::ShowSDOClient:
+            show_editor(*forms_.SDOClient);
+            break;
+        case MainAction::ShowSDOServer:
+            show_editor(*forms_.SDOServer);
+            break;
+        case MainAction::ShowEMCYAccess:
+            show_editor(*forms_.EMCYAccess);
+            break;
+        case MainAction::ShowEMCYDefine:
+            show_editor(*forms_.EMCYDefine);
+            break;
+        case MainAction::ShowPDOReceive:
+            show_editor(*forms_.PDOReceive);
+            break;
+        case MainAction::ShowRPDODefine:
+            show_editor(*forms_.RPDODefine);
+            break;
+        case MainAction::ShowPDOTransmit:
+            show_editor(*forms_.PDOTransmit);
+            break;
+        case MainAction::ShowTPDODefine:
+            show_editor(*forms_.TPDODefine);
+            break;
+        case MainAction::ShowNodeGuard:
+            show_editor(*forms_.NodeGuard);
+            break;
+        case MainAction::BuildEdsFile:
+            Build_EDS_File();
+            break;
+        case MainAction::UpdateDevice:
+            Update_Device();
+            break;
+    }
+}
+
+void TFPlexoreFirmWare::show_editor(QDialog& form) {
+    services_.dialogs.run(form);
+}
+
+void TFPlexoreFirmWare::Create_New_Project() {
+    if (services_.dialogs.run(*forms_.New_Project) != QDialog::Accepted) {
+        return;
+    }
+    show_configuration_lines();
+    HardwareChange();
+}
+
+void TFPlexoreFirmWare::Open_Project() {
+    if (services_.dialogs.run(*forms_.OpenConf) != QDialog::Accepted) {
+        return;
+    }
+    workspace::open_configuration(ws_, forms_.OpenConf->Name_Conf());
+    show_configuration_lines();
+    HardwareChange();
+}
+
+void TFPlexoreFirmWare::show_par_gen() {
+    // Whatever the editor's result, the device type may have changed on disk.
+    services_.dialogs.run(*forms_.ParGen);
+    workspace::CheckHardwareVersion(ws_);
+    HardwareChange();
+}
+
+void TFPlexoreFirmWare::show_options() {
+    if (services_.dialogs.run(*forms_.SoftOptions) != QDialog::Accepted) {
+        return;
+    }
+    (void)workspace::Save_Setting(ws_);
+    apply_update_timer();
+}
+
+void TFPlexoreFirmWare::Build_EDS_File() {
+    const auto target = services_.eds_file.choose(this, ws_.Project_Dir);
+    if (!target) {
+        return;
+    }
+    const std::int32_t device_type = workspace::Select_Type_213(ws_);
+    const eds::EdsResult result =
+        eds::Write_EDS_File(ws_.Project_Dir, *target, device_type, eds::local_now());
+    if (!result.ok()) {
+        services_.messages.show(error_message(Message::kNoSlot, *result.error));
+    }
+}
+
+void TFPlexoreFirmWare::Update_Device() {
+    if (!build_device_images(*compiler_, ws_.Project_Dir, services_.messages)) {
+        return;
+    }
+    if (update_dialog_for(workspace::Select_Type_213(ws_)) == UpdateDialog::Ethernet) {
+        services_.dialogs.run(*forms_.BootTCP);
+    } else {
+        services_.dialogs.run(*forms_.BootSer);
+    }
+}
+
+}  // namespace plexor::app

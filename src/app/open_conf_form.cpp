@@ -1,0 +1,62 @@
+#include "app/open_conf_form.h"
+
+#include <QVBoxLayout>
+
+namespace plexor::app {
+
+namespace {
+constexpr int kBlock = 200;
+}
+
+TFOpenConf::TFOpenConf(const workspace::Workspace& ws, QWidget* parent)
+    : BandedDialog(ws, QSize(377, 351), parent) {
+    auto* layout = new QVBoxLayout(&body());
+    layout->setContentsMargins(16, 6, 16, 0);
+    layout->setSpacing(4);
+    Label1_ = new QLabel(&body());
+    Label1_->setObjectName(QString::fromUtf8("Label1"));
+    ListBox1_ = new QListWidget(&body());
+    ListBox1_->setObjectName(QString::fromUtf8("ListBox1"));
+    ListBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(Label1_);
+    layout->addWidget(ListBox1_, 1);
+
+    connect(ListBox1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item != nullptr && item->isSelected()) {
+            Name_Conf_ = item->text().toStdString();
+        }
+    });
+    connect(&ok_button(), &QPushButton::clicked, this, &QDialog::accept);
+    Set_Lang();
+}
+
+void TFOpenConf::Set_Lang() {
+    setWindowTitle(text(kBlock + 0));
+    sw_desc().setText(text(kBlock + 1));
+    Label1_->setText(text(kBlock + 2));
+    ok_button().setText(text(kBlock + 3));
+    cancel_button().setText(text(kBlock + 4));
+    ListBox1_->setToolTip(text(kBlock + 5));
+    ok_button().setToolTip(text(kBlock + 6));
+    cancel_button().setToolTip(text(kBlock + 7));
+}
+
+void TFOpenConf::showEvent(QShowEvent* event) {
+    BandedDialog::showEvent(event);
+    fill_list();
+}
+
+void TFOpenConf::fill_list() {
+    const std::vector<std::string> names = workspace::list_configurations(ws_.Projects_Dir);
+    ListBox1_->clear();
+    for (const std::string& name : names) {
+        ListBox1_->addItem(QString::fromStdString(name));
+    }
+    Name_Conf_.reset();
+    if (const auto index = workspace::preselected_configuration(ws_, names)) {
+        ListBox1_->setCurrentRow(static_cast<int>(*index));
+        Name_Conf_ = names[*index];
+    }
+}
+
+}  // namespace plexor::app

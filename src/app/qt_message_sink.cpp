@@ -1,0 +1,48 @@
+#include "app/qt_message_sink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace plexor::app {
+
+namespace {
+
+QWidget* current_window() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon icon_of(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Question:
+            return QMessageBox::Question;
+        case MessageKind::Plain:
+            return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int run_box(const Message& message, QMessageBox::StandardButtons buttons) {
+    QWidget* parent = current_window();
+    const QString title = parent ? parent->window()->windowTitle() : QString();
+    QMessageBox box(icon_of(message.kind), title, QString::fromStdString(message.text), buttons,
+                    parent);
+    return box.exec();
+}
+
+}  // namespace
+
+void QtMessageSink::show(const Message& message) {
+    run_box(message, QMessageBox::Ok);
+}
+
+bool QtMessageSink::ask(const Message& question) {
+    return run_box(question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace plexor::app

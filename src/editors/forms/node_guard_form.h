@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/banded_dialog.h"
+
+namespace plexor::editors {
+
+// The node guarding table; until it is built, a form with its bands only.
+class TFNodeGuard final : public app::PlaceholderDialog {
+  public:
+    TFNodeGuard(const workspace::Workspace& ws, QWidget* parent)
+        : PlaceholderDialog(ws, {13, 0, 1, 2, 3, "Btn_OK"}, QSize(620, 420), parent) {}
+};
+
+}  // namespace plexor::editors
