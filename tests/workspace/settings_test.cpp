@@ -84,7 +84,7 @@ TEST_F(WorkspaceTest, SaveSetting_FirstStartWritesDefaults) {
 
     EXPECT_EQ(read_whole_file(exe_dir / kSettingsFile).bytes,
               "<Conf_Settings>\n"
-              "  <lastproj>\n    <projectname />\n  </lastproj>\n"
+              "  <lastproj>\n    <projectname></projectname>\n  </lastproj>\n"
               "  <lastipadd>\n    <ipaddress>192.168.2.205</ipaddress>\n  </lastipadd>\n"
               "  <lastlang>\n    <language>English</language>\n  </lastlang>\n"
               "  <lastinternet>\n"
