@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/gui_services.h"
+#include "app/main_window.h"
+#include "common/atomic_file.h"
+#include "platform/url_opener.h"
+#include "workspace/workspace.h"
+
+namespace plexor::app::testing {
+
+namespace fs = std::filesystem;
+
+inline QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Shows the dialog without a nested event loop and lets a script play the
+// user; the dialog's result is what the script's clicks left.
+class ScriptedDialogs final : public DialogRunner {
+  public:
+    int run(QDialog& dialog) override {
+        shown.push_back(&dialog);
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        QApplication::processEvents();
+        if (script) {
+            script(dialog);
+        }
+        if (dialog.isVisible()) {
+            dialog.hide();
+        }
+        return dialog.result();
+    }
+    std::function<void(QDialog&)> script;
+    std::vector<QDialog*> shown;
+};
+
+class RecordingBrowser final : public platform::UrlOpener {
+  public:
+    bool open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class FixedEdsChoice final : public EdsFileChooser {
+  public:
+    std::optional<fs::path> choose(QWidget*, const fs::path& start_dir) override {
+        ++asked;
+        asked_in = start_dir;
+        return answer;
+    }
+    std::optional<fs::path> answer;
+    int asked = 0;
+    fs::path asked_in;
+};
+
+// A fresh folder standing for the executable's folder.
+inline fs::path fresh_exe_dir(const std::string& name) {
+    static int counter = 0;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("plexor_app_" + name + "_" + std::to_string(QCoreApplication::applicationPid()) + "_" +
+         std::to_string(++counter));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline void write_text(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(write_file_atomically(file, text).ok) << file;
+}
+
+}  // namespace plexor::app::testing

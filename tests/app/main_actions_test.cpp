@@ -1,0 +1,68 @@
+#include "app/main_actions.h"
+
+#include <gtest/gtest.h>
+
+namespace plexor::app {
+namespace {
+
+struct DispatchCase {
+    MainButton button;
+    std::string_view name;
+    MainAction with_project;
+    bool works_without_project;
+};
+
+// Every button of the main window: its name and where it leads.
+constexpr DispatchCase kCases[] = {
+    {MainButton::New, "Btn_New", MainAction::CreateNewProject, true},
+    {MainButton::Open, "Btn_Open", MainAction::OpenProject, true},
+    {MainButton::Close, "Btn_Close", MainAction::CloseWindow, true},
+    {MainButton::Info, "Btn_Info", MainAction::ShowAbout, true},
+    {MainButton::Opz, "Btn_Opz", MainAction::ShowOptions, true},
+    {MainButton::Prm_Gen, "Btn_Prm_Gen", MainAction::ShowParGen, false},
+    {MainButton::SDO_Client, "Btn_SDO_Client", MainAction::ShowSDOClient, false},
+    {MainButton::SDO_Server, "Btn_SDO_Server", MainAction::ShowSDOServer, false},
+    {MainButton::EMCY_Rec, "Btn_EMCY_Rec", MainAction::ShowEMCYAccess, false},
+    {MainButton::EMCY_Def, "Btn_EMCY_Def", MainAction::ShowEMCYDefine, false},
+    {MainButton::PDO_Rec, "Btn_PDO_Rec", MainAction::ShowPDOReceive, false},
+    {MainButton::PDO_Rec_Def, "Btn_PDO_Rec_Def", MainAction::ShowRPDODefine, false},
+    {MainButton::PDO_Tra, "Btn_PDO_Tra", MainAction::ShowPDOTransmit, false},
+    {MainButton::PDO_Tra_Def, "Btn_PDO_Tra_Def", MainAction::ShowTPDODefine, false},
+    {MainButton::NodeGuard, "Btn_NodeGuard", MainAction::ShowNodeGuard, false},
+    {MainButton::EDS_File, "Btn_EDS_File", MainAction::BuildEdsFile, false},
+    {MainButton::CreateBin, "Btn_CreateBin", MainAction::UpdateDevice, false},
+};
+
+TEST(Dispatch, EveryButton_LeadsToItsActionAndGuardsTheSteps) {
+    for (const DispatchCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(button_name(c.button), c.name);
+        EXPECT_EQ(dispatch(c.button, true), c.with_project);
+        EXPECT_EQ(dispatch(c.button, false),
+                  c.works_without_project ? c.with_project : MainAction::ProjectNotValid);
+    }
+}
+
+TEST(ProjectNotValid, Message_IsErrorOfSlot18InTheCurrentLanguage) {
+    language::LangTable table;
+    language::Load_Default_Language(table);
+    table.replace(18, "Errore! Progetto non valido");
+
+    const Message message = project_not_valid(table);
+
+    EXPECT_EQ(message, error_message(18, "Errore! Progetto non valido"));
+}
+
+TEST(UpdateDialogFor, DeviceType_OnlyOneIsEthernet) {
+    EXPECT_EQ(update_dialog_for(1), UpdateDialog::Ethernet);
+    for (const std::int32_t type : {0, 2, -1, 257}) {
+        EXPECT_EQ(update_dialog_for(type), UpdateDialog::Serial) << type;
+    }
+}
+
+TEST(HomePageUrl, BuiltFromTheMakersHost) {
+    EXPECT_EQ(home_page_url(), "http://www.quenlix.com/HOME/default.asp?frompg=DA48213");
+}
+
+}  // namespace
+}  // namespace plexor::app
