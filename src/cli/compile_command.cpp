@@ -1,10 +1,52 @@
+#include <filesystem>
+
 #include "cli/commands.h"
+#include "common/message.h"
+#include "compiler/compile_project.h"
+#include "compiler/project_compiler.h"
 
 namespace plexor::cli {
+namespace {
 
-int run_compile_command(std::span<const std::string>, std::ostream&, std::ostream& err) {
-    err << "plexor-cli: 'compile' is not available in this build\n";
-    return 2;
+// Shows the compiler's messages as lines on a stream.
+class StreamSink final : public MessageSink {
+  public:
+    explicit StreamSink(std::ostream& stream) : stream_(stream) {}
+    void show(const Message& message) override { stream_ << message.text << "\n"; }
+    bool ask(const Message& question) override {
+        stream_ << question.text << "\n";
+        return false;
+    }
+
+  private:
+    std::ostream& stream_;
+};
+
+}  // namespace
+
+int run_compile_command(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {
+        err << "Usage: plexor-cli compile PROJECT_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path project_dir = args[0];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(project_dir, ec)) {
+        err << "plexor-cli: " << project_dir.string() << " is not a configuration folder\n";
+        return 1;
+    }
+
+    compiler::ProjectCompiler compiler;
+    StreamSink sink(err);
+    const compiler::CompileResult result = compiler::Compile_Project(compiler, project_dir, sink);
+    if (!result.ok()) {
+        err << result.error->message << "\n";
+        return 1;
+    }
+    const auto failures = compiler::Write_Bank_Files(compiler, project_dir);
+    for (const compiler::BankFileFailure& failure : failures)
+        err << failure.file.string() << " was not written: " << failure.reason << "\n";
+    return failures.empty() ? 0 : 1;
 }
 
 }  // namespace plexor::cli

@@ -1,0 +1,110 @@
+// plexor-cli compile, run as a real process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exit_code = -1;
+    std::string err;
+};
+
+class CompileCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::path(::testing::TempDir()) / "plexor_cli_compile" / info->name();
+        fs::remove_all(root);
+        project = root / "Plant";
+        fs::create_directories(project / "bin");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    void write(const std::string& file, const std::string& text) const {
+        std::ofstream(project / file) << text;
+    }
+
+    CliRun run(const std::string& arguments) const {
+        const fs::path err_file = root / "stderr.txt";
+        const std::string command = std::string("'") + PLEXOR_CLI_PATH + "' compile " + arguments +
+                                    " >/dev/null 2>'" + err_file.string() + "'";
+        const int status = std::system(command.c_str());
+        CliRun out;
+        out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(err_file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        out.err = text.str();
+        return out;
+    }
+    std::string quoted_project() const { return "'" + project.string() + "'"; }
+
+    fs::path root;
+    fs::path project;
+};
+
+constexpr const char* kImages[] = {"bank.bin", "bank2.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"};
+
+TEST_F(CompileCommand, SmallConfiguration_WritesFourImagesAndReportsMessages) {
+    write("ParGen.xml", "<GeneralParameter><CAN_ID>12</CAN_ID></GeneralParameter>");
+    write("sdo.xml", R"(<sdo><row conf="1" IndexA="10" SubindexA="0" devIDB="2" IndexB="0x2000" )"
+                     R"(SubindexB="1" nbyteB="2" mnemonico="m"/></sdo>)");
+
+    const CliRun result = run(quoted_project());
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "File EMCY xml not found\n");
+    for (const char* image : kImages)
+        EXPECT_TRUE(fs::exists(project / "bin" / image)) << image;
+    EXPECT_EQ(fs::file_size(project / "bin" / "bank2.bin"), 67584u);
+    EXPECT_EQ(fs::file_size(project / "bin" / "bank.bin"), 40u + 9 + 46);
+}
+
+TEST_F(CompileCommand, BadValue_ExitsOneAndWritesNothing) {
+    write(
+        "NodeGuard.xml",
+        R"(<Node_Guarding><row NodeID="0xZZ" GuardTime="1" LifeTimeFactor="1"/></Node_Guarding>)");
+
+    const CliRun result = run(quoted_project());
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(
+        result.err.find(
+            R"(NodeGuard.xml, row 1: attribute "NodeID" has "0xZZ", which is not an integer)"),
+        std::string::npos)
+        << result.err;
+    for (const char* image : kImages)
+        EXPECT_FALSE(fs::exists(project / "bin" / image)) << image;
+}
+
+TEST_F(CompileCommand, FilesNotWritten_ExitsOneNamingThem) {
+    fs::remove_all(project / "bin");
+
+    const CliRun result = run(quoted_project());
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("bank_ESP32_2.bin was not written"), std::string::npos) << result.err;
+}
+
+TEST_F(CompileCommand, WrongUsage_ExitsTwo) {
+    for (const std::string& arguments : {std::string(), quoted_project() + " extra"}) {
+        const CliRun result = run(arguments);
+
+        EXPECT_EQ(result.exit_code, 2) << arguments;
+        EXPECT_NE(result.err.find("Usage: plexor-cli compile PROJECT_DIR"), std::string::npos);
+    }
+}
+
+}  // namespace
