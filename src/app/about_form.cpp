@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 
+#include "app/drawn_icons.h"
 #include "app/form_style.h"
 #include "app/main_actions.h"
 #include "common/product.h"
@@ -32,11 +32,11 @@ TFAbout::TFAbout(platform::UrlOpener& browser, QWidget* parent) : QDialog(parent
     auto* logo = new QLabel(this);
     logo->setObjectName(QString::fromUtf8("Image2"));
     logo->setGeometry(12, 12, 81, 81);
-    logo->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(81, 81));
-    logo->setScaledContents(true);
+    logo->setPixmap(logo_picture(81));
 
     QLabel* name = place_label(this, "Label1", QString::fromUtf8("Software Plexor "), 112, 12);
     style_bold_grey(*name);
+    name->adjustSize();
     place_label(this, "Label2", product_text(SW_Description), 112, 32);
     place_label(this, "Label6", QString::fromUtf8("Software Code : "), 112, 56);
     place_label(this, "Label9", product_text(SW_Code), 220, 56);

@@ -5,10 +5,10 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
 #include <string>
 
 #include "app/device_images.h"
+#include "app/drawn_icons.h"
 #include "app/form_style.h"
 #include "common/product.h"
 #include "eds/eds_writer.h"
@@ -44,14 +44,14 @@ constexpr StepButtonPlace kStepButtons[] = {
 struct ImageButtonPlace {
     MainButton button;
     int left;
-    QStyle::StandardPixmap icon;
+    QIcon (*icon)();
     int hint_slot;
 };
 
-constexpr ImageButtonPlace kImageButtons[] = {
-    {MainButton::Info, 516, QStyle::SP_MessageBoxInformation, 12},
-    {MainButton::Opz, 574, QStyle::SP_FileDialogDetailedView, 13},
-    {MainButton::Close, 632, QStyle::SP_DialogCloseButton, 14},
+const ImageButtonPlace kImageButtons[] = {
+    {MainButton::Info, 516, information_icon, 12},
+    {MainButton::Opz, 574, options_icon, 13},
+    {MainButton::Close, 632, close_icon, 14},
 };
 
 QString name_of(std::string_view name) {
@@ -107,8 +107,8 @@ void TFPlexoreFirmWare::create_controls() {
         auto* button = new QToolButton(this);
         button->setObjectName(name_of(button_name(place.button)));
         button->setGeometry(place.left, 8, kImageButtonSize, kImageButtonSize);
-        button->setIcon(style()->standardIcon(place.icon));
-        button->setIconSize(QSize(32, 32));
+        button->setIcon(place.icon());
+        button->setIconSize(QSize(36, 36));
         button->setAutoRaise(true);
         buttons_[static_cast<std::size_t>(place.button)] = button;
     }
