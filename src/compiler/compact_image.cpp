@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "common/int_text.h"
 #include "common/le_bytes.h"
 #include "common/xml_doc.h"
+#include "compiler/document_values.h"
 #include "compiler/strict_reader.h"
 #include "workspace/workspace.h"
 
@@ -56,20 +56,6 @@ class ByteWriter {
 
 std::vector<pugi::xml_node> rows_of(const LoadedDocument& document) {
     return root_rows(document_root(document.doc));
-}
-
-std::int32_t element_or(pugi::xml_node root, std::string_view name, std::int32_t fallback) {
-    const auto text = child_text(root, name);
-    return text ? int_text_or(*text, fallback) : fallback;
-}
-
-bool attribute_upper_is(pugi::xml_node row, std::string_view name, std::string_view expected) {
-    const auto text = attribute_text(row, name);
-    if (!text || text->size() != expected.size())
-        return false;
-    return std::equal(text->begin(), text->end(), expected.begin(), [](char a, char b) {
-        return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-    });
 }
 
 // The counts that section 8 reports.
@@ -158,7 +144,8 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
             const int low = bytes & 15;
             const int high = bytes >> 4;
             if (word.ok() && (low > kEmcyPositions || high > kEmcyPositions)) {
-                word.reject("Dati_Byte", attribute_text(node, "Dati_Byte").value_or(""),
+                word.reject("Dati_Byte",
+                            std::string(attribute_view(node, "Dati_Byte").value_or("")),
                             "which names a byte position above " + std::to_string(kEmcyPositions));
             }
             if (!word.ok())

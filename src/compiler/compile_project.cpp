@@ -10,15 +10,11 @@
 namespace plexor::compiler {
 namespace {
 
-// Reset, read and lay out one build; `addresses` are the device addresses
-// the parameter block names for the tables.
-std::optional<CompileError> build_model(CompileModel& model, const ProjectDocuments& docs,
-                                        const std::array<std::uint32_t, kTableCount>* addresses) {
+// Reset, clear and read one build.
+std::optional<CompileError> build_model(CompileModel& model, const ProjectDocuments& docs) {
     Reset_Parameters(model.Device_Parameters);
     Clear_Tables(model.Tables);
     Read_General_Parameters(model.Device_Parameters, docs.ParGen);
-    if (addresses)
-        model.Device_Parameters.Table_Address = *addresses;
     return Read_All_Tables(model, docs);
 }
 
@@ -26,7 +22,7 @@ std::optional<CompileError> build_model(CompileModel& model, const ProjectDocume
 
 std::optional<CompileError> Build_Table_Images(ProjectCompiler& compiler,
                                                const ProjectDocuments& docs) {
-    if (auto error = build_model(compiler.model, docs, nullptr))
+    if (auto error = build_model(compiler.model, docs))
         return error;
     std::span<std::uint8_t> main = compiler.main.bytes;
     const std::size_t tables_end = Write_Tables(compiler.model.Tables, 0, main);
@@ -36,8 +32,10 @@ std::optional<CompileError> Build_Table_Images(ProjectCompiler& compiler,
     compiler.main.length =
         Write_Parameter_Block(compiler.model.Device_Parameters, kMainParameterBlockPosition, main);
 
-    if (auto error = build_model(compiler.model, docs, &kEsp32TableAddresses))
-        return error;
+    // The ESP32 build resets, clears and reads the same loaded documents as the
+    // main build and differs only in the table addresses, so reading them a
+    // second time would give these very tables: only the addresses change.
+    compiler.model.Device_Parameters.Table_Address = kEsp32TableAddresses;
     compiler.esp32_tables.length =
         Write_Tables(compiler.model.Tables, 0, compiler.esp32_tables.bytes);
     compiler.esp32_parameters.length =

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/int_text.h"
+#include "compiler/document_values.h"
 #include "workspace/workspace.h"
 
 namespace plexor::compiler {
@@ -20,32 +20,6 @@ std::uint16_t cut16(std::int32_t v) {
 }
 std::uint32_t cut32(std::int32_t v) {
     return static_cast<std::uint32_t>(v);
-}
-
-std::int32_t element_or(pugi::xml_node root, std::string_view name, std::int32_t fallback) {
-    const auto text = child_text(root, name);
-    return text ? int_text_or(*text, fallback) : fallback;
-}
-
-bool element_flag(pugi::xml_node root, std::string_view name) {
-    const auto text = child_text(root, name);
-    return text && *text == "1";
-}
-
-std::int32_t attribute_or(pugi::xml_node row, std::string_view name, std::int32_t fallback) {
-    const auto text = attribute_text(row, name);
-    return text ? int_text_or(*text, fallback) : fallback;
-}
-
-// True when the attribute, upper-cased, is exactly `expected`; a missing
-// attribute never is.
-bool attribute_upper_is(pugi::xml_node row, std::string_view name, std::string_view expected) {
-    const auto text = attribute_text(row, name);
-    if (!text || text->size() != expected.size())
-        return false;
-    return std::equal(text->begin(), text->end(), expected.begin(), [](char a, char b) {
-        return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-    });
 }
 
 CompileError table_full(const char* document, int row, int item, std::string_view table,

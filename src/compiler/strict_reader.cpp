@@ -1,18 +1,19 @@
 #include "compiler/strict_reader.h"
 
 #include "common/int_text.h"
-#include "common/xml_doc.h"
+#include "compiler/document_values.h"
 #include "compiler/project_documents.h"
 
 namespace plexor::compiler {
 
-IntAttribute read_int_attribute(pugi::xml_node row, std::string_view name) {
+IntAttribute read_int_attribute(pugi::xml_node row, const char* name) {
     IntAttribute out;
-    const auto text = attribute_text(row, name);
+    const auto text = attribute_view(row, name);
     if (!text)
         return out;
-    out.text = *text;
-    const auto value = parse_int_text(out.text);
+    const auto value = parse_int_text(*text);
+    if (!value)
+        out.text = *text;  // kept for the message
     out.status = value ? IntAttribute::Status::Ok : IntAttribute::Status::NotInteger;
     out.value = value.value_or(0);
     return out;

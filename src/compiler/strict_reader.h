@@ -16,12 +16,12 @@ struct IntAttribute {
     enum class Status { Ok, Missing, NotInteger };
     Status status = Status::Missing;
     std::int32_t value = 0;
-    std::string text;  // the attribute's text as it stands (empty when missing)
+    std::string text;  // the text that is not integer text (empty otherwise)
 
     bool ok() const { return status == Status::Ok; }
 };
 
-IntAttribute read_int_attribute(pugi::xml_node row, std::string_view name);
+IntAttribute read_int_attribute(pugi::xml_node row, const char* name);
 
 // Reads the values of one row where a missing or unreadable value is an error.
 // The first failure is kept with its location (document, row, item,
