@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,11 +80,15 @@ WriteResult write_file_atomically(const std::filesystem::path& target,
 }
 
 ReadResult read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return ReadResult{false, {}, "cannot open " + path.string()};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return ReadResult{false, {}, "cannot read " + path.string()};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
         return ReadResult{false, {}, "cannot read " + path.string()};
     return ReadResult{true, std::move(bytes), {}};
 }
