@@ -21,7 +21,7 @@ void append_fixed(EdsLines& lines, std::span<const std::string_view> fixed) {
 
 // "SupportedObjects=n" and the numbered entries "i=0xIIII".
 void append_list(EdsLines& lines, std::string_view section,
-                 const std::vector<std::uint16_t>& indexes) {
+                 std::span<const std::uint16_t> indexes) {
     lines.emplace_back(section);
     lines.push_back(key_line("SupportedObjects", std::to_string(indexes.size())));
     for (std::size_t i = 0; i < indexes.size(); ++i)
@@ -32,6 +32,21 @@ void append_list(EdsLines& lines, std::string_view section,
 void append_range(std::vector<std::uint16_t>& indexes, int first, int count) {
     for (int k = 0; k < count; ++k)
         indexes.push_back(static_cast<std::uint16_t>(first + k));
+}
+
+constexpr std::array<std::uint16_t, 3> kMandatoryObjects{0x1000, 0x1001, 0x1018};
+
+std::vector<std::uint16_t> optional_objects(const PdoTables& tables, std::int32_t device_type) {
+    const int r = tables.rx.written();
+    const int t = tables.tx.written();
+    std::vector<std::uint16_t> optional{0x1005, 0x1006, 0x1008, 0x1017, 0x1280};
+    append_range(optional, 0x1400, r);
+    append_range(optional, 0x1600, r);
+    append_range(optional, 0x1800, t);
+    append_range(optional, 0x1A00, t);
+    append_range(optional, data_object_index(PdoDirection::Receive, 0, device_type), r);
+    append_range(optional, data_object_index(PdoDirection::Transmit, 0, device_type), t);
+    return optional;
 }
 
 }  // namespace
@@ -81,20 +96,18 @@ void write_header_sections(EdsLines& lines, const PdoTables& tables, const Local
     lines.emplace_back();
 }
 
+std::vector<std::uint16_t> standard_object_indexes(const PdoTables& tables,
+                                                   std::int32_t device_type) {
+    std::vector<std::uint16_t> indexes(kMandatoryObjects.begin(), kMandatoryObjects.end());
+    const std::vector<std::uint16_t> optional = optional_objects(tables, device_type);
+    indexes.insert(indexes.end(), optional.begin(), optional.end());
+    return indexes;
+}
+
 void write_object_lists(EdsLines& lines, const PdoTables& tables, const AppVars& app_vars,
                         std::int32_t device_type) {
-    append_list(lines, "[MandatoryObjects]", {0x1000, 0x1001, 0x1018});
-
-    const int r = tables.rx.written();
-    const int t = tables.tx.written();
-    std::vector<std::uint16_t> optional{0x1005, 0x1006, 0x1008, 0x1017, 0x1280};
-    append_range(optional, 0x1400, r);
-    append_range(optional, 0x1600, r);
-    append_range(optional, 0x1800, t);
-    append_range(optional, 0x1A00, t);
-    append_range(optional, data_object_index(PdoDirection::Receive, 0, device_type), r);
-    append_range(optional, data_object_index(PdoDirection::Transmit, 0, device_type), t);
-    append_list(lines, "[OptionalObjects]", optional);
+    append_list(lines, "[MandatoryObjects]", kMandatoryObjects);
+    append_list(lines, "[OptionalObjects]", optional_objects(tables, device_type));
 
     std::vector<std::uint16_t> manufacturer;
     for (const SDO_Index& entry : app_vars) {

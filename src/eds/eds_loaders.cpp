@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "eds/eds_rows.h"
+#include "eds/eds_text.h"
 #include "workspace/workspace.h"
 
 namespace plexor::eds {
@@ -52,15 +53,28 @@ PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
     return PdoTablesResult{std::nullopt, PdoTables{rx.table, tx.table}};
 }
 
-AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir) {
+AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
+                            std::span<const std::uint16_t> standard_objects) {
     static constexpr std::array<std::string_view, 3> kAttributes{"Index", "SubIndex", "nByte"};
     const IntegerRows rows = read_integer_rows(project_dir, workspace::kSdoServerFile, kAttributes);
     if (rows.error)
         return AppVarsResult{rows.error, {}};
 
     AppVarsResult out;
-    for (const std::vector<std::int32_t>& row : rows.rows) {
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        const std::vector<std::int32_t>& row = rows.rows[i];
         const auto index = static_cast<std::uint16_t>(row[0]);
+        // The editor keeps indexes in 0x2000..0x5FFF; a hand-edited document
+        // could name an object the file already holds, and a section written
+        // twice makes the whole file unreadable.
+        if (std::find(standard_objects.begin(), standard_objects.end(), index) !=
+            standard_objects.end()) {
+            return AppVarsResult{std::string(workspace::kSdoServerFile) + ", row " +
+                                     std::to_string(i + 1) + ": attribute \"Index\" is 0x" +
+                                     hex_digits(index, 4) +
+                                     ", an object the EDS file already describes",
+                                 {}};
+        }
         const SDO_Sub_Type sub{
             static_cast<std::uint8_t>(row[1]), static_cast<std::uint8_t>(row[2]), false, {}};
         // Find_App_Var_Index: the first entry with this index.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "eds/eds_model.h"
@@ -25,8 +26,11 @@ struct AppVarsResult {
 
 // Reads sdo_server.xml ("Index", "SubIndex", "nByte"): one entry per distinct
 // index in the order of its first row; every row adds one sub-entry to its
-// index, rows repeating an index and sub-index included.
-AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir);
+// index, rows repeating an index and sub-index included. A row whose index is
+// one of `standard_objects` is an error: the file would describe that object
+// twice.
+AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
+                            std::span<const std::uint16_t> standard_objects);
 
 // Sorts each index's sub-entries ascending by sub-index; equal sub-indexes keep
 // their document order. The order of the indexes is unchanged.

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "eds/eds_build.h"
+#include "eds/eds_header.h"
 #include "eds/eds_loaders.h"
 #include "eds/eds_text.h"
 
@@ -14,7 +15,8 @@ EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
     const PdoTablesResult pdos = Load_PDO_Tables(project_dir);
     if (pdos.error)
         return EdsResult{pdos.error};
-    const AppVarsResult app_vars = Load_App_Vars(project_dir);
+    const AppVarsResult app_vars =
+        Load_App_Vars(project_dir, standard_object_indexes(pdos.tables, device_type));
     if (app_vars.error)
         return EdsResult{app_vars.error};
 

@@ -17,7 +17,7 @@ TEST(Load_App_Vars, IndexesInOrderOfFirstRow) {
                 {sdo_server_row("0x2001", "1", "1"), sdo_server_row("0x2000", "2", "2"),
                  sdo_server_row("$2001", "3", "4"), sdo_server_row("8193", "3", "2")});
 
-    const AppVarsResult result = Load_App_Vars(project.path());
+    const AppVarsResult result = Load_App_Vars(project.path(), {});
 
     ASSERT_FALSE(result.error) << *result.error;
     const AppVars expected{
@@ -30,7 +30,7 @@ TEST(Load_App_Vars, IndexesInOrderOfFirstRow) {
 TEST(Load_App_Vars, MissingDocumentGivesNoObjects) {
     const TempDir project;
 
-    const AppVarsResult result = Load_App_Vars(project.path());
+    const AppVarsResult result = Load_App_Vars(project.path(), {});
 
     EXPECT_FALSE(result.error);
     EXPECT_TRUE(result.app_vars.empty());

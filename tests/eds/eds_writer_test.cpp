@@ -178,6 +178,47 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_RepeatedSubEntryWrittenOnceFromFirstRow)
     EXPECT_EQ(file.value("[2000sub0]", "DefaultValue"), "0x02");
 }
 
+TEST_F(WriteEdsFileTest, Write_EDS_File_ServerIndexOfAnObjectTheFileHolds) {
+    struct Case {
+        std::int32_t device_type;
+        const char* index;
+        bool collides;
+    };
+    // One receive and one transmit PDO are written.
+    const Case cases[] = {
+        {0, "0x1000", true},   // mandatory
+        {0, "0x1280", true},   // optional, fixed
+        {0, "0x1400", true},   // receive PDO 1's communication object
+        {0, "0x1401", false},  // no second receive PDO
+        {0, "0x1A00", true},   // transmit PDO 1's mapping object
+        {0, "0x6000", true},   // receive PDO 1's data object
+        {1, "0x6000", false},  // data objects at 0x7000 for this device type
+        {1, "0x7050", true},   // transmit PDO 1's data object
+        {0, "0x11000", true},  // low 16 bits: 0x1000
+    };
+    write_pdos(1, 1, 2);
+    write_text(target, "earlier file");
+    for (const Case& c : cases) {
+        write_sdo_server({sdo_server_row("0x2000", "1", "1"), sdo_server_row(c.index, "1", "1")});
+
+        const EdsResult result = generate(c.device_type, target);
+
+        if (c.collides) {
+            ASSERT_FALSE(result.ok()) << c.index;
+            EXPECT_TRUE(
+                result.error->starts_with("sdo_server.xml, row 2: attribute \"Index\" is 0x"))
+                << *result.error;
+            EXPECT_EQ(read_text(target), "earlier file") << c.index;
+        } else {
+            ASSERT_TRUE(result.ok()) << *result.error;
+            EXPECT_EQ(structural_problems(test::parse_eds(read_text(target))),
+                      std::vector<std::string>{})
+                << c.index;
+            write_text(target, "earlier file");
+        }
+    }
+}
+
 TEST_F(WriteEdsFileTest, Write_EDS_File_SecondGenerationStartsFresh) {
     write_pdos(3, 2, 8);
     write_sdo_server({sdo_server_row("0x2000", "1", "1")});
