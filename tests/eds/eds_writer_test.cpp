@@ -48,8 +48,9 @@ class WriteEdsFileTest : public testing::Test {
     fs::path target = output.path() / "device.eds";
 };
 
-std::string golden_empty_configuration() {
-    const std::string lf = read_text(fs::path(PLEXOR_TEST_DATA_DIR) / "empty_configuration.eds");
+// A fixture file, kept with LF line ends, as the writer's CR LF text.
+std::string golden(const char* name) {
+    const std::string lf = read_text(fs::path(PLEXOR_TEST_DATA_DIR) / name);
     std::string crlf;
     for (const char c : lf) {
         if (c == '\n')
@@ -63,8 +64,27 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_EmptyConfiguration) {
     const EdsResult result = generate(0, target);
 
     ASSERT_TRUE(result.ok()) << *result.error;
-    EXPECT_EQ(read_text(target), golden_empty_configuration());
+    EXPECT_EQ(read_text(target), golden("empty_configuration.eds"));
     EXPECT_EQ(structural_problems(test::parse_eds(read_text(target))), std::vector<std::string>{});
+}
+
+// Every kind of object, byte for byte: receive PDOs with and without number
+// and with read-only and writable entry counts, a PDO without data, a
+// generated and a given sub-entry 0, a repeated sub-index.
+TEST_F(WriteEdsFileTest, Write_EDS_File_SmallConfiguration) {
+    write_table(project.path() / "rpdodef.xml", "rpdodef",
+                {{{"cobid", "0x201"}, {"dimension", "1"}},
+                 {{"cobid", "514"}, {"dimension", "0"}},
+                 {{"cobid", "$203"}, {"dimension", "2"}}});
+    write_table(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
+                {{{"COB-ID", "0x181"}, {"Dimension", "1"}}});
+    write_sdo_server({sdo_server_row("0x2001", "3", "1"), sdo_server_row("0x2000", "0", "2"),
+                      sdo_server_row("0x2001", "3", "4"), sdo_server_row("0x2001", "10", "4")});
+
+    const EdsResult result = generate(0, target);
+
+    ASSERT_TRUE(result.ok()) << *result.error;
+    EXPECT_EQ(read_text(target), golden("small_configuration.eds"));
 }
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_SixteenPdosEachWay) {
@@ -230,7 +250,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_SecondGenerationStartsFresh) {
     const EdsResult second = generate(0, target);
 
     ASSERT_TRUE(second.ok()) << *second.error;
-    EXPECT_EQ(read_text(target), golden_empty_configuration());
+    EXPECT_EQ(read_text(target), golden("empty_configuration.eds"));
 }
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_ChosenNameDoesNotChangeFileName) {
