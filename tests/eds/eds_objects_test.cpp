@@ -158,16 +158,27 @@ TEST(Build_EDS_Lines, DataObjectEntryNames) {
 }
 
 TEST(Build_EDS_Lines, MoreThanEightBytesDescribesEight) {
+    struct Case {
+        const char* mapping;
+        const char* data;
+    };
+    const Case cases[] = {{"1600", "6000"}, {"1A00", "6050"}};
     PdoTables tables;
     tables.rx = pdo_table(1, 12, 0x201);
+    tables.tx = pdo_table(1, 255, 0x181);
 
     const EdsFile file = build(tables, 0);
 
-    EXPECT_EQ(file.value("[1600]", "SubNumber"), "9");
-    EXPECT_EQ(file.value("[1600sub0]", "DefaultValue"), "0x08");
-    EXPECT_EQ(file.value("[6000]", "SubNumber"), "9");
-    EXPECT_EQ(file.value("[6000sub0]", "DefaultValue"), "0x8");
-    EXPECT_EQ(file.find("[6000sub9]"), nullptr);
+    for (const Case& c : cases) {
+        const std::string mapping = std::string("[") + c.mapping;
+        const std::string data = std::string("[") + c.data;
+        EXPECT_EQ(file.value(mapping + "]", "SubNumber"), "9") << c.mapping;
+        EXPECT_EQ(file.value(mapping + "sub0]", "DefaultValue"), "0x08") << c.mapping;
+        EXPECT_EQ(file.find(mapping + "sub9]"), nullptr) << c.mapping;
+        EXPECT_EQ(file.value(data + "]", "SubNumber"), "9") << c.data;
+        EXPECT_EQ(file.value(data + "sub0]", "DefaultValue"), "0x8") << c.data;
+        EXPECT_EQ(file.find(data + "sub9]"), nullptr) << c.data;
+    }
 }
 
 }  // namespace
