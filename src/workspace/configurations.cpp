@@ -10,14 +10,6 @@ constexpr int kTextCreateFailed = 105;
 constexpr int kTextAlreadyExists = 106;
 constexpr int kTextEmptyName = 107;
 
-// A configuration is one folder directly under PROJECTS: a name that could
-// reach elsewhere (a separator, "." or "..") or that the file system cannot
-// hold (a NUL byte) is refused like a name the file system rejects.
-bool is_plain_folder_name(const std::string& name) {
-    return name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 bool is_hidden(const std::string& name) {
     return name.starts_with('.');
 }
@@ -33,6 +25,11 @@ bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool is_plain_folder_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 std::optional<Message> create_configuration(Workspace& ws, const std::string& name) {
     const language::LangTable& t = ws.Lang_Table;
     if (name.empty())
@@ -42,7 +39,9 @@ std::optional<Message> create_configuration(Workspace& ws, const std::string& na
 
     const fs::path folder = ws.Projects_Dir / name;
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(folder, ec)))
+    // Only a folder counts as taken; a file of that name makes the creation
+    // fail below, like any other name the file system cannot hold.
+    if (fs::is_directory(folder, ec))
         return error_message(kTextAlreadyExists, t.text(kTextAlreadyExists));
     if (!fs::create_directory(folder, ec) || ec)
         return error_message(kTextCreateFailed, t.text(kTextCreateFailed));

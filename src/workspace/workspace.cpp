@@ -38,8 +38,11 @@ void start_up(Workspace& ws, const fs::path& exe_dir) {
 
     language::Load_Language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language);
 
+    // A saved name that is no plain folder name would lead out of PROJECTS
+    // (an absolute path replaces the folder it is joined to).
     std::error_code ec;
-    if (!ws.Project_Name.empty() && fs::is_directory(ws.Projects_Dir / ws.Project_Name, ec)) {
+    if (is_plain_folder_name(ws.Project_Name) &&
+        fs::is_directory(ws.Projects_Dir / ws.Project_Name, ec)) {
         ws.Project_Dir = ws.Projects_Dir / ws.Project_Name;
     } else {
         // The name stays as read, so it is written back unchanged at exit.

@@ -112,6 +112,11 @@ struct ConfigurationLines {
 };
 ConfigurationLines configuration_lines(const Workspace& ws);
 
+// A configuration is one folder directly under PROJECTS: a name that could
+// reach elsewhere (a separator, "." or "..", an absolute path) or that the file
+// system cannot hold (a NUL byte) is no configuration name.
+bool is_plain_folder_name(const std::string& name);
+
 // Creates configuration `name` and makes it active (with device type 0).
 // Returns the error to show (slots 105, 106, 107) when the name is refused;
 // nothing is changed then.

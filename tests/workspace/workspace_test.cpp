@@ -45,6 +45,20 @@ TEST_F(WorkspaceTest, StartUp_SavedConfigurationDeletedKeepsItsName) {
     EXPECT_EQ(read_settings(exe_dir / kSettingsFile).project_name, "Line2");
 }
 
+TEST_F(WorkspaceTest, StartUp_SavedNameOutsideProjectsNotActivated) {
+    fs::create_directories(exe_dir / "outside");
+    for (const std::string& name : {(exe_dir / "outside").string(), std::string("../outside")}) {
+        SCOPED_TRACE(name);
+        write(exe_dir / kSettingsFile, "<Conf_Settings><lastproj><projectname>" + name +
+                                           "</projectname></lastproj></Conf_Settings>");
+
+        start_up(ws, exe_dir);
+
+        EXPECT_FALSE(ws.has_project());
+        EXPECT_EQ(ws.Project_Name, name);
+    }
+}
+
 TEST_F(WorkspaceTest, StartUp_MissingLanguageFileFallsBackToEnglish) {
     write(exe_dir / kSettingsFile,
           "<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
@@ -59,12 +73,14 @@ TEST_F(WorkspaceTest, CreateConfiguration_NamesRefusedWithTheirMessage) {
     start_up(ws, exe_dir);
     fs::create_directories(exe_dir / "PROJECTS" / "Existing");
     fs::create_directories(exe_dir / "outside");
+    write(exe_dir / "PROJECTS" / "AFile", "x");
     const struct {
         std::string name;
         int slot;
     } cases[] = {
         {"", 107},
         {"Existing", 106},
+        {"AFile", 105},  // a file is no folder, and the folder cannot be made
         {"a/b", 105},
         {"../outside", 105},
         {"..", 105},
