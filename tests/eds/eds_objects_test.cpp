@@ -142,8 +142,9 @@ TEST(Build_EDS_Lines, DataObjectEntryNames) {
         const char* name;
     };
     const Case cases[] = {
-        {"[7000sub1]", "b1"},  {"[7007sub8]", "j8"}, {"[7009sub1]", "i1"},  {"[700Csub2]", "ac2"},
-        {"[700Fsub1]", "af1"}, {"[7050sub1]", "l1"}, {"[705Asub1]", "ca1"}, {"[705Fsub8]", "cf8"},
+        {"[7000sub1]", "b1"},  {"[7007sub8]", "j8"},  {"[7008sub1]", "k1"}, {"[7009sub1]", "i1"},
+        {"[700Csub2]", "ac2"}, {"[700Fsub1]", "af1"}, {"[7050sub1]", "l1"}, {"[7059sub1]", "u1"},
+        {"[705Asub1]", "ca1"}, {"[705Fsub8]", "cf8"},
     };
     PdoTables tables;
     tables.rx = pdo_table(16, 8, 0x201);
