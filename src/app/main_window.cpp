@@ -41,6 +41,9 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::EDS_File, 80, 420, 31},     {MainButton::CreateBin, 80, kCreateBinTop, 17},
 };
 
+// A caption the window keeps on a button it never shows.
+constexpr int kUnshownCaptionSlot = 32;
+
 struct ImageButtonPlace {
     MainButton button;
     int left;
@@ -144,6 +147,9 @@ void TFPlexoreFirmWare::create_controls() {
         button->setAutoDefault(false);
         buttons_[static_cast<std::size_t>(place.button)] = button;
     }
+    Btn_Update_USB_ = new QPushButton(this);
+    Btn_Update_USB_->setObjectName(QString::fromUtf8("Btn_Update_USB"));
+    Btn_Update_USB_->hide();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const auto button = static_cast<MainButton>(i);
         connect(buttons_[i], &QAbstractButton::clicked, this,
@@ -203,10 +209,10 @@ QString TFPlexoreFirmWare::text(int slot) const {
 }
 
 void TFPlexoreFirmWare::Set_Lang() {
+    set_label_text(*L_Begin_, text(0));
     for (int n = 1; n <= 8; ++n) {
         set_label_text(*L_Step_[static_cast<std::size_t>(n - 1)], text(n));
     }
-    set_label_text(*L_Begin_, text(0));
     set_label_text(*L_Step_[8], text(21));
     for (const ImageButtonPlace& place : kImageButtons) {
         buttons_[static_cast<std::size_t>(place.button)]->setToolTip(text(place.hint_slot));
@@ -214,8 +220,9 @@ void TFPlexoreFirmWare::Set_Lang() {
     for (const StepButtonPlace& place : kStepButtons) {
         buttons_[static_cast<std::size_t>(place.button)]->setText(text(place.caption_slot));
     }
-    // Slot 32 belongs to a caption no control shows; the configuration lines
-    // and the update link keep their text until they are set again.
+    Btn_Update_USB_->setText(text(kUnshownCaptionSlot));
+    // The configuration lines and the update link keep their text until they
+    // are set again.
 }
 
 void TFPlexoreFirmWare::Change_Language() {
@@ -287,6 +294,11 @@ void TFPlexoreFirmWare::closeEvent(QCloseEvent* event) {
 
 void TFPlexoreFirmWare::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
+    // Only the window's background answers; a double click on a label passes
+    // up here from the label and is not one.
+    if (childAt(event->position().toPoint()) != nullptr) {
+        return;
+    }
     services_.messages.show(plain_message(std::to_string(frameGeometry().height())));
 }
 

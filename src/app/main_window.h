@@ -105,6 +105,7 @@ class TFPlexoreFirmWare final : public QWidget {
     QLabel* L_Name_Conf_L2_ = nullptr;
     std::array<QLabel*, 9> L_Step_{};
     QLabel* L_Quenlix_ = nullptr;
+    QPushButton* Btn_Update_USB_ = nullptr;  // never shown
     QTimer* Timer_Update_ = nullptr;
     std::array<QAbstractButton*, kMainButtonCount> buttons_{};
 

@@ -21,9 +21,13 @@ TFOpenConf::TFOpenConf(const workspace::Workspace& ws, QWidget* parent)
     layout->addWidget(Label1_);
     layout->addWidget(ListBox1_, 1);
 
-    connect(ListBox1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item != nullptr && item->isSelected()) {
-            Name_Conf_ = item->text().toStdString();
+    // Choosing an entry by mouse or by keyboard makes it the chosen name, so
+    // OK opens the entry the user sees selected; losing the selection (a
+    // control-click) changes nothing.
+    connect(ListBox1_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = ListBox1_->selectedItems();
+        if (!selected.isEmpty()) {
+            Name_Conf_ = selected.front()->text().toStdString();
         }
     });
     connect(&ok_button(), &QPushButton::clicked, this, &QDialog::accept);

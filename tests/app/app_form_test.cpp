@@ -186,6 +186,28 @@ TEST_F(MainWindowTest, OpenConfiguration_ChosenEntry_BecomesActive) {
     EXPECT_EQ(ws.Project_Name, "Beta");
 }
 
+TEST_F(MainWindowTest, OpenConfiguration_EntryChosenByKeyboard_BecomesActive) {
+    make_configuration("Alpha", std::nullopt);
+    make_configuration("Beta", std::nullopt);
+    start();
+    QString highlighted;
+    dialogs.script = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(q("ListBox1"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        highlighted = list->currentItem()->text();
+        // A control-click that clears the selection leaves the chosen name.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->currentItem()).center());
+        dialog.findChild<QAbstractButton*>(q("Btn_OK"))->click();
+    };
+
+    button("Btn_Open").click();
+
+    EXPECT_FALSE(highlighted.isEmpty());
+    EXPECT_EQ(ws.Project_Name, highlighted.toStdString());
+}
+
 TEST_F(MainWindowTest, OpenConfiguration_ActiveOnePreselected_EmptyListLeavesNone) {
     make_configuration("line2", std::nullopt);
     start();
@@ -254,7 +276,8 @@ TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOld
     write_text(exe_dir / "LANGUAGE" / "Italiano.lng",
                "[Main]\r\nSTR0001 = Passo 1\r\nSTR0015 = Nuova Configurazione\r\n"
                "STR0012 = Informazioni\r\nSTR0009 = Nessuna configurazione\r\n"
-               "STR0100 = Crea Nuova Configurazione\r\nSTR0403 = Annulla\r\n");
+               "STR0100 = Crea Nuova Configurazione\r\nSTR0403 = Annulla\r\n"
+               "STR0032 = Aggiorna da USB\r\n");
     TFPlexoreFirmWare& main = start();
 
     language::switch_language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language,
@@ -265,6 +288,9 @@ TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOld
     EXPECT_EQ(text_of("L_Step_2"), "Step 2");
     EXPECT_EQ(button("Btn_New").text(), q("Nuova Configurazione"));
     EXPECT_EQ(button("Btn_Info").toolTip(), q("Informazioni"));
+    // Slot 32 is a caption no visible control shows.
+    EXPECT_EQ(button("Btn_Update_USB").text(), q("Aggiorna da USB"));
+    EXPECT_TRUE(button("Btn_Update_USB").isHidden());
     EXPECT_EQ(text_of("L_Name_Conf"), "None Configuration Opened ");
     EXPECT_EQ(main.forms().New_Project->windowTitle(), q("Crea Nuova Configurazione"));
     EXPECT_EQ(main.forms().ParGen->findChild<QAbstractButton*>(q("Btn_Cancel"))->text(),
@@ -343,12 +369,16 @@ TEST_F(MainWindowTest, Quenlix_Click_OpensHomePage) {
               std::vector<std::string>{"http://www.quenlix.com/HOME/default.asp?frompg=DA48213"});
 }
 
-TEST_F(MainWindowTest, DoubleClick_ShowsOuterHeight) {
+TEST_F(MainWindowTest, DoubleClick_BackgroundShowsOuterHeightLabelsDoNot) {
     TFPlexoreFirmWare& main = start();
+
+    QTest::mouseDClick(&label("L_Step_1"), Qt::LeftButton);
+    QTest::mouseDClick(&label("L_Name_Conf"), Qt::LeftButton);
+    ASSERT_TRUE(messages.messages.empty());
 
     QTest::mouseDClick(&main, Qt::LeftButton, {}, QPoint(600, 300));
 
-    ASSERT_FALSE(messages.messages.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
     const Message& shown = messages.messages.back();
     EXPECT_EQ(shown.kind, MessageKind::Plain);
     EXPECT_EQ(shown.text, std::to_string(main.frameGeometry().height()));
