@@ -1,9 +1,66 @@
 #include "app/external_program.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QProgressDialog>
 
 namespace plexor::app {
+
+namespace {
+
+bool is_user_input(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// While it lives, the user's clicks and keys are dropped for every window.
+// Merely deferring them would replay them once the updater has ended, so a
+// second press of the update button would start the updater again.
+class InputBlocker final : public QObject {
+  public:
+    explicit InputBlocker(QObject& closable_guard) : guard_(closable_guard) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputBlocker(const InputBlocker&) = delete;
+    InputBlocker& operator=(const InputBlocker&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The progress window stays until the wait is over.
+        if (watched == &guard_ && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return is_user_input(event->type());
+    }
+
+  private:
+    QObject& guard_;
+};
+
+}  // namespace
 
 void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                  const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
@@ -19,6 +76,7 @@ void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setLabelText(QString::number(0));
 
+    const InputBlocker blocker(progress);
     bool shown = false;
     platform::Start_Program(launcher, clock, NomeSW, Parameter, tipo, limit_ms,
                             [&](std::int64_t elapsed_ms) {
@@ -28,8 +86,8 @@ void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                                 }
                                 progress.setLabelText(QString::number(elapsed_ms / 1000));
                                 progress.setValue(0);
-                                // Paint, but let no click or key reach a window.
-                                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                // Paint; the blocker drops clicks and keys.
+                                QCoreApplication::processEvents();
                             });
 }
 

@@ -14,7 +14,8 @@ namespace plexor::app {
 
 // Start_Program for the update dialogs: while the updater runs, a modal
 // progress window over `parent` shows the seconds waited and a busy bar; the
-// windows stay painted and take no input.
+// windows stay painted, and clicks and keys made meanwhile are dropped, not
+// delivered after the updater has ended.
 void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                  const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
                  bool tipo, QWidget* parent,

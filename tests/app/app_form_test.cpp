@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <chrono>
 
@@ -491,6 +492,33 @@ TEST(RunUpdater, ShortChild_ReturnsAndDialogCloses) {
     run_updater(launcher, clock, "/bin/true", {}, false, &parent);
 
     EXPECT_EQ(parent.findChild<QProgressDialog*>(), nullptr);
+}
+
+TEST(RunUpdater, InputWhileWaiting_Dropped) {
+    platform::PosixLauncher launcher;
+    platform::SteadyClock clock;
+    QWidget parent;
+    auto* update = new QPushButton(q("Execute update firmware"), &parent);
+    update->resize(200, 30);
+    parent.show();
+    QApplication::processEvents();
+    int clicks = 0;
+    QObject::connect(update, &QPushButton::clicked, [&] { ++clicks; });
+    // A click and a key press waiting to be handled when the updater starts.
+    const QPointF centre = QRectF(update->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            update, new QMouseEvent(type, centre, update->mapToGlobal(centre), Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier));
+    }
+    update->setFocus();
+    QCoreApplication::postEvent(update, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, {}));
+    QCoreApplication::postEvent(update, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, {}));
+
+    run_updater(launcher, clock, "/bin/true", {}, false, &parent);
+    QApplication::processEvents();
+
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(RunUpdater, ChildOutlivesLimit_ReturnsAtLimit) {
