@@ -54,10 +54,6 @@ class ByteWriter {
     bool overflowed_ = false;
 };
 
-std::vector<pugi::xml_node> rows_of(const LoadedDocument& document) {
-    return root_rows(document_root(document.doc));
-}
-
 // The counts that section 8 reports.
 struct SectionCounts {
     std::size_t clients = 0;
@@ -74,9 +70,9 @@ std::optional<CompileError> read_clients(const ProjectDocuments& docs, CompactLi
     lists.clients.clear();
     if (!docs.Sdo.loaded())
         return std::nullopt;
-    int row_number = 0;
-    for (const pugi::xml_node row : rows_of(docs.Sdo)) {
-        StrictRow read(workspace::kSdoFile, row, ++row_number);
+    const DocumentRows& rows = docs.Sdo.rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        StrictRow read(workspace::kSdoFile, rows[i], static_cast<int>(i) + 1);
         TSDO_Client client;
         client.Conf = cut8(read.require("conf"));
         client.IndexA = cut16(read.require("IndexA"));
@@ -116,9 +112,8 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
         sink.show(plain_message("File EMCY Word xml not found"));
         return std::nullopt;
     }
-    const std::vector<pugi::xml_node> definitions = rows_of(docs.Emcy_Def);
-    const std::vector<pugi::xml_node> frame_nodes = rows_of(docs.Emcy_Word);
-    const std::size_t frames = std::min(definitions.size(), frame_nodes.size());
+    const DocumentRows& definitions = docs.Emcy_Def.rows;
+    const std::size_t frames = std::min(definitions.size(), docs.Emcy_Word_Frames.size());
 
     // Slots name the bytes of the frames' manufacturer-specific parts; a byte
     // position keeps its slot within a frame, and slots are numbered across
@@ -136,9 +131,10 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
 
         std::array<std::int32_t, kEmcyPositions + 1> slots;
         slots.fill(-1);
-        int item = 0;
-        for (pugi::xml_node node = frame_nodes[f].first_child(); node; node = node.next_sibling()) {
-            StrictRow word(workspace::kEmcyWordFile, node, frame_number, ++item);
+        const DocumentRows& frame_words = docs.Emcy_Word_Frames[f];
+        for (std::size_t j = 0; j < frame_words.size(); ++j) {
+            const RowView node = frame_words[j];
+            StrictRow word(workspace::kEmcyWordFile, node, frame_number, static_cast<int>(j) + 1);
             const std::uint8_t bytes = cut8(word.require("Dati_Byte"));
             const std::uint16_t register_address = cut16(word.require("Dati_Word"));
             const int low = bytes & 15;
@@ -174,9 +170,9 @@ std::optional<CompileError> write_rpdo_map(const ProjectDocuments& docs, ByteWri
                                            SectionCounts& counts) {
     if (!docs.Sdo_Pdo.loaded())
         return std::nullopt;
-    int row_number = 0;
-    for (const pugi::xml_node row : rows_of(docs.Sdo_Pdo)) {
-        StrictRow read(workspace::kSdoPdoFile, row, ++row_number);
+    const DocumentRows& rows = docs.Sdo_Pdo.rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        StrictRow read(workspace::kSdoPdoFile, rows[i], static_cast<int>(i) + 1);
         const std::int32_t index = read.require("index");
         const std::int32_t sub_index = read.require("subindex");
         const std::int32_t pdo = read.require("nrpdo");
@@ -196,7 +192,7 @@ std::optional<CompileError> write_rpdo(const ProjectDocuments& docs, ByteWriter&
                                        SectionCounts& counts) {
     if (!docs.Rpdo_Def.loaded())
         return std::nullopt;
-    const std::vector<pugi::xml_node> rows = rows_of(docs.Rpdo_Def);
+    const DocumentRows& rows = docs.Rpdo_Def.rows;
     counts.rpdo = static_cast<std::uint8_t>(rows.size());
     for (std::size_t i = 0; i < counts.rpdo; ++i) {
         StrictRow read(workspace::kRpdoDefFile, rows[i], static_cast<int>(i) + 1);
@@ -216,7 +212,7 @@ std::optional<CompileError> write_tpdo(const ProjectDocuments& docs, ByteWriter&
                                        SectionCounts& counts) {
     if (!docs.Transmit_Pdo.loaded())
         return std::nullopt;
-    const std::vector<pugi::xml_node> rows = rows_of(docs.Transmit_Pdo);
+    const DocumentRows& rows = docs.Transmit_Pdo.rows;
     counts.tpdo = static_cast<std::uint8_t>(rows.size());
     for (std::size_t i = 0; i < counts.tpdo; ++i) {
         StrictRow read(workspace::kTransmitPdoFile, rows[i], static_cast<int>(i) + 1);
@@ -237,10 +233,9 @@ std::optional<CompileError> read_server(const ProjectDocuments& docs, CompactLis
     lists.registers.clear();
     if (!docs.Sdo_Server.loaded())
         return std::nullopt;
-    const std::vector<pugi::xml_node> rows = rows_of(docs.Sdo_Server);
-    int row_number = 0;
-    for (const pugi::xml_node row : rows) {
-        StrictRow read(workspace::kSdoServerFile, row, ++row_number);
+    const DocumentRows& rows = docs.Sdo_Server.rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        StrictRow read(workspace::kSdoServerFile, rows[i], static_cast<int>(i) + 1);
         const std::int32_t index = read.require("Index");
         const std::int32_t sub_index = read.require("SubIndex");
         const std::int32_t size = read.require("nByte");
@@ -248,9 +243,9 @@ std::optional<CompileError> read_server(const ProjectDocuments& docs, CompactLis
             return read.error();
         Add_Sdo_Sub(lists.server, cut16(index), cut8(sub_index), cut8(size));
     }
-    row_number = 0;
-    for (const pugi::xml_node row : rows) {
-        StrictRow read(workspace::kSdoServerFile, row, ++row_number);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowView row = rows[i];
+        StrictRow read(workspace::kSdoServerFile, row, static_cast<int>(i) + 1);
         TMod_reg_Sdo_b entry;
         entry.Address = cut16(read.require("Address"));
         entry.Hi_Part = cut8(read.require("HiWord"));
@@ -323,9 +318,9 @@ void write_general(const ProjectDocuments& docs, const SectionCounts& counts,
 std::optional<CompileError> write_node_guard(const ProjectDocuments& docs, ByteWriter& out) {
     if (!docs.NodeGuard.loaded())
         return std::nullopt;
-    int row_number = 0;
-    for (const pugi::xml_node row : rows_of(docs.NodeGuard)) {
-        StrictRow read(workspace::kNodeGuardFile, row, ++row_number);
+    const DocumentRows& rows = docs.NodeGuard.rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        StrictRow read(workspace::kNodeGuardFile, rows[i], static_cast<int>(i) + 1);
         const std::int32_t node = read.require("NodeID");
         const std::int32_t guard_time = read.require("GuardTime");
         const std::int32_t life_time = read.require("LifeTimeFactor");
@@ -457,8 +452,7 @@ CompactResult Build_Compact_Image(CompactLists& lists, const ProjectDocuments& d
     counts.server_registers = lists.registers.size();
 
     header[8] = static_cast<std::uint32_t>(out.position());
-    const std::size_t node_guard_rows =
-        docs.NodeGuard.loaded() ? rows_of(docs.NodeGuard).size() : 0;
+    const std::size_t node_guard_rows = docs.NodeGuard.loaded() ? docs.NodeGuard.rows.size() : 0;
     write_general(docs, counts, node_guard_rows, out);
     header[9] = static_cast<std::uint32_t>(out.position());
     if (auto error = write_node_guard(docs, out))

@@ -37,28 +37,24 @@ std::uint8_t low_nibble(std::int32_t packed) {
     return static_cast<std::uint8_t>(packed & 15);
 }
 
-std::vector<pugi::xml_node> rows_of(const LoadedDocument& document) {
-    return root_rows(document_root(document.doc));
-}
-
 // The receive and transmit PDO map documents differ only in their attribute
 // names and in Send_on_Write.
 struct MapAttributes {
     const char* document;
     const char* table;
-    const char* pdo;
-    const char* index;
-    const char* position;
-    const char* send_on_write;  // nullptr: not read
+    std::string_view pdo;
+    std::string_view index;
+    std::string_view position;
+    std::string_view send_on_write;  // empty: not read
 };
 
-std::optional<CompileError> read_map(const LoadedDocument& document, const MapAttributes& names,
+std::optional<CompileError> read_map(const TableDocument& document, const MapAttributes& names,
                                      std::size_t pdo_count, FixedTable<MapRow>& map) {
     if (pdo_count == 0 || !document.loaded())
         return std::nullopt;
-    int row_number = 0;
-    for (const pugi::xml_node row : rows_of(document)) {
-        ++row_number;
+    for (std::size_t i = 0; i < document.rows.size(); ++i) {
+        const RowView row = document.rows[i];
+        const int row_number = static_cast<int>(i) + 1;
         const std::int64_t pdo = std::int64_t{attribute_or(row, names.pdo, -1)} - 1;
         if (pdo < 0 || pdo >= static_cast<std::int64_t>(pdo_count))
             continue;
@@ -68,7 +64,7 @@ std::optional<CompileError> read_map(const LoadedDocument& document, const MapAt
         entry.Hi_Pos = high_nibble(position);
         entry.Lo_Pos = low_nibble(position);
         entry.Frame = static_cast<std::uint8_t>(pdo);
-        if (names.send_on_write)
+        if (!names.send_on_write.empty())
             entry.Send_on_Write = cut8(attribute_or(row, names.send_on_write, 0));
         if (!map.append(entry))
             return table_full(names.document, row_number, 0, names.table, map.capacity());
@@ -140,9 +136,9 @@ std::optional<CompileError> Read_SDO_Client(CompileModel& model, const ProjectDo
     if (!docs.Sdo.loaded())
         return std::nullopt;
     auto& table = model.Tables.SDO_Client_Table;
-    int row_number = 0;
-    for (const pugi::xml_node row : rows_of(docs.Sdo)) {
-        ++row_number;
+    for (std::size_t i = 0; i < docs.Sdo.rows.size(); ++i) {
+        const RowView row = docs.Sdo.rows[i];
+        const int row_number = static_cast<int>(i) + 1;
         SdoClientRow entry;
         entry.conf = cut8(attribute_or(row, "conf", 0));
         entry.IndexA = cut16(attribute_or(row, "IndexA", 0));
@@ -161,14 +157,14 @@ std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDo
     if (!docs.Sdo_Server.loaded())
         return std::nullopt;
     CompileTables& tables = model.Tables;
-    const std::vector<pugi::xml_node> rows = rows_of(docs.Sdo_Server);
+    const DocumentRows& rows = docs.Sdo_Server.rows;
 
     // Objects are numbered in the order of their first row; each takes nByte
     // bytes of the device's server data area.
     std::uint32_t running_offset = 0;
-    int row_number = 0;
-    for (const pugi::xml_node row : rows) {
-        ++row_number;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowView row = rows[i];
+        const int row_number = static_cast<int>(i) + 1;
         const std::uint16_t index = cut16(attribute_or(row, "Index", 0x2000));
         const std::uint8_t sub_index = cut8(attribute_or(row, "SubIndex", 0));
         const std::uint8_t size = cut8(attribute_or(row, "nByte", 4));
@@ -182,9 +178,9 @@ std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDo
         running_offset += size;
     }
 
-    row_number = 0;
-    for (const pugi::xml_node row : rows) {
-        ++row_number;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowView row = rows[i];
+        const int row_number = static_cast<int>(i) + 1;
         SdoServerRegisterRow entry;
         entry.Address = cut16(attribute_or(row, "Address", 100));
         entry.HiWord = cut8(attribute_or(row, "HiWord", 0));
@@ -203,9 +199,9 @@ std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDo
 std::optional<CompileError> Read_RPDO(CompileModel& model, const ProjectDocuments& docs) {
     auto& table = model.Tables.RPDO_Table;
     if (docs.Rpdo_Def.loaded()) {
-        int row_number = 0;
-        for (const pugi::xml_node row : rows_of(docs.Rpdo_Def)) {
-            ++row_number;
+        for (std::size_t i = 0; i < docs.Rpdo_Def.rows.size(); ++i) {
+            const RowView row = docs.Rpdo_Def.rows[i];
+            const int row_number = static_cast<int>(i) + 1;
             RpdoRow entry;
             entry.cobid = cut16(attribute_or(row, "cobid", 0x181));
             entry.dimension = cut8(attribute_or(row, "dimension", 8));
@@ -216,16 +212,16 @@ std::optional<CompileError> Read_RPDO(CompileModel& model, const ProjectDocument
         }
     }
     static constexpr MapAttributes kNames{
-        workspace::kSdoPdoFile, "receive PDO map table", "nrpdo", "index", "poscomp", nullptr};
+        workspace::kSdoPdoFile, "receive PDO map table", "nrpdo", "index", "poscomp", {}};
     return read_map(docs.Sdo_Pdo, kNames, table.count(), model.Tables.RPDO_Map_Table);
 }
 
 std::optional<CompileError> Read_TPDO(CompileModel& model, const ProjectDocuments& docs) {
     auto& table = model.Tables.TPDO_Table;
     if (docs.Transmit_Pdo.loaded()) {
-        int row_number = 0;
-        for (const pugi::xml_node row : rows_of(docs.Transmit_Pdo)) {
-            ++row_number;
+        for (std::size_t i = 0; i < docs.Transmit_Pdo.rows.size(); ++i) {
+            const RowView row = docs.Transmit_Pdo.rows[i];
+            const int row_number = static_cast<int>(i) + 1;
             TpdoRow entry;
             entry.COB_ID = cut16(attribute_or(row, "COB-ID", 0x201));
             entry.Dimension = cut8(attribute_or(row, "Dimension", 8));
@@ -250,9 +246,9 @@ std::optional<CompileError> Read_NodeGuard(CompileModel& model, const ProjectDoc
     if (!docs.NodeGuard.loaded())
         return std::nullopt;
     auto& table = model.Tables.NodeGuard_Table;
-    int row_number = 0;
-    for (const pugi::xml_node row : rows_of(docs.NodeGuard)) {
-        ++row_number;
+    for (std::size_t i = 0; i < docs.NodeGuard.rows.size(); ++i) {
+        const RowView row = docs.NodeGuard.rows[i];
+        const int row_number = static_cast<int>(i) + 1;
         NodeGuardRow entry;
         entry.NodeID = cut8(attribute_or(row, "NodeID", 1));
         entry.GuardTime = cut16(attribute_or(row, "GuardTime", 1000));
@@ -267,9 +263,9 @@ std::optional<CompileError> Read_NodeGuard(CompileModel& model, const ProjectDoc
 std::optional<CompileError> Read_EMCY(CompileModel& model, const ProjectDocuments& docs) {
     auto& frames = model.Tables.EMCY_Table;
     if (docs.Emcy_Def.loaded()) {
-        int row_number = 0;
-        for (const pugi::xml_node row : rows_of(docs.Emcy_Def)) {
-            ++row_number;
+        for (std::size_t i = 0; i < docs.Emcy_Def.rows.size(); ++i) {
+            const RowView row = docs.Emcy_Def.rows[i];
+            const int row_number = static_cast<int>(i) + 1;
             EmcyRow entry;
             entry.ID_EMCY = cut8(attribute_or(row, "ID_EMCY", 1));
             entry.EMCY_Error_Code = cut16(attribute_or(row, "EMCY_Error_Code", 0x102));
@@ -284,12 +280,12 @@ std::optional<CompileError> Read_EMCY(CompileModel& model, const ProjectDocument
 
     // Frame node i belongs to emergency row i; nodes beyond the rows are ignored.
     auto& words = model.Tables.EMCY_Word_Table;
-    const std::vector<pugi::xml_node> frame_nodes = rows_of(docs.Emcy_Word);
-    const std::size_t used = std::min(frame_nodes.size(), frames.count());
+    const std::size_t used = std::min(docs.Emcy_Word_Frames.size(), frames.count());
     for (std::size_t i = 0; i < used; ++i) {
-        int item = 0;
-        for (pugi::xml_node word = frame_nodes[i].first_child(); word; word = word.next_sibling()) {
-            ++item;
+        const DocumentRows& frame_words = docs.Emcy_Word_Frames[i];
+        for (std::size_t j = 0; j < frame_words.size(); ++j) {
+            const RowView word = frame_words[j];
+            const int item = static_cast<int>(j) + 1;
             const std::int32_t bytes = attribute_or(word, "Dati_Byte", 0);
             MapRow entry;
             entry.Register = cut16(attribute_or(word, "Dati_Word", 100));

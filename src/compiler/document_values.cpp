@@ -7,19 +7,19 @@
 
 namespace plexor::compiler {
 
-std::optional<std::string_view> attribute_view(pugi::xml_node row, const char* name) {
-    const pugi::xml_attribute attribute = row.attribute(name);
+std::optional<std::string_view> attribute_view(RowView row, std::string_view name) {
+    const RowAttribute* attribute = row.find(name);
     if (!attribute)
         return std::nullopt;
-    return std::string_view(attribute.value());
+    return attribute->text;
 }
 
-std::int32_t attribute_or(pugi::xml_node row, const char* name, std::int32_t fallback) {
-    const auto text = attribute_view(row, name);
-    return text ? int_text_or(*text, fallback) : fallback;
+std::int32_t attribute_or(RowView row, std::string_view name, std::int32_t fallback) {
+    const RowAttribute* attribute = row.find(name);
+    return attribute ? attribute->number.value_or(fallback) : fallback;
 }
 
-bool attribute_upper_is(pugi::xml_node row, const char* name, std::string_view expected) {
+bool attribute_upper_is(RowView row, std::string_view name, std::string_view expected) {
     const auto text = attribute_view(row, name);
     if (!text || text->size() != expected.size())
         return false;

@@ -24,10 +24,28 @@ CompileError located_error(std::string document, int row, int item, std::string 
                         std::move(message),  item};
 }
 
+namespace {
+
+std::optional<CompileError> load(const std::filesystem::path& project_dir, const char* name,
+                                 LoadedDocument& document) {
+    document = load_document(project_dir / name);
+    if (document.status != LoadStatus::Malformed)
+        return std::nullopt;
+    CompileError error;
+    error.document = name;
+    error.text = document.line > 0 ? document.where() : document.parse_error;
+    error.message =
+        std::string(name) + " cannot be read as XML (" + error.text + "); nothing was compiled";
+    return error;
+}
+
+}  // namespace
+
 std::optional<CompileError> load_project_documents(const std::filesystem::path& project_dir,
                                                    ProjectDocuments& out) {
-    const std::array<std::pair<const char*, LoadedDocument*>, 10> documents = {{
-        {workspace::kParGenFile, &out.ParGen},
+    if (auto error = load(project_dir, workspace::kParGenFile, out.ParGen))
+        return error;
+    const std::array<std::pair<const char*, TableDocument*>, 9> tables = {{
         {workspace::kSdoFile, &out.Sdo},
         {workspace::kSdoServerFile, &out.Sdo_Server},
         {workspace::kEmcyDefFile, &out.Emcy_Def},
@@ -38,17 +56,14 @@ std::optional<CompileError> load_project_documents(const std::filesystem::path& 
         {workspace::kTransmitPdoDefineFile, &out.Transmit_PDO_Define},
         {workspace::kNodeGuardFile, &out.NodeGuard},
     }};
-    for (const auto& [name, document] : documents) {
-        *document = load_document(project_dir / name);
-        if (document->status == LoadStatus::Malformed) {
-            CompileError error;
-            error.document = name;
-            error.text = document->line > 0 ? document->where() : document->parse_error;
-            error.message = std::string(name) + " cannot be read as XML (" + error.text +
-                            "); nothing was compiled";
+    for (const auto& [name, table] : tables) {
+        if (auto error = load(project_dir, name, table->xml))
             return error;
-        }
+        table->rows = DocumentRows(document_root(table->xml.doc));
     }
+    const pugi::xml_node frames = document_root(out.Emcy_Word.xml.doc);
+    for (pugi::xml_node frame = frames.first_child(); frame; frame = frame.next_sibling())
+        out.Emcy_Word_Frames.emplace_back(frame);
     return std::nullopt;
 }
 

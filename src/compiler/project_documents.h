@@ -3,25 +3,42 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/xml_doc.h"
 #include "compiler/compile_project.h"
+#include "compiler/document_rows.h"
 
 namespace plexor::compiler {
 
-// The ten documents of a configuration, each loaded once per compilation and
-// read by the compact build and both table builds.
+// A table document: the loaded XML and its rows, the child nodes of its root.
+struct TableDocument {
+    LoadedDocument xml;
+    DocumentRows rows;
+
+    bool loaded() const { return xml.loaded(); }
+};
+
+// The ten documents of a configuration, each loaded and its rows read once per
+// compilation, and read by the compact build and both table builds. The rows
+// point into the documents, so the record stays where it was loaded.
 struct ProjectDocuments {
     LoadedDocument ParGen;
-    LoadedDocument Sdo;
-    LoadedDocument Sdo_Server;
-    LoadedDocument Emcy_Def;
-    LoadedDocument Emcy_Word;
-    LoadedDocument Rpdo_Def;
-    LoadedDocument Sdo_Pdo;
-    LoadedDocument Transmit_Pdo;
-    LoadedDocument Transmit_PDO_Define;
-    LoadedDocument NodeGuard;
+    TableDocument Sdo;
+    TableDocument Sdo_Server;
+    TableDocument Emcy_Def;
+    TableDocument Emcy_Word;  // its rows are the frame nodes
+    TableDocument Rpdo_Def;
+    TableDocument Sdo_Pdo;
+    TableDocument Transmit_Pdo;
+    TableDocument Transmit_PDO_Define;
+    TableDocument NodeGuard;
+    // The registers of frame node f of emcyword.xml: the child nodes of that node.
+    std::vector<DocumentRows> Emcy_Word_Frames;
+
+    ProjectDocuments() = default;
+    ProjectDocuments(const ProjectDocuments&) = delete;
+    ProjectDocuments& operator=(const ProjectDocuments&) = delete;
 };
 
 // Loads every document of `project_dir` into `out`. A missing document is

@@ -1,52 +1,35 @@
 #include "compiler/strict_reader.h"
 
-#include "common/int_text.h"
-#include "compiler/document_values.h"
 #include "compiler/project_documents.h"
 
 namespace plexor::compiler {
 
-IntAttribute read_int_attribute(pugi::xml_node row, const char* name) {
-    IntAttribute out;
-    const auto text = attribute_view(row, name);
-    if (!text)
-        return out;
-    const auto value = parse_int_text(*text);
-    if (!value)
-        out.text = *text;  // kept for the message
-    out.status = value ? IntAttribute::Status::Ok : IntAttribute::Status::NotInteger;
-    out.value = value.value_or(0);
-    return out;
-}
-
-std::int32_t StrictRow::require(const char* attribute) {
+std::int32_t StrictRow::require(std::string_view attribute) {
     if (error_)
         return 0;
-    IntAttribute read = read_int_attribute(node_, attribute);
-    switch (read.status) {
-        case IntAttribute::Status::Ok:
-            return read.value;
-        case IntAttribute::Status::Missing:
-            error_ = located_error(document_, row_, item_, attribute, {}, "is missing");
-            return 0;
-        case IntAttribute::Status::NotInteger:
-            break;
+    const RowAttribute* read = values_.find(attribute);
+    if (read && read->number)
+        return *read->number;
+    if (!read) {
+        error_ = located_error(document_, row_, item_, std::string(attribute), {}, "is missing");
+    } else {
+        const std::string what = "has \"" + std::string(read->text) + "\", which is not an integer";
+        error_ = located_error(document_, row_, item_, std::string(attribute),
+                               std::string(read->text), what);
     }
-    const std::string what = "has \"" + read.text + "\", which is not an integer";
-    error_ = located_error(document_, row_, item_, attribute, std::move(read.text), what);
     return 0;
 }
 
-std::int32_t StrictRow::value_or(const char* attribute, std::int32_t fallback) const {
-    const IntAttribute read = read_int_attribute(node_, attribute);
-    return read.ok() ? read.value : fallback;
+std::int32_t StrictRow::value_or(std::string_view attribute, std::int32_t fallback) const {
+    const RowAttribute* read = values_.find(attribute);
+    return read ? read->number.value_or(fallback) : fallback;
 }
 
-void StrictRow::reject(const char* attribute, std::string text, const std::string& why) {
+void StrictRow::reject(std::string_view attribute, std::string text, const std::string& why) {
     if (error_)
         return;
     const std::string what = "has \"" + text + "\", " + why;
-    error_ = located_error(document_, row_, item_, attribute, std::move(text), what);
+    error_ = located_error(document_, row_, item_, std::string(attribute), std::move(text), what);
 }
 
 }  // namespace plexor::compiler
