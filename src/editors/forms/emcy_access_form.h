@@ -8,7 +8,7 @@ namespace plexor::editors {
 class TFEMCYAccess final : public app::PlaceholderDialog {
   public:
     TFEMCYAccess(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {7, 0, 1, 2, 3, "Btn_OK"}, QSize(620, 420), parent) {}
+        : PlaceholderDialog(ws, {7, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
 };
 
 }  // namespace plexor::editors

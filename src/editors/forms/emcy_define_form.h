@@ -8,7 +8,7 @@ namespace plexor::editors {
 class TFEMCYDefine final : public app::PlaceholderDialog {
   public:
     TFEMCYDefine(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {8, 0, 1, 17, 18, "Btn_OK"}, QSize(640, 460), parent) {}
+        : PlaceholderDialog(ws, {8, 0, 1, 17, 18, "Btn_OK"}, QSize(629, 496), parent) {}
 };
 
 }  // namespace plexor::editors

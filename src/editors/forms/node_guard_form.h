@@ -8,7 +8,7 @@ namespace plexor::editors {
 class TFNodeGuard final : public app::PlaceholderDialog {
   public:
     TFNodeGuard(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {13, 0, 1, 2, 3, "Btn_OK"}, QSize(620, 420), parent) {}
+        : PlaceholderDialog(ws, {13, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
 };
 
 }  // namespace plexor::editors

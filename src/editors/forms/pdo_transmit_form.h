@@ -8,7 +8,7 @@ namespace plexor::editors {
 class TFPDOTransmit final : public app::PlaceholderDialog {
   public:
     TFPDOTransmit(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {11, 0, 1, 2, 3, "Btn_OK"}, QSize(680, 420), parent) {}
+        : PlaceholderDialog(ws, {11, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
 };
 
 }  // namespace plexor::editors

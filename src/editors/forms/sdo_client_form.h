@@ -8,7 +8,7 @@ namespace plexor::editors {
 class TFSDOClient final : public app::PlaceholderDialog {
   public:
     TFSDOClient(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {5, 0, 1, 2, 3, "Btn_OK"}, QSize(720, 420), parent) {}
+        : PlaceholderDialog(ws, {5, 0, 1, 2, 3, "Btn_OK"}, QSize(800, 337), parent) {}
 };
 
 }  // namespace plexor::editors

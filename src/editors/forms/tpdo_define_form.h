@@ -8,7 +8,7 @@ namespace plexor::editors {
 class TFTPDODefine final : public app::PlaceholderDialog {
   public:
     TFTPDODefine(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {12, 0, 1, 20, 21, "Btn_OK"}, QSize(640, 480), parent) {}
+        : PlaceholderDialog(ws, {12, 0, 1, 20, 21, "Btn_OK"}, QSize(629, 496), parent) {}
 };
 
 }  // namespace plexor::editors
