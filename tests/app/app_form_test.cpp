@@ -3,6 +3,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 
 #include "app/external_program.h"
@@ -445,6 +446,25 @@ TEST_F(MainWindowTest, UpdateDevice_WritesImagesThenDialogOfDeviceType) {
         EXPECT_EQ(dialogs.shown.back(), expected);
         EXPECT_TRUE(images_before_dialog);
     }
+}
+
+TEST_F(MainWindowTest, UpdateDevice_ImageNotWritable_ReportedAndNoDialog) {
+    make_configuration("Blocked", 1);
+    fs::remove_all(exe_dir / "PROJECTS" / "Blocked" / "bin");
+    write_text(exe_dir / "PROJECTS" / "Blocked" / "bin", "a file where the folder belongs");
+    start();
+    open_through_dialog("Blocked");
+    const std::size_t dialogs_before = dialogs.shown.size();
+    messages.messages.clear();
+
+    button("Btn_CreateBin").click();
+
+    EXPECT_EQ(dialogs.shown.size(), dialogs_before);
+    const bool reported =
+        std::any_of(messages.messages.begin(), messages.messages.end(), [](const Message& m) {
+            return m.kind == MessageKind::Error && m.text.find("bank2.bin") != std::string::npos;
+        });
+    EXPECT_TRUE(reported);
 }
 
 TEST(PlaceholderForms, Captions_FromTheirLanguageBlock) {
