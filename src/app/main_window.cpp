@@ -287,8 +287,9 @@ void TFPlexoreFirmWare::showEvent(QShowEvent* event) {
 }
 
 void TFPlexoreFirmWare::closeEvent(QCloseEvent* event) {
-    // A settings file that cannot be written must not keep the program open.
-    (void)workspace::Save_Setting(ws_);
+    // A settings file that cannot be written must not keep the program open,
+    // but the user learns that the choices of this run are not kept.
+    save_settings();
     event->accept();
 }
 
@@ -406,8 +407,14 @@ void TFPlexoreFirmWare::show_options() {
     if (services_.dialogs.run(*forms_.SoftOptions) != QDialog::Accepted) {
         return;
     }
-    (void)workspace::Save_Setting(ws_);
+    save_settings();
     apply_update_timer();
+}
+
+void TFPlexoreFirmWare::save_settings() {
+    const WriteResult saved = workspace::Save_Setting(ws_);
+    if (!saved.ok)
+        services_.messages.show(error_message(Message::kNoSlot, saved.reason));
 }
 
 void TFPlexoreFirmWare::Build_EDS_File() {

@@ -86,6 +86,8 @@ class TFPlexoreFirmWare final : public QWidget {
     void Open_Project();
     void show_par_gen();
     void show_options();
+    // Save_Setting, reporting a file that cannot be written.
+    void save_settings();
     void Build_EDS_File();
     void Update_Device();
     void Timer_UpdateTimer();

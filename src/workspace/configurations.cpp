@@ -62,7 +62,7 @@ std::vector<std::string> list_configurations(const fs::path& projects_dir) {
     for (fs::directory_iterator it(projects_dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code type_ec;
-        if (is_hidden(name) || !it->is_directory(type_ec) || it->is_symlink(type_ec))
+        if (is_hidden(name) || !it->is_directory(type_ec))
             continue;
         names.push_back(name);
     }

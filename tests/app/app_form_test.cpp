@@ -109,6 +109,18 @@ TEST_F(MainWindowTest, StepOneInfoOptionsClose_NoConfiguration_Work) {
     EXPECT_TRUE(fs::exists(exe_dir / "Plexor.xml"));
 }
 
+TEST_F(MainWindowTest, Close_SettingsCannotBeWritten_ReportedAndStillCloses) {
+    TFPlexoreFirmWare& main = start();
+    fs::create_directory(exe_dir / "Plexor.xml");  // a folder where the file belongs
+
+    button("Btn_Close").click();
+
+    EXPECT_FALSE(main.isVisible());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
+    EXPECT_NE(messages.messages[0].text.find("Plexor.xml"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, FreshStart_ConfigurationLinesSayNoneOpened) {
     start();
 

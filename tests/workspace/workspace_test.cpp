@@ -119,17 +119,18 @@ TEST_F(WorkspaceTest, CreateConfiguration_NewFolderWithEmptyBinBecomesActive) {
     EXPECT_TRUE(fs::is_empty(folder / "bin"));
 }
 
-TEST_F(WorkspaceTest, ListConfigurations_FoldersOnlyNoHiddenNoLinks) {
+TEST_F(WorkspaceTest, ListConfigurations_FoldersAndLinksToFoldersNotHidden) {
     set_folders(ws, exe_dir);
     for (const char* name : {"Line1", "LINE2", ".hidden"})
         fs::create_directories(ws.Projects_Dir / name);
     write(ws.Projects_Dir / "file.xml", "x");
     fs::create_directory_symlink(ws.Projects_Dir / "Line1", ws.Projects_Dir / "link");
+    fs::create_symlink(ws.Projects_Dir / "file.xml", ws.Projects_Dir / "file_link");
 
     std::vector<std::string> names = list_configurations(ws.Projects_Dir);
 
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"LINE2", "Line1"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"LINE2", "Line1", "link"}));
 }
 
 TEST_F(WorkspaceTest, PreselectedConfiguration_ActiveIgnoringCaseElseFirst) {
