@@ -6,19 +6,14 @@
 
 #include "common/le_bytes.h"
 #include "common/xml_doc.h"
+#include "compiler/cut_values.h"
+#include "compiler/document_layouts.h"
 #include "compiler/document_values.h"
 #include "compiler/strict_reader.h"
 #include "workspace/workspace.h"
 
 namespace plexor::compiler {
 namespace {
-
-std::uint8_t cut8(std::int32_t v) {
-    return static_cast<std::uint8_t>(v);
-}
-std::uint16_t cut16(std::int32_t v) {
-    return static_cast<std::uint16_t>(v);
-}
 
 std::uint32_t sdo_key(std::uint16_t index, std::uint8_t sub_index) {
     return (std::uint32_t{index} << 8) | sub_index;
@@ -66,25 +61,39 @@ struct SectionCounts {
     std::size_t server_objects = 0;
 };
 
+// Reads every row of a loaded document, up to `count` rows, with a strict
+// reader: `read_row` takes the row's values and uses them; the first row that
+// fails stops the build, and what that row did is never used.
+template <class ReadRow>
+std::optional<CompileError> read_strict_rows(const TableDocument& document, const char* name,
+                                             std::size_t count, ReadRow read_row) {
+    for (std::size_t i = 0; i < count; ++i) {
+        StrictRow read(name, document.rows[i], static_cast<int>(i) + 1);
+        read_row(read);
+        if (!read.ok())
+            return read.error();
+    }
+    return std::nullopt;
+}
+
 std::optional<CompileError> read_clients(const ProjectDocuments& docs, CompactLists& lists) {
     lists.clients.clear();
     if (!docs.Sdo.loaded())
         return std::nullopt;
-    const DocumentRows& rows = docs.Sdo.rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        StrictRow read(workspace::kSdoFile, rows[i], static_cast<int>(i) + 1);
+    const auto& rows = docs.Sdo.rows;
+    auto error = read_strict_rows(docs.Sdo, workspace::kSdoFile, rows.size(), [&](StrictRow& read) {
         TSDO_Client client;
-        client.Conf = cut8(read.require("conf"));
-        client.IndexA = cut16(read.require("IndexA"));
-        client.SubIndexA = cut8(read.require("SubindexA"));
-        client.DevIDB = cut8(read.require("devIDB"));
-        client.IndexB = cut16(read.require("IndexB"));
-        client.SubIndexB = cut8(read.require("SubindexB"));
-        client.NByteB = cut8(read.require("nbyteB"));
-        if (!read.ok())
-            return read.error();
+        client.Conf = cut8(read.require(kSdoLayout("conf")));
+        client.IndexA = cut16(read.require(kSdoLayout("IndexA")));
+        client.SubIndexA = cut8(read.require(kSdoLayout("SubindexA")));
+        client.DevIDB = cut8(read.require(kSdoLayout("devIDB")));
+        client.IndexB = cut16(read.require(kSdoLayout("IndexB")));
+        client.SubIndexB = cut8(read.require(kSdoLayout("SubindexB")));
+        client.NByteB = cut8(read.require(kSdoLayout("nbyteB")));
         lists.clients.push_back(client);
-    }
+    });
+    if (error)
+        return error;
     Sort_SDO_Client(lists.clients);
     return std::nullopt;
 }
@@ -112,8 +121,8 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
         sink.show(plain_message("File EMCY Word xml not found"));
         return std::nullopt;
     }
-    const DocumentRows& definitions = docs.Emcy_Def.rows;
-    const std::size_t frames = std::min(definitions.size(), docs.Emcy_Word_Frames.size());
+    const DocumentFields& definitions = docs.Emcy_Def.rows;
+    const std::size_t frames = std::min(definitions.size(), docs.Emcy_Word.frames());
 
     // Slots name the bytes of the frames' manufacturer-specific parts; a byte
     // position keeps its slot within a frame, and slots are numbered across
@@ -123,25 +132,25 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
         const int frame_number = static_cast<int>(f) + 1;
         StrictRow definition(workspace::kEmcyDefFile, definitions[f], frame_number);
         EMCY frame;
-        frame.COB = cut8(definition.require("ID_EMCY"));
-        frame.Err_COde = cut16(definition.require("EMCY_Error_Code"));
-        frame.Err_Reg = cut8(definition.require("Error_Register"));
+        frame.COB = cut8(definition.require(kEmcyDefLayout("ID_EMCY")));
+        frame.Err_COde = cut16(definition.require(kEmcyDefLayout("EMCY_Error_Code")));
+        frame.Err_Reg = cut8(definition.require(kEmcyDefLayout("Error_Register")));
         if (!definition.ok())
             return definition.error();
 
         std::array<std::int32_t, kEmcyPositions + 1> slots;
         slots.fill(-1);
-        const DocumentRows& frame_words = docs.Emcy_Word_Frames[f];
+        const RowRange frame_words = docs.Emcy_Word.frame(f);
         for (std::size_t j = 0; j < frame_words.size(); ++j) {
-            const RowView node = frame_words[j];
-            StrictRow word(workspace::kEmcyWordFile, node, frame_number, static_cast<int>(j) + 1);
-            const std::uint8_t bytes = cut8(word.require("Dati_Byte"));
-            const std::uint16_t register_address = cut16(word.require("Dati_Word"));
+            StrictRow word(workspace::kEmcyWordFile, frame_words[j], frame_number,
+                           static_cast<int>(j) + 1);
+            const std::uint8_t bytes = cut8(word.require(kEmcyWordLayout("Dati_Byte")));
+            const std::uint16_t register_address =
+                cut16(word.require(kEmcyWordLayout("Dati_Word")));
             const int low = bytes & 15;
             const int high = bytes >> 4;
             if (word.ok() && (low > kEmcyPositions || high > kEmcyPositions)) {
-                word.reject("Dati_Byte",
-                            std::string(attribute_view(node, "Dati_Byte").value_or("")),
+                word.reject(kEmcyWordLayout("Dati_Byte"),
                             "which names a byte position above " + std::to_string(kEmcyPositions));
             }
             if (!word.ok())
@@ -170,62 +179,52 @@ std::optional<CompileError> write_rpdo_map(const ProjectDocuments& docs, ByteWri
                                            SectionCounts& counts) {
     if (!docs.Sdo_Pdo.loaded())
         return std::nullopt;
-    const DocumentRows& rows = docs.Sdo_Pdo.rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        StrictRow read(workspace::kSdoPdoFile, rows[i], static_cast<int>(i) + 1);
-        const std::int32_t index = read.require("index");
-        const std::int32_t sub_index = read.require("subindex");
-        const std::int32_t pdo = read.require("nrpdo");
-        const std::int32_t position = read.require("poscomp");
-        if (!read.ok())
-            return read.error();
+    const std::size_t rows = docs.Sdo_Pdo.rows.size();
+    return read_strict_rows(docs.Sdo_Pdo, workspace::kSdoPdoFile, rows, [&](StrictRow& read) {
+        const std::int32_t index = read.require(kSdoPdoLayout("index"));
+        const std::int32_t sub_index = read.require(kSdoPdoLayout("subindex"));
+        const std::int32_t pdo = read.require(kSdoPdoLayout("nrpdo"));
+        const std::int32_t position = read.require(kSdoPdoLayout("poscomp"));
         out.u16(cut16(index));
         out.u8(cut8(sub_index));
         out.u8(cut8(pdo));
         out.u8(cut8(position));
         ++counts.rpdo_map;
-    }
-    return std::nullopt;
+    });
 }
 
+// The image counts receive and transmit PDOs in one byte each, and holds as
+// many rows as it counts.
 std::optional<CompileError> write_rpdo(const ProjectDocuments& docs, ByteWriter& out,
                                        SectionCounts& counts) {
     if (!docs.Rpdo_Def.loaded())
         return std::nullopt;
-    const DocumentRows& rows = docs.Rpdo_Def.rows;
-    counts.rpdo = static_cast<std::uint8_t>(rows.size());
-    for (std::size_t i = 0; i < counts.rpdo; ++i) {
-        StrictRow read(workspace::kRpdoDefFile, rows[i], static_cast<int>(i) + 1);
-        const std::int32_t cob_id = read.require("cobid");
-        const std::int32_t device = read.require("id_dev_orig");
-        const std::int32_t dimension = read.require("dimension");
-        if (!read.ok())
-            return read.error();
-        out.u16(cut16(cob_id));
-        out.u8(cut8(device));
-        out.u8(cut8(dimension));
-    }
-    return std::nullopt;
+    counts.rpdo = static_cast<std::uint8_t>(docs.Rpdo_Def.rows.size());
+    return read_strict_rows(
+        docs.Rpdo_Def, workspace::kRpdoDefFile, counts.rpdo, [&](StrictRow& read) {
+            const std::int32_t cob_id = read.require(kRpdoDefLayout("cobid"));
+            const std::int32_t device = read.require(kRpdoDefLayout("id_dev_orig"));
+            const std::int32_t dimension = read.require(kRpdoDefLayout("dimension"));
+            out.u16(cut16(cob_id));
+            out.u8(cut8(device));
+            out.u8(cut8(dimension));
+        });
 }
 
 std::optional<CompileError> write_tpdo(const ProjectDocuments& docs, ByteWriter& out,
                                        SectionCounts& counts) {
     if (!docs.Transmit_Pdo.loaded())
         return std::nullopt;
-    const DocumentRows& rows = docs.Transmit_Pdo.rows;
-    counts.tpdo = static_cast<std::uint8_t>(rows.size());
-    for (std::size_t i = 0; i < counts.tpdo; ++i) {
-        StrictRow read(workspace::kTransmitPdoFile, rows[i], static_cast<int>(i) + 1);
-        const std::int32_t cob_id = read.require("COB-ID");
-        const std::int32_t dimension = read.require("Dimension");
-        const std::int32_t start = read.value_or("SMA", 200);
-        if (!read.ok())
-            return read.error();
-        out.u16(cut16(cob_id));
-        out.u8(cut8(dimension));
-        out.u16(cut16(start));
-    }
-    return std::nullopt;
+    counts.tpdo = static_cast<std::uint8_t>(docs.Transmit_Pdo.rows.size());
+    return read_strict_rows(
+        docs.Transmit_Pdo, workspace::kTransmitPdoFile, counts.tpdo, [&](StrictRow& read) {
+            const std::int32_t cob_id = read.require(kTransmitPdoLayout("COB-ID"));
+            const std::int32_t dimension = read.require(kTransmitPdoLayout("Dimension"));
+            const std::int32_t start = read.value_or(kTransmitPdoLayout("SMA"), 200);
+            out.u16(cut16(cob_id));
+            out.u8(cut8(dimension));
+            out.u16(cut16(start));
+        });
 }
 
 std::optional<CompileError> read_server(const ProjectDocuments& docs, CompactLists& lists) {
@@ -233,32 +232,27 @@ std::optional<CompileError> read_server(const ProjectDocuments& docs, CompactLis
     lists.registers.clear();
     if (!docs.Sdo_Server.loaded())
         return std::nullopt;
-    const DocumentRows& rows = docs.Sdo_Server.rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        StrictRow read(workspace::kSdoServerFile, rows[i], static_cast<int>(i) + 1);
-        const std::int32_t index = read.require("Index");
-        const std::int32_t sub_index = read.require("SubIndex");
-        const std::int32_t size = read.require("nByte");
-        if (!read.ok())
-            return read.error();
+    const TableDocument& document = docs.Sdo_Server;
+    const std::size_t rows = document.rows.size();
+    auto error = read_strict_rows(document, workspace::kSdoServerFile, rows, [&](StrictRow& read) {
+        const std::int32_t index = read.require(kSdoServerLayout("Index"));
+        const std::int32_t sub_index = read.require(kSdoServerLayout("SubIndex"));
+        const std::int32_t size = read.require(kSdoServerLayout("nByte"));
         Add_Sdo_Sub(lists.server, cut16(index), cut8(sub_index), cut8(size));
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RowView row = rows[i];
-        StrictRow read(workspace::kSdoServerFile, row, static_cast<int>(i) + 1);
+    });
+    if (error)
+        return error;
+    return read_strict_rows(document, workspace::kSdoServerFile, rows, [&](StrictRow& read) {
         TMod_reg_Sdo_b entry;
-        entry.Address = cut16(read.require("Address"));
-        entry.Hi_Part = cut8(read.require("HiWord"));
-        entry.Lo_Part = cut8(read.require("LoWord"));
-        entry.RO_RW = attribute_upper_is(row, "R_W", "READONLY") ? 0 : 1;
-        const std::int32_t index = read.require("Index");
-        const std::int32_t sub_index = read.require("SubIndex");
-        if (!read.ok())
-            return read.error();
+        entry.Address = cut16(read.require(kSdoServerLayout("Address")));
+        entry.Hi_Part = cut8(read.require(kSdoServerLayout("HiWord")));
+        entry.Lo_Part = cut8(read.require(kSdoServerLayout("LoWord")));
+        entry.RO_RW = field_upper_is(read.values(), kSdoServerLayout("R_W"), "READONLY") ? 0 : 1;
+        const std::int32_t index = read.require(kSdoServerLayout("Index"));
+        const std::int32_t sub_index = read.require(kSdoServerLayout("SubIndex"));
         entry.Offset = cut16(Find_Sdo_Offset(lists.server, cut16(index), cut8(sub_index)));
         Add_Mod_Reg_Sdo(lists.registers, entry);
-    }
-    return std::nullopt;
+    });
 }
 
 // Section 8: the element bytes (only with ParGen.xml), then the counts and the
@@ -318,19 +312,15 @@ void write_general(const ProjectDocuments& docs, const SectionCounts& counts,
 std::optional<CompileError> write_node_guard(const ProjectDocuments& docs, ByteWriter& out) {
     if (!docs.NodeGuard.loaded())
         return std::nullopt;
-    const DocumentRows& rows = docs.NodeGuard.rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        StrictRow read(workspace::kNodeGuardFile, rows[i], static_cast<int>(i) + 1);
-        const std::int32_t node = read.require("NodeID");
-        const std::int32_t guard_time = read.require("GuardTime");
-        const std::int32_t life_time = read.require("LifeTimeFactor");
-        if (!read.ok())
-            return read.error();
+    const std::size_t rows = docs.NodeGuard.rows.size();
+    return read_strict_rows(docs.NodeGuard, workspace::kNodeGuardFile, rows, [&](StrictRow& read) {
+        const std::int32_t node = read.require(kNodeGuardLayout("NodeID"));
+        const std::int32_t guard_time = read.require(kNodeGuardLayout("GuardTime"));
+        const std::int32_t life_time = read.require(kNodeGuardLayout("LifeTimeFactor"));
         out.u8(cut8(node));
         out.u16(cut16(guard_time));
         out.u8(cut8(life_time));
-    }
-    return std::nullopt;
+    });
 }
 
 }  // namespace

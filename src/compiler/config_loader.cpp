@@ -4,23 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/cut_values.h"
+#include "compiler/document_layouts.h"
 #include "compiler/document_values.h"
 #include "workspace/workspace.h"
 
 namespace plexor::compiler {
 namespace {
-
-// Values keep their low-order bits in their field; a negative value its two's
-// complement.
-std::uint8_t cut8(std::int32_t v) {
-    return static_cast<std::uint8_t>(v);
-}
-std::uint16_t cut16(std::int32_t v) {
-    return static_cast<std::uint16_t>(v);
-}
-std::uint32_t cut32(std::int32_t v) {
-    return static_cast<std::uint32_t>(v);
-}
 
 CompileError table_full(const char* document, int row, int item, std::string_view table,
                         std::size_t capacity) {
@@ -37,37 +27,52 @@ std::uint8_t low_nibble(std::int32_t packed) {
     return static_cast<std::uint8_t>(packed & 15);
 }
 
+// Appends a table row built by `make_row` from each row of a loaded document;
+// fails when the table is full.
+template <class Row, class MakeRow>
+std::optional<CompileError> read_table(const TableDocument& document, const char* name,
+                                       std::string_view table_name, FixedTable<Row>& table,
+                                       MakeRow make_row) {
+    if (!document.loaded())
+        return std::nullopt;
+    for (std::size_t i = 0; i < document.rows.size(); ++i) {
+        if (!table.append(make_row(document.rows[i])))
+            return table_full(name, static_cast<int>(i) + 1, 0, table_name, table.capacity());
+    }
+    return std::nullopt;
+}
+
 // The receive and transmit PDO map documents differ only in their attribute
-// names and in Send_on_Write.
-struct MapAttributes {
+// names and in Send_on_Write: the slots of each direction's attributes.
+struct MapSlots {
     const char* document;
     const char* table;
-    std::string_view pdo;
-    std::string_view index;
-    std::string_view position;
-    std::string_view send_on_write;  // empty: not read
+    std::size_t pdo;
+    std::size_t index;
+    std::size_t position;
+    std::optional<std::size_t> send_on_write;  // nothing: not read
 };
 
-std::optional<CompileError> read_map(const TableDocument& document, const MapAttributes& names,
+std::optional<CompileError> read_map(const TableDocument& document, const MapSlots& slots,
                                      std::size_t pdo_count, FixedTable<MapRow>& map) {
     if (pdo_count == 0 || !document.loaded())
         return std::nullopt;
     for (std::size_t i = 0; i < document.rows.size(); ++i) {
-        const RowView row = document.rows[i];
+        const RowFields row = document.rows[i];
         const int row_number = static_cast<int>(i) + 1;
-        const std::int64_t pdo = std::int64_t{attribute_or(row, names.pdo, -1)} - 1;
+        const std::int64_t pdo = std::int64_t{field_or(row, slots.pdo, -1)} - 1;
         if (pdo < 0 || pdo >= static_cast<std::int64_t>(pdo_count))
             continue;
-        const std::int32_t position = attribute_or(row, names.position, 0);
+        const std::int32_t position = field_or(row, slots.position, 0);
         MapRow entry;
-        entry.Register = cut16(attribute_or(row, names.index, 100));
+        entry.Register = cut16(field_or(row, slots.index, 100));
         entry.Hi_Pos = high_nibble(position);
         entry.Lo_Pos = low_nibble(position);
         entry.Frame = static_cast<std::uint8_t>(pdo);
-        if (!names.send_on_write.empty())
-            entry.Send_on_Write = cut8(attribute_or(row, names.send_on_write, 0));
+        if (slots.send_on_write)
+            entry.Send_on_Write = cut8(field_or(row, *slots.send_on_write, 0));
         if (!map.append(entry))
-            return table_full(names.document, row_number, 0, names.table, map.capacity());
+            return table_full(slots.document, row_number, 0, slots.table, map.capacity());
     }
     return std::nullopt;
 }
@@ -133,41 +138,40 @@ void Read_General_Parameters(DeviceParameters& p, const LoadedDocument& par_gen)
 }
 
 std::optional<CompileError> Read_SDO_Client(CompileModel& model, const ProjectDocuments& docs) {
-    if (!docs.Sdo.loaded())
-        return std::nullopt;
-    auto& table = model.Tables.SDO_Client_Table;
-    for (std::size_t i = 0; i < docs.Sdo.rows.size(); ++i) {
-        const RowView row = docs.Sdo.rows[i];
-        const int row_number = static_cast<int>(i) + 1;
-        SdoClientRow entry;
-        entry.conf = cut8(attribute_or(row, "conf", 0));
-        entry.IndexA = cut16(attribute_or(row, "IndexA", 0));
-        entry.devIDB = cut8(attribute_or(row, "devIDB", 0));
-        entry.IndexB = cut16(attribute_or(row, "IndexB", 0));
-        entry.SubindexB = cut8(attribute_or(row, "SubindexB", 0));
-        entry.nbyteB = cut8(attribute_or(row, "nbyteB", 0));
-        if (!table.append(entry))
-            return table_full(workspace::kSdoFile, row_number, 0, "SDO client table",
-                              table.capacity());
-    }
-    return std::nullopt;
+    return read_table(docs.Sdo, workspace::kSdoFile, "SDO client table",
+                      model.Tables.SDO_Client_Table, [](RowFields row) {
+                          SdoClientRow entry;
+                          entry.conf = cut8(field_or(row, kSdoLayout("conf"), 0));
+                          entry.IndexA = cut16(field_or(row, kSdoLayout("IndexA"), 0));
+                          entry.devIDB = cut8(field_or(row, kSdoLayout("devIDB"), 0));
+                          entry.IndexB = cut16(field_or(row, kSdoLayout("IndexB"), 0));
+                          entry.SubindexB = cut8(field_or(row, kSdoLayout("SubindexB"), 0));
+                          entry.nbyteB = cut8(field_or(row, kSdoLayout("nbyteB"), 0));
+                          return entry;
+                      });
 }
 
 std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDocuments& docs) {
     if (!docs.Sdo_Server.loaded())
         return std::nullopt;
     CompileTables& tables = model.Tables;
-    const DocumentRows& rows = docs.Sdo_Server.rows;
+    const DocumentFields& rows = docs.Sdo_Server.rows;
+    auto object_index = [](RowFields row) {
+        return cut16(field_or(row, kSdoServerLayout("Index"), 0x2000));
+    };
+    auto object_sub_index = [](RowFields row) {
+        return cut8(field_or(row, kSdoServerLayout("SubIndex"), 0));
+    };
 
     // Objects are numbered in the order of their first row; each takes nByte
     // bytes of the device's server data area.
     std::uint32_t running_offset = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RowView row = rows[i];
+        const RowFields row = rows[i];
         const int row_number = static_cast<int>(i) + 1;
-        const std::uint16_t index = cut16(attribute_or(row, "Index", 0x2000));
-        const std::uint8_t sub_index = cut8(attribute_or(row, "SubIndex", 0));
-        const std::uint8_t size = cut8(attribute_or(row, "nByte", 4));
+        const std::uint16_t index = object_index(row);
+        const std::uint8_t sub_index = object_sub_index(row);
+        const std::uint8_t size = cut8(field_or(row, kSdoServerLayout("nByte"), 4));
         if (Find_Server_Offset(tables, index, sub_index) >= 0)
             continue;
         const SdoServerObjectRow entry{index, sub_index, size,
@@ -178,117 +182,98 @@ std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDo
         running_offset += size;
     }
 
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RowView row = rows[i];
-        const int row_number = static_cast<int>(i) + 1;
-        SdoServerRegisterRow entry;
-        entry.Address = cut16(attribute_or(row, "Address", 100));
-        entry.HiWord = cut8(attribute_or(row, "HiWord", 0));
-        entry.LoWord = cut8(attribute_or(row, "LoWord", 0));
-        entry.RW = attribute_upper_is(row, "R_W", "READWRITE") ? 1 : 0;
-        const std::uint16_t index = cut16(attribute_or(row, "Index", 0x2000));
-        const std::uint8_t sub_index = cut8(attribute_or(row, "SubIndex", 0));
-        entry.Offset = cut16(Find_Server_Offset(tables, index, sub_index));
-        if (!tables.SDO_Server_Register_Table.append(entry))
-            return table_full(workspace::kSdoServerFile, row_number, 0, "SDO server register table",
-                              tables.SDO_Server_Register_Table.capacity());
-    }
-    return std::nullopt;
+    return read_table(
+        docs.Sdo_Server, workspace::kSdoServerFile, "SDO server register table",
+        tables.SDO_Server_Register_Table, [&](RowFields row) {
+            SdoServerRegisterRow entry;
+            entry.Address = cut16(field_or(row, kSdoServerLayout("Address"), 100));
+            entry.HiWord = cut8(field_or(row, kSdoServerLayout("HiWord"), 0));
+            entry.LoWord = cut8(field_or(row, kSdoServerLayout("LoWord"), 0));
+            entry.RW = field_upper_is(row, kSdoServerLayout("R_W"), "READWRITE") ? 1 : 0;
+            entry.Offset =
+                cut16(Find_Server_Offset(tables, object_index(row), object_sub_index(row)));
+            return entry;
+        });
 }
 
 std::optional<CompileError> Read_RPDO(CompileModel& model, const ProjectDocuments& docs) {
     auto& table = model.Tables.RPDO_Table;
-    if (docs.Rpdo_Def.loaded()) {
-        for (std::size_t i = 0; i < docs.Rpdo_Def.rows.size(); ++i) {
-            const RowView row = docs.Rpdo_Def.rows[i];
-            const int row_number = static_cast<int>(i) + 1;
+    auto error = read_table(
+        docs.Rpdo_Def, workspace::kRpdoDefFile, "receive PDO table", table, [](RowFields row) {
             RpdoRow entry;
-            entry.cobid = cut16(attribute_or(row, "cobid", 0x181));
-            entry.dimension = cut8(attribute_or(row, "dimension", 8));
-            entry.TimeOut = cut32(attribute_or(row, "TimeOut", 0));
-            if (!table.append(entry))
-                return table_full(workspace::kRpdoDefFile, row_number, 0, "receive PDO table",
-                                  table.capacity());
-        }
-    }
-    static constexpr MapAttributes kNames{
-        workspace::kSdoPdoFile, "receive PDO map table", "nrpdo", "index", "poscomp", {}};
-    return read_map(docs.Sdo_Pdo, kNames, table.count(), model.Tables.RPDO_Map_Table);
+            entry.cobid = cut16(field_or(row, kRpdoDefLayout("cobid"), 0x181));
+            entry.dimension = cut8(field_or(row, kRpdoDefLayout("dimension"), 8));
+            entry.TimeOut = cut32(field_or(row, kRpdoDefLayout("TimeOut"), 0));
+            return entry;
+        });
+    if (error)
+        return error;
+    static constexpr MapSlots kSlots{workspace::kSdoPdoFile,   "receive PDO map table",
+                                     kSdoPdoLayout("nrpdo"),   kSdoPdoLayout("index"),
+                                     kSdoPdoLayout("poscomp"), std::nullopt};
+    return read_map(docs.Sdo_Pdo, kSlots, table.count(), model.Tables.RPDO_Map_Table);
 }
 
 std::optional<CompileError> Read_TPDO(CompileModel& model, const ProjectDocuments& docs) {
     auto& table = model.Tables.TPDO_Table;
-    if (docs.Transmit_Pdo.loaded()) {
-        for (std::size_t i = 0; i < docs.Transmit_Pdo.rows.size(); ++i) {
-            const RowView row = docs.Transmit_Pdo.rows[i];
-            const int row_number = static_cast<int>(i) + 1;
+    auto error = read_table(
+        docs.Transmit_Pdo, workspace::kTransmitPdoFile, "transmit PDO table", table,
+        [](RowFields row) {
             TpdoRow entry;
-            entry.COB_ID = cut16(attribute_or(row, "COB-ID", 0x201));
-            entry.Dimension = cut8(attribute_or(row, "Dimension", 8));
-            entry.OnChange = attribute_upper_is(row, "OnChange", "Y") ? 1 : 0;
-            if (attribute_upper_is(row, "OnTimer", "Y"))
-                entry.Timer = cut32(attribute_or(row, "Timer", 0));
-            if (!table.append(entry))
-                return table_full(workspace::kTransmitPdoFile, row_number, 0, "transmit PDO table",
-                                  table.capacity());
-        }
-    }
-    static constexpr MapAttributes kNames{workspace::kTransmitPdoDefineFile,
-                                          "transmit PDO map table",
-                                          "NrPdo",
-                                          "Index",
-                                          "PosComp",
-                                          "Send_on_Write"};
-    return read_map(docs.Transmit_PDO_Define, kNames, table.count(), model.Tables.TPDO_Map_Table);
+            entry.COB_ID = cut16(field_or(row, kTransmitPdoLayout("COB-ID"), 0x201));
+            entry.Dimension = cut8(field_or(row, kTransmitPdoLayout("Dimension"), 8));
+            entry.OnChange = field_upper_is(row, kTransmitPdoLayout("OnChange"), "Y") ? 1 : 0;
+            if (field_upper_is(row, kTransmitPdoLayout("OnTimer"), "Y"))
+                entry.Timer = cut32(field_or(row, kTransmitPdoLayout("Timer"), 0));
+            return entry;
+        });
+    if (error)
+        return error;
+    static constexpr MapSlots kSlots{
+        workspace::kTransmitPdoDefineFile,   "transmit PDO map table",
+        kTransmitPdoDefineLayout("NrPdo"),   kTransmitPdoDefineLayout("Index"),
+        kTransmitPdoDefineLayout("PosComp"), kTransmitPdoDefineLayout("Send_on_Write")};
+    return read_map(docs.Transmit_PDO_Define, kSlots, table.count(), model.Tables.TPDO_Map_Table);
 }
 
 std::optional<CompileError> Read_NodeGuard(CompileModel& model, const ProjectDocuments& docs) {
-    if (!docs.NodeGuard.loaded())
-        return std::nullopt;
-    auto& table = model.Tables.NodeGuard_Table;
-    for (std::size_t i = 0; i < docs.NodeGuard.rows.size(); ++i) {
-        const RowView row = docs.NodeGuard.rows[i];
-        const int row_number = static_cast<int>(i) + 1;
-        NodeGuardRow entry;
-        entry.NodeID = cut8(attribute_or(row, "NodeID", 1));
-        entry.GuardTime = cut16(attribute_or(row, "GuardTime", 1000));
-        entry.LifeTimeFactor = cut8(attribute_or(row, "LifeTimeFactor", 4));
-        if (!table.append(entry))
-            return table_full(workspace::kNodeGuardFile, row_number, 0, "node guarding table",
-                              table.capacity());
-    }
-    return std::nullopt;
+    return read_table(
+        docs.NodeGuard, workspace::kNodeGuardFile, "node guarding table",
+        model.Tables.NodeGuard_Table, [](RowFields row) {
+            NodeGuardRow entry;
+            entry.NodeID = cut8(field_or(row, kNodeGuardLayout("NodeID"), 1));
+            entry.GuardTime = cut16(field_or(row, kNodeGuardLayout("GuardTime"), 1000));
+            entry.LifeTimeFactor = cut8(field_or(row, kNodeGuardLayout("LifeTimeFactor"), 4));
+            return entry;
+        });
 }
 
 std::optional<CompileError> Read_EMCY(CompileModel& model, const ProjectDocuments& docs) {
     auto& frames = model.Tables.EMCY_Table;
-    if (docs.Emcy_Def.loaded()) {
-        for (std::size_t i = 0; i < docs.Emcy_Def.rows.size(); ++i) {
-            const RowView row = docs.Emcy_Def.rows[i];
-            const int row_number = static_cast<int>(i) + 1;
+    auto error = read_table(
+        docs.Emcy_Def, workspace::kEmcyDefFile, "emergency table", frames, [](RowFields row) {
             EmcyRow entry;
-            entry.ID_EMCY = cut8(attribute_or(row, "ID_EMCY", 1));
-            entry.EMCY_Error_Code = cut16(attribute_or(row, "EMCY_Error_Code", 0x102));
-            entry.Error_Register = cut8(attribute_or(row, "Error_Register", 1));
-            if (!frames.append(entry))
-                return table_full(workspace::kEmcyDefFile, row_number, 0, "emergency table",
-                                  frames.capacity());
-        }
-    }
+            entry.ID_EMCY = cut8(field_or(row, kEmcyDefLayout("ID_EMCY"), 1));
+            entry.EMCY_Error_Code = cut16(field_or(row, kEmcyDefLayout("EMCY_Error_Code"), 0x102));
+            entry.Error_Register = cut8(field_or(row, kEmcyDefLayout("Error_Register"), 1));
+            return entry;
+        });
+    if (error)
+        return error;
     if (frames.count() == 0 || !docs.Emcy_Word.loaded())
         return std::nullopt;
 
     // Frame node i belongs to emergency row i; nodes beyond the rows are ignored.
     auto& words = model.Tables.EMCY_Word_Table;
-    const std::size_t used = std::min(docs.Emcy_Word_Frames.size(), frames.count());
+    const std::size_t used = std::min(docs.Emcy_Word.frames(), frames.count());
     for (std::size_t i = 0; i < used; ++i) {
-        const DocumentRows& frame_words = docs.Emcy_Word_Frames[i];
+        const RowRange frame_words = docs.Emcy_Word.frame(i);
         for (std::size_t j = 0; j < frame_words.size(); ++j) {
-            const RowView word = frame_words[j];
+            const RowFields word = frame_words[j];
             const int item = static_cast<int>(j) + 1;
-            const std::int32_t bytes = attribute_or(word, "Dati_Byte", 0);
+            const std::int32_t bytes = field_or(word, kEmcyWordLayout("Dati_Byte"), 0);
             MapRow entry;
-            entry.Register = cut16(attribute_or(word, "Dati_Word", 100));
+            entry.Register = cut16(field_or(word, kEmcyWordLayout("Dati_Word"), 100));
             entry.Hi_Pos = high_nibble(bytes);
             entry.Lo_Pos = low_nibble(bytes);
             entry.Frame = static_cast<std::uint8_t>(i);

@@ -7,23 +7,13 @@
 
 namespace plexor::compiler {
 
-std::optional<std::string_view> attribute_view(RowView row, std::string_view name) {
-    const RowAttribute* attribute = row.find(name);
-    if (!attribute)
-        return std::nullopt;
-    return attribute->text;
-}
-
-std::int32_t attribute_or(RowView row, std::string_view name, std::int32_t fallback) {
-    const RowAttribute* attribute = row.find(name);
-    return attribute ? attribute->number.value_or(fallback) : fallback;
-}
-
-bool attribute_upper_is(RowView row, std::string_view name, std::string_view expected) {
-    const auto text = attribute_view(row, name);
-    if (!text || text->size() != expected.size())
+bool field_upper_is(RowFields row, std::size_t slot, std::string_view expected) {
+    if (!row[slot].present())
         return false;
-    return std::equal(text->begin(), text->end(), expected.begin(), [](char a, char b) {
+    const std::string_view text = row[slot].text;
+    if (text.size() != expected.size())
+        return false;
+    return std::equal(text.begin(), text.end(), expected.begin(), [](char a, char b) {
         return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
     });
 }

@@ -1,27 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include <pugixml.hpp>
 
-#include "compiler/document_rows.h"
+#include "compiler/document_fields.h"
 
 namespace plexor::compiler {
 
-// Value lookups of the compiler's readers. Attributes are found by exact name
-// (first match).
+// Value lookups of the compiler's readers.
 
-// The attribute's text; nothing when the attribute is missing.
-std::optional<std::string_view> attribute_view(RowView row, std::string_view name);
-
-// The attribute as integer text; `fallback` when missing or not integer text.
-std::int32_t attribute_or(RowView row, std::string_view name, std::int32_t fallback);
+// The attribute in `slot` as integer text; `fallback` when the row does not
+// have it or its text is not integer text.
+inline std::int32_t field_or(RowFields row, std::size_t slot, std::int32_t fallback) {
+    return row[slot].number.value_or(fallback);
+}
 
 // True when the attribute's text, upper-cased, is exactly `expected` (given in
 // upper case); a missing attribute never is.
-bool attribute_upper_is(RowView row, std::string_view name, std::string_view expected);
+bool field_upper_is(RowFields row, std::size_t slot, std::string_view expected);
 
 // A child element's text as integer text; `fallback` when the element is
 // missing or its text is not integer text.

@@ -43,27 +43,35 @@ std::optional<CompileError> load(const std::filesystem::path& project_dir, const
 
 std::optional<CompileError> load_project_documents(const std::filesystem::path& project_dir,
                                                    ProjectDocuments& out) {
-    if (auto error = load(project_dir, workspace::kParGenFile, out.ParGen))
-        return error;
-    const std::array<std::pair<const char*, TableDocument*>, 9> tables = {{
-        {workspace::kSdoFile, &out.Sdo},
-        {workspace::kSdoServerFile, &out.Sdo_Server},
-        {workspace::kEmcyDefFile, &out.Emcy_Def},
-        {workspace::kEmcyWordFile, &out.Emcy_Word},
-        {workspace::kRpdoDefFile, &out.Rpdo_Def},
-        {workspace::kSdoPdoFile, &out.Sdo_Pdo},
-        {workspace::kTransmitPdoFile, &out.Transmit_Pdo},
-        {workspace::kTransmitPdoDefineFile, &out.Transmit_PDO_Define},
-        {workspace::kNodeGuardFile, &out.NodeGuard},
+    // Loaded in this order, so that of several unreadable documents the first
+    // is the one reported.
+    const std::array<std::pair<const char*, LoadedDocument*>, 10> documents = {{
+        {workspace::kParGenFile, &out.ParGen},
+        {workspace::kSdoFile, &out.Sdo.xml},
+        {workspace::kSdoServerFile, &out.Sdo_Server.xml},
+        {workspace::kEmcyDefFile, &out.Emcy_Def.xml},
+        {workspace::kEmcyWordFile, &out.Emcy_Word.xml},
+        {workspace::kRpdoDefFile, &out.Rpdo_Def.xml},
+        {workspace::kSdoPdoFile, &out.Sdo_Pdo.xml},
+        {workspace::kTransmitPdoFile, &out.Transmit_Pdo.xml},
+        {workspace::kTransmitPdoDefineFile, &out.Transmit_PDO_Define.xml},
+        {workspace::kNodeGuardFile, &out.NodeGuard.xml},
     }};
-    for (const auto& [name, table] : tables) {
-        if (auto error = load(project_dir, name, table->xml))
+    for (const auto& [name, document] : documents) {
+        if (auto error = load(project_dir, name, *document))
             return error;
-        table->rows = DocumentRows(document_root(table->xml.doc));
     }
-    const pugi::xml_node frames = document_root(out.Emcy_Word.xml.doc);
-    for (pugi::xml_node frame = frames.first_child(); frame; frame = frame.next_sibling())
-        out.Emcy_Word_Frames.emplace_back(frame);
+
+    for (TableDocument* table :
+         {&out.Sdo, &out.Sdo_Server, &out.Emcy_Def, &out.Rpdo_Def, &out.Sdo_Pdo, &out.Transmit_Pdo,
+          &out.Transmit_PDO_Define, &out.NodeGuard})
+        table->rows.read_rows(document_root(table->xml.doc));
+    FrameDocument& words = out.Emcy_Word;
+    const pugi::xml_node frames = document_root(words.xml.doc);
+    for (pugi::xml_node frame = frames.first_child(); frame; frame = frame.next_sibling()) {
+        words.registers.read_rows(frame);
+        words.frame_ends.push_back(words.registers.size());
+    }
     return std::nullopt;
 }
 

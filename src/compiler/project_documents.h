@@ -1,22 +1,44 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/xml_doc.h"
 #include "compiler/compile_project.h"
-#include "compiler/document_rows.h"
+#include "compiler/document_fields.h"
+#include "compiler/document_layouts.h"
 
 namespace plexor::compiler {
 
-// A table document: the loaded XML and its rows, the child nodes of its root.
+// A table document: the loaded XML and its rows, the child nodes of its root,
+// with the attributes of its layout read.
 struct TableDocument {
+    explicit TableDocument(std::span<const std::string_view> layout) : rows(layout) {}
+
     LoadedDocument xml;
-    DocumentRows rows;
+    DocumentFields rows;
 
     bool loaded() const { return xml.loaded(); }
+};
+
+// emcyword.xml: one frame node under its root for each emergency, each frame
+// node holding its registers as child nodes.
+struct FrameDocument {
+    LoadedDocument xml;
+    DocumentFields registers{kEmcyWordLayout.names};  // all frames' registers in order
+    std::vector<std::size_t> frame_ends;              // frame f: registers [end of f - 1, end of f)
+
+    bool loaded() const { return xml.loaded(); }
+    std::size_t frames() const { return frame_ends.size(); }
+    RowRange frame(std::size_t f) const {
+        const std::size_t first = f == 0 ? 0 : frame_ends[f - 1];
+        return RowRange(registers, first, frame_ends[f] - first);
+    }
 };
 
 // The ten documents of a configuration, each loaded and its rows read once per
@@ -24,17 +46,15 @@ struct TableDocument {
 // point into the documents, so the record stays where it was loaded.
 struct ProjectDocuments {
     LoadedDocument ParGen;
-    TableDocument Sdo;
-    TableDocument Sdo_Server;
-    TableDocument Emcy_Def;
-    TableDocument Emcy_Word;  // its rows are the frame nodes
-    TableDocument Rpdo_Def;
-    TableDocument Sdo_Pdo;
-    TableDocument Transmit_Pdo;
-    TableDocument Transmit_PDO_Define;
-    TableDocument NodeGuard;
-    // The registers of frame node f of emcyword.xml: the child nodes of that node.
-    std::vector<DocumentRows> Emcy_Word_Frames;
+    TableDocument Sdo{kSdoLayout.names};
+    TableDocument Sdo_Server{kSdoServerLayout.names};
+    TableDocument Emcy_Def{kEmcyDefLayout.names};
+    FrameDocument Emcy_Word;
+    TableDocument Rpdo_Def{kRpdoDefLayout.names};
+    TableDocument Sdo_Pdo{kSdoPdoLayout.names};
+    TableDocument Transmit_Pdo{kTransmitPdoLayout.names};
+    TableDocument Transmit_PDO_Define{kTransmitPdoDefineLayout.names};
+    TableDocument NodeGuard{kNodeGuardLayout.names};
 
     ProjectDocuments() = default;
     ProjectDocuments(const ProjectDocuments&) = delete;

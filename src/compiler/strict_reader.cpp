@@ -4,32 +4,33 @@
 
 namespace plexor::compiler {
 
-std::int32_t StrictRow::require(std::string_view attribute) {
+std::int32_t StrictRow::require(std::size_t slot) {
     if (error_)
         return 0;
-    const RowAttribute* read = values_.find(attribute);
-    if (read && read->number)
-        return *read->number;
-    if (!read) {
-        error_ = located_error(document_, row_, item_, std::string(attribute), {}, "is missing");
+    const FieldValue& read = values_[slot];
+    if (read.number)
+        return *read.number;
+    const std::string attribute(values_.name(slot));
+    if (!read.present()) {
+        error_ = located_error(document_, row_, item_, attribute, {}, "is missing");
     } else {
-        const std::string what = "has \"" + std::string(read->text) + "\", which is not an integer";
-        error_ = located_error(document_, row_, item_, std::string(attribute),
-                               std::string(read->text), what);
+        const std::string text = read.text;
+        error_ = located_error(document_, row_, item_, attribute, text,
+                               "has \"" + text + "\", which is not an integer");
     }
     return 0;
 }
 
-std::int32_t StrictRow::value_or(std::string_view attribute, std::int32_t fallback) const {
-    const RowAttribute* read = values_.find(attribute);
-    return read ? read->number.value_or(fallback) : fallback;
+std::int32_t StrictRow::value_or(std::size_t slot, std::int32_t fallback) const {
+    return values_[slot].number.value_or(fallback);
 }
 
-void StrictRow::reject(std::string_view attribute, std::string text, const std::string& why) {
+void StrictRow::reject(std::size_t slot, const std::string& why) {
     if (error_)
         return;
-    const std::string what = "has \"" + text + "\", " + why;
-    error_ = located_error(document_, row_, item_, std::string(attribute), std::move(text), what);
+    const std::string text = values_[slot].present() ? values_[slot].text : "";
+    error_ = located_error(document_, row_, item_, std::string(values_.name(slot)), text,
+                           "has \"" + text + "\", " + why);
 }
 
 }  // namespace plexor::compiler

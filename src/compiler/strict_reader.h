@@ -1,37 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "compiler/compile_project.h"
-#include "compiler/document_rows.h"
+#include "compiler/document_fields.h"
 
 namespace plexor::compiler {
 
 // Reads the values of one row where a missing or unreadable value is an error.
 // The first failure is kept with its location (document, row, item,
 // attribute, text); later reads of the row return 0 and change nothing, so a
-// row is read whole and checked once.
+// row is read whole and checked once. Attributes are named by their slot in
+// the document's layout.
 class StrictRow {
   public:
-    StrictRow(const char* document, RowView values, int row, int item = 0)
+    StrictRow(const char* document, RowFields values, int row, int item = 0)
         : document_(document), values_(values), row_(row), item_(item) {}
 
     // The attribute's value; on failure 0 and the error is noted.
-    std::int32_t require(std::string_view attribute);
+    std::int32_t require(std::size_t slot);
     // The attribute's value, or `fallback` when it is missing or unreadable.
-    std::int32_t value_or(std::string_view attribute, std::int32_t fallback) const;
+    std::int32_t value_or(std::size_t slot, std::int32_t fallback) const;
     // Notes an error about a value that was read but cannot be used.
-    void reject(std::string_view attribute, std::string text, const std::string& why);
+    void reject(std::size_t slot, const std::string& why);
+
+    // The row's values as read, for those that are not integers.
+    RowFields values() const { return values_; }
 
     bool ok() const { return !error_.has_value(); }
     const std::optional<CompileError>& error() const { return error_; }
 
   private:
     const char* document_;
-    RowView values_;
+    RowFields values_;
     int row_;
     int item_;
     std::optional<CompileError> error_;
