@@ -15,10 +15,6 @@
 namespace plexor::compiler {
 namespace {
 
-std::uint32_t sdo_key(std::uint16_t index, std::uint8_t sub_index) {
-    return (std::uint32_t{index} << 8) | sub_index;
-}
-
 // Appends little-endian values; a value that would not fit is not written and
 // the writer remembers that the image overflowed.
 class ByteWriter {
@@ -328,7 +324,6 @@ std::optional<CompileError> write_node_guard(const ProjectDocuments& docs, ByteW
 void SdoServerGroups::clear() {
     groups.clear();
     running_offset = 0;
-    group_of_index.clear();
     offsets.clear();
 }
 
@@ -340,22 +335,20 @@ void Sort_SDO_Client(std::vector<TSDO_Client>& clients) {
 
 void Add_Sdo_Sub(SdoServerGroups& server, std::uint16_t index, std::uint8_t sub_index,
                  std::uint8_t n_byte) {
-    const auto [offset, added] = server.offsets.try_emplace(
-        sdo_key(index, sub_index), static_cast<std::uint16_t>(server.running_offset));
-    if (!added)
+    const auto offset = static_cast<std::uint16_t>(server.running_offset);
+    if (!server.offsets.add(index, sub_index, offset))
         return;
-    const auto [group, created] = server.group_of_index.try_emplace(index, server.groups.size());
-    if (created)
+    const std::size_t group = server.offsets.index_number(index);
+    if (group == server.groups.size())
         server.groups.push_back(Tsdo_b{index, {}});
-    server.groups[group->second].Subindex.push_back(
-        Tsdo_SubInd_b{sub_index, n_byte, offset->second});
+    server.groups[group].Subindex.push_back(Tsdo_SubInd_b{sub_index, n_byte, offset});
     server.running_offset += n_byte;
 }
 
 std::int32_t Find_Sdo_Offset(const SdoServerGroups& server, std::uint16_t index,
                              std::uint8_t sub_index) {
-    const auto found = server.offsets.find(sdo_key(index, sub_index));
-    return found == server.offsets.end() ? -1 : found->second;
+    const auto offset = server.offsets.find(index, sub_index);
+    return offset ? *offset : -1;
 }
 
 void Add_Mod_Reg_Sdo(std::vector<TMod_reg_Sdo_b>& registers, const TMod_reg_Sdo_b& row) {

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "common/message.h"
 #include "compiler/compile_project.h"
 #include "compiler/project_documents.h"
+#include "compiler/server_object_offsets.h"
 
 namespace plexor::compiler {
 
@@ -57,13 +57,13 @@ struct TMod_reg_Sdo_b {
 };
 
 // Server objects grouped by index, in order of first appearance, with the
-// running offset of the server data area. The two maps only speed up the
-// searches; the groups are what the image holds.
+// running offset of the server data area. The offsets only speed up the
+// searches (their index numbers are the groups); the groups are what the image
+// holds.
 struct SdoServerGroups {
     std::vector<Tsdo_b> groups;
     std::uint32_t running_offset = 0;
-    std::unordered_map<std::uint16_t, std::size_t> group_of_index;
-    std::unordered_map<std::uint32_t, std::uint16_t> offsets;  // (index << 8 | SubIndex)
+    ServerObjectOffsets offsets;
 
     void clear();
 };

@@ -34,10 +34,12 @@ std::optional<CompileError> Build_Table_Images(ProjectCompiler& compiler,
 
     // The ESP32 build resets, clears and reads the same loaded documents as the
     // main build and differs only in the table addresses, so reading them a
-    // second time would give these very tables: only the addresses change.
+    // second time would give these very tables, and writing them these very
+    // bytes: only the addresses change.
     compiler.model.Device_Parameters.Table_Address = kEsp32TableAddresses;
-    compiler.esp32_tables.length =
-        Write_Tables(compiler.model.Tables, 0, compiler.esp32_tables.bytes);
+    std::copy(main.begin(), main.begin() + static_cast<std::ptrdiff_t>(tables_end),
+              compiler.esp32_tables.bytes.begin());
+    compiler.esp32_tables.length = tables_end;
     compiler.esp32_parameters.length =
         Write_Parameter_Block(compiler.model.Device_Parameters, 0, compiler.esp32_parameters.bytes);
     return std::nullopt;

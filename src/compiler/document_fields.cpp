@@ -1,15 +1,17 @@
 #include "compiler/document_fields.h"
 
-#include <cstring>
-
 #include "common/int_text.h"
 
 namespace plexor::compiler {
 namespace {
 
+// Names are short: compared in place rather than measured first.
 bool same_name(const char* name, std::string_view expected) {
-    return name[0] == expected[0] && std::strncmp(name, expected.data(), expected.size()) == 0 &&
-           name[expected.size()] == '\0';
+    for (const char c : expected) {
+        if (*name++ != c)
+            return false;
+    }
+    return *name == '\0';
 }
 
 // The slot of an attribute name, trying `guess` first: rows written by the

@@ -4,12 +4,10 @@
 
 namespace plexor::compiler {
 
-std::int32_t StrictRow::require(std::size_t slot) {
+void StrictRow::note_unreadable(std::size_t slot) {
     if (error_)
-        return 0;
+        return;
     const FieldValue& read = values_[slot];
-    if (read.number)
-        return *read.number;
     const std::string attribute(values_.name(slot));
     if (!read.present()) {
         error_ = located_error(document_, row_, item_, attribute, {}, "is missing");
@@ -18,7 +16,6 @@ std::int32_t StrictRow::require(std::size_t slot) {
         error_ = located_error(document_, row_, item_, attribute, text,
                                "has \"" + text + "\", which is not an integer");
     }
-    return 0;
 }
 
 std::int32_t StrictRow::value_or(std::size_t slot, std::int32_t fallback) const {

@@ -21,7 +21,13 @@ class StrictRow {
         : document_(document), values_(values), row_(row), item_(item) {}
 
     // The attribute's value; on failure 0 and the error is noted.
-    std::int32_t require(std::size_t slot);
+    std::int32_t require(std::size_t slot) {
+        const FieldValue& read = values_[slot];
+        if (!error_ && read.number)
+            return *read.number;
+        note_unreadable(slot);
+        return 0;
+    }
     // The attribute's value, or `fallback` when it is missing or unreadable.
     std::int32_t value_or(std::size_t slot, std::int32_t fallback) const;
     // Notes an error about a value that was read but cannot be used.
@@ -34,6 +40,8 @@ class StrictRow {
     const std::optional<CompileError>& error() const { return error_; }
 
   private:
+    void note_unreadable(std::size_t slot);
+
     const char* document_;
     RowFields values_;
     int row_;

@@ -5,10 +5,6 @@
 namespace plexor::compiler {
 namespace {
 
-std::uint32_t server_key(std::uint16_t index, std::uint8_t sub_index) {
-    return (std::uint32_t{index} << 8) | sub_index;
-}
-
 // Row serialisers: `out` is the row's own bytes, already zero.
 void store_row(std::span<std::uint8_t> out, const SdoClientRow& r) {
     store_u16(out, 0, r.IndexA);
@@ -101,15 +97,14 @@ void Clear_Tables(CompileTables& t) {
 bool append_server_object(CompileTables& tables, const SdoServerObjectRow& row) {
     if (!tables.SDO_Server_Object_Table.append(row))
         return false;
-    tables.server_offsets.try_emplace(server_key(row.Index, row.SubIndex), row.Offset);
+    tables.server_offsets.add(row.Index, row.SubIndex, row.Offset);
     return true;
 }
 
 std::int32_t Find_Server_Offset(const CompileTables& tables, std::uint16_t index,
                                 std::uint8_t sub_index) {
-    const auto found = tables.server_offsets.find(server_key(index, sub_index));
-    if (found != tables.server_offsets.end())
-        return found->second;
+    if (const auto offset = tables.server_offsets.find(index, sub_index))
+        return *offset;
     // Unused rows hold zeros, so a lookup of (0, 0) meets the first of them.
     if (index == 0 && sub_index == 0 && !tables.SDO_Server_Object_Table.full())
         return 0;

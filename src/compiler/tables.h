@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "compiler/device_parameters.h"
+#include "compiler/server_object_offsets.h"
 
 namespace plexor::compiler {
 
@@ -86,8 +86,9 @@ class FixedTable {
         rows_[count_++] = row;
         return true;
     }
+    // Only rows that were appended can differ from zero.
     void clear() {
-        std::fill(rows_.begin(), rows_.end(), Row{});
+        std::fill(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(count_), Row{});
         count_ = 0;
     }
 
@@ -114,7 +115,7 @@ struct CompileTables {
     // Offset of each listed server object by (Index << 8 | SubIndex), first
     // occurrence only; kept beside the object table so that a lookup does not
     // scan all of its rows.
-    std::unordered_map<std::uint32_t, std::uint16_t> server_offsets;
+    ServerObjectOffsets server_offsets;
 
     std::array<std::uint32_t, kTableCount> counts() const;
 };
