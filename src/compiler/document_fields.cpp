@@ -34,7 +34,7 @@ void DocumentFields::read_rows(pugi::xml_node parent) {
     for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling())
         ++added;
     const std::size_t width = names_.size();
-    values_.resize(values_.size() + added * width);
+    values_.resize(values_.size() + added * width);  // every attribute missing
 
     FieldValue* slots = values_.data() + rows_ * width;
     for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling()) {
