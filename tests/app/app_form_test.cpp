@@ -561,7 +561,8 @@ TEST(RunUpdater, ChildOutlivesLimit_ReturnsAtLimit) {
     run_updater(launcher, clock, "/bin/sleep", {"3"}, false, nullptr, 300);
 
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    // Counted in whole milliseconds from a truncated start: up to 1 ms short.
+    EXPECT_GE(waited, std::chrono::milliseconds(299));
     EXPECT_LT(waited, std::chrono::milliseconds(2500));
 }
 

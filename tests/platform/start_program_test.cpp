@@ -182,7 +182,9 @@ TEST(StartProgram, ChildOutlivesLimit_ReturnsAtLimitLeavingItRunning) {
 
     ASSERT_TRUE(launcher.last.has_value());
     const auto pid = static_cast<pid_t>(launcher.last->value);
-    EXPECT_GE(elapsed, 300);
+    // The limit is counted in whole milliseconds from a truncated start, so the
+    // wait may fall short of it by less than one millisecond.
+    EXPECT_GE(elapsed, 299);
     EXPECT_LT(elapsed, 3000);
     EXPECT_TRUE(launcher.released);
     EXPECT_EQ(::kill(pid, 0), 0);  // still there
