@@ -98,7 +98,7 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
     }
 
     const std::int32_t device_type =
-        workspace::read_device_type(project_dir / workspace::kParGenFile);
+        workspace::read_device_type(project_dir / documents::kParGen.file);
     const eds::EdsResult result =
         eds::Write_EDS_File(project_dir, target, device_type, timestamp.value_or(eds::local_now()));
     if (!result.ok()) {

@@ -10,7 +10,7 @@
 #include "compiler/document_layouts.h"
 #include "compiler/document_values.h"
 #include "compiler/strict_reader.h"
-#include "workspace/workspace.h"
+#include "documents/document_specs.h"
 
 namespace plexor::compiler {
 namespace {
@@ -61,8 +61,8 @@ struct SectionCounts {
 // reader: `read_row` takes the row's values and uses them; the first row that
 // fails stops the build, and what that row did is never used.
 template <class ReadRow>
-std::optional<CompileError> read_strict_rows(const TableDocument& document, const char* name,
-                                             std::size_t count, ReadRow read_row) {
+std::optional<DocumentError> read_strict_rows(const TableDocument& document, std::string_view name,
+                                              std::size_t count, ReadRow read_row) {
     for (std::size_t i = 0; i < count; ++i) {
         StrictRow read(name, document.rows[i], static_cast<int>(i) + 1);
         read_row(read);
@@ -72,22 +72,23 @@ std::optional<CompileError> read_strict_rows(const TableDocument& document, cons
     return std::nullopt;
 }
 
-std::optional<CompileError> read_clients(const ProjectDocuments& docs, CompactLists& lists) {
+std::optional<DocumentError> read_clients(const ProjectDocuments& docs, CompactLists& lists) {
     lists.clients.clear();
     if (!docs.Sdo.loaded())
         return std::nullopt;
     const auto& rows = docs.Sdo.rows;
-    auto error = read_strict_rows(docs.Sdo, workspace::kSdoFile, rows.size(), [&](StrictRow& read) {
-        TSDO_Client client;
-        client.Conf = cut8(read.require(kSdoLayout("conf")));
-        client.IndexA = cut16(read.require(kSdoLayout("IndexA")));
-        client.SubIndexA = cut8(read.require(kSdoLayout("SubindexA")));
-        client.DevIDB = cut8(read.require(kSdoLayout("devIDB")));
-        client.IndexB = cut16(read.require(kSdoLayout("IndexB")));
-        client.SubIndexB = cut8(read.require(kSdoLayout("SubindexB")));
-        client.NByteB = cut8(read.require(kSdoLayout("nbyteB")));
-        lists.clients.push_back(client);
-    });
+    auto error =
+        read_strict_rows(docs.Sdo, documents::kSdo.file, rows.size(), [&](StrictRow& read) {
+            TSDO_Client client;
+            client.Conf = cut8(read.require(kSdoLayout("conf")));
+            client.IndexA = cut16(read.require(kSdoLayout("IndexA")));
+            client.SubIndexA = cut8(read.require(kSdoLayout("SubindexA")));
+            client.DevIDB = cut8(read.require(kSdoLayout("devIDB")));
+            client.IndexB = cut16(read.require(kSdoLayout("IndexB")));
+            client.SubIndexB = cut8(read.require(kSdoLayout("SubindexB")));
+            client.NByteB = cut8(read.require(kSdoLayout("nbyteB")));
+            lists.clients.push_back(client);
+        });
     if (error)
         return error;
     Sort_SDO_Client(lists.clients);
@@ -105,8 +106,8 @@ std::uint16_t slot_of(int position, std::array<std::int32_t, kEmcyPositions + 1>
     return static_cast<std::uint16_t>(slots[position]);
 }
 
-std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, CompactLists& lists,
-                                             MessageSink& sink) {
+std::optional<DocumentError> read_emergencies(const ProjectDocuments& docs, CompactLists& lists,
+                                              MessageSink& sink) {
     lists.emergencies.clear();
     lists.words.clear();
     if (!docs.Emcy_Def.loaded()) {
@@ -126,7 +127,7 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
     std::uint16_t next_slot = 0;
     for (std::size_t f = 0; f < frames; ++f) {
         const int frame_number = static_cast<int>(f) + 1;
-        StrictRow definition(workspace::kEmcyDefFile, definitions[f], frame_number);
+        StrictRow definition(documents::kEmcyDef.file, definitions[f], frame_number);
         EMCY frame;
         frame.COB = cut8(definition.require(kEmcyDefLayout("ID_EMCY")));
         frame.Err_COde = cut16(definition.require(kEmcyDefLayout("EMCY_Error_Code")));
@@ -138,7 +139,7 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
         slots.fill(-1);
         const RowRange frame_words = docs.Emcy_Word.frame(f);
         for (std::size_t j = 0; j < frame_words.size(); ++j) {
-            StrictRow word(workspace::kEmcyWordFile, frame_words[j], frame_number,
+            StrictRow word(documents::kEmcyWord.file, frame_words[j], frame_number,
                            static_cast<int>(j) + 1);
             const std::uint8_t bytes = cut8(word.require(kEmcyWordLayout("Dati_Byte")));
             const std::uint16_t register_address =
@@ -161,7 +162,7 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
         }
         // The image counts a frame's registers in one byte.
         if (frame.Words.size() > 255) {
-            return located_error(workspace::kEmcyWordFile, frame_number, 0, {}, {},
+            return located_error(documents::kEmcyWord.file, frame_number, 0, {}, {},
                                  "the frame holds " + std::to_string(frame.Words.size()) +
                                      " registers, more than the 255 one emergency frame can "
                                      "hold, so the configuration cannot be compiled");
@@ -171,12 +172,12 @@ std::optional<CompileError> read_emergencies(const ProjectDocuments& docs, Compa
     return std::nullopt;
 }
 
-std::optional<CompileError> write_rpdo_map(const ProjectDocuments& docs, ByteWriter& out,
-                                           SectionCounts& counts) {
+std::optional<DocumentError> write_rpdo_map(const ProjectDocuments& docs, ByteWriter& out,
+                                            SectionCounts& counts) {
     if (!docs.Sdo_Pdo.loaded())
         return std::nullopt;
     const std::size_t rows = docs.Sdo_Pdo.rows.size();
-    return read_strict_rows(docs.Sdo_Pdo, workspace::kSdoPdoFile, rows, [&](StrictRow& read) {
+    return read_strict_rows(docs.Sdo_Pdo, documents::kSdoPdo.file, rows, [&](StrictRow& read) {
         const std::int32_t index = read.require(kSdoPdoLayout("index"));
         const std::int32_t sub_index = read.require(kSdoPdoLayout("subindex"));
         const std::int32_t pdo = read.require(kSdoPdoLayout("nrpdo"));
@@ -191,13 +192,13 @@ std::optional<CompileError> write_rpdo_map(const ProjectDocuments& docs, ByteWri
 
 // The image counts receive and transmit PDOs in one byte each, and holds as
 // many rows as it counts.
-std::optional<CompileError> write_rpdo(const ProjectDocuments& docs, ByteWriter& out,
-                                       SectionCounts& counts) {
+std::optional<DocumentError> write_rpdo(const ProjectDocuments& docs, ByteWriter& out,
+                                        SectionCounts& counts) {
     if (!docs.Rpdo_Def.loaded())
         return std::nullopt;
     counts.rpdo = static_cast<std::uint8_t>(docs.Rpdo_Def.rows.size());
     return read_strict_rows(
-        docs.Rpdo_Def, workspace::kRpdoDefFile, counts.rpdo, [&](StrictRow& read) {
+        docs.Rpdo_Def, documents::kRpdoDef.file, counts.rpdo, [&](StrictRow& read) {
             const std::int32_t cob_id = read.require(kRpdoDefLayout("cobid"));
             const std::int32_t device = read.require(kRpdoDefLayout("id_dev_orig"));
             const std::int32_t dimension = read.require(kRpdoDefLayout("dimension"));
@@ -207,13 +208,13 @@ std::optional<CompileError> write_rpdo(const ProjectDocuments& docs, ByteWriter&
         });
 }
 
-std::optional<CompileError> write_tpdo(const ProjectDocuments& docs, ByteWriter& out,
-                                       SectionCounts& counts) {
+std::optional<DocumentError> write_tpdo(const ProjectDocuments& docs, ByteWriter& out,
+                                        SectionCounts& counts) {
     if (!docs.Transmit_Pdo.loaded())
         return std::nullopt;
     counts.tpdo = static_cast<std::uint8_t>(docs.Transmit_Pdo.rows.size());
     return read_strict_rows(
-        docs.Transmit_Pdo, workspace::kTransmitPdoFile, counts.tpdo, [&](StrictRow& read) {
+        docs.Transmit_Pdo, documents::kTransmitPdo.file, counts.tpdo, [&](StrictRow& read) {
             const std::int32_t cob_id = read.require(kTransmitPdoLayout("COB-ID"));
             const std::int32_t dimension = read.require(kTransmitPdoLayout("Dimension"));
             const std::int32_t start = read.value_or(kTransmitPdoLayout("SMA"), 200);
@@ -223,14 +224,14 @@ std::optional<CompileError> write_tpdo(const ProjectDocuments& docs, ByteWriter&
         });
 }
 
-std::optional<CompileError> read_server(const ProjectDocuments& docs, CompactLists& lists) {
+std::optional<DocumentError> read_server(const ProjectDocuments& docs, CompactLists& lists) {
     lists.server.clear();
     lists.registers.clear();
     if (!docs.Sdo_Server.loaded())
         return std::nullopt;
     const TableDocument& document = docs.Sdo_Server;
     const std::size_t rows = document.rows.size();
-    auto error = read_strict_rows(document, workspace::kSdoServerFile, rows, [&](StrictRow& read) {
+    auto error = read_strict_rows(document, documents::kSdoServer.file, rows, [&](StrictRow& read) {
         const std::int32_t index = read.require(kSdoServerLayout("Index"));
         const std::int32_t sub_index = read.require(kSdoServerLayout("SubIndex"));
         const std::int32_t size = read.require(kSdoServerLayout("nByte"));
@@ -238,7 +239,7 @@ std::optional<CompileError> read_server(const ProjectDocuments& docs, CompactLis
     });
     if (error)
         return error;
-    return read_strict_rows(document, workspace::kSdoServerFile, rows, [&](StrictRow& read) {
+    return read_strict_rows(document, documents::kSdoServer.file, rows, [&](StrictRow& read) {
         TMod_reg_Sdo_b entry;
         entry.Address = cut16(read.require(kSdoServerLayout("Address")));
         entry.Hi_Part = cut8(read.require(kSdoServerLayout("HiWord")));
@@ -305,11 +306,11 @@ void write_general(const ProjectDocuments& docs, const SectionCounts& counts,
     }
 }
 
-std::optional<CompileError> write_node_guard(const ProjectDocuments& docs, ByteWriter& out) {
+std::optional<DocumentError> write_node_guard(const ProjectDocuments& docs, ByteWriter& out) {
     if (!docs.NodeGuard.loaded())
         return std::nullopt;
     const std::size_t rows = docs.NodeGuard.rows.size();
-    return read_strict_rows(docs.NodeGuard, workspace::kNodeGuardFile, rows, [&](StrictRow& read) {
+    return read_strict_rows(docs.NodeGuard, documents::kNodeGuard.file, rows, [&](StrictRow& read) {
         const std::int32_t node = read.require(kNodeGuardLayout("NodeID"));
         const std::int32_t guard_time = read.require(kNodeGuardLayout("GuardTime"));
         const std::int32_t life_time = read.require(kNodeGuardLayout("LifeTimeFactor"));
@@ -361,7 +362,7 @@ CompactResult Build_Compact_Image(CompactLists& lists, const ProjectDocuments& d
     ByteWriter out(buffer);
     std::array<std::uint32_t, 10> header{};
     SectionCounts counts;
-    auto failed = [&](std::optional<CompileError> error) {
+    auto failed = [&](std::optional<DocumentError> error) {
         result.error = std::move(error);
         return result;
     };

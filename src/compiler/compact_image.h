@@ -97,7 +97,7 @@ inline constexpr std::size_t kCompactHeaderSize = 40;
 
 struct CompactResult {
     std::size_t length = 0;
-    std::optional<CompileError> error;
+    std::optional<DocumentError> error;
 };
 
 // Builds bank.bin into `buffer` from the loaded documents. A missing or

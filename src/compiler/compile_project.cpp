@@ -5,13 +5,13 @@
 
 #include "common/atomic_file.h"
 #include "compiler/project_compiler.h"
-#include "workspace/workspace.h"
+#include "documents/document_specs.h"
 
 namespace plexor::compiler {
 namespace {
 
 // Reset, clear and read one build.
-std::optional<CompileError> build_model(CompileModel& model, const ProjectDocuments& docs) {
+std::optional<DocumentError> build_model(CompileModel& model, const ProjectDocuments& docs) {
     Reset_Parameters(model.Device_Parameters);
     Clear_Tables(model.Tables);
     Read_General_Parameters(model.Device_Parameters, docs.ParGen);
@@ -20,8 +20,8 @@ std::optional<CompileError> build_model(CompileModel& model, const ProjectDocume
 
 }  // namespace
 
-std::optional<CompileError> Build_Table_Images(ProjectCompiler& compiler,
-                                               const ProjectDocuments& docs) {
+std::optional<DocumentError> Build_Table_Images(ProjectCompiler& compiler,
+                                                const ProjectDocuments& docs) {
     if (auto error = build_model(compiler.model, docs))
         return error;
     std::span<std::uint8_t> main = compiler.main.bytes;
@@ -71,7 +71,7 @@ CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::
 
 std::vector<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
                                               const std::filesystem::path& project_dir) {
-    const std::filesystem::path bin = project_dir / workspace::kBinFolder;
+    const std::filesystem::path bin = project_dir / documents::kBinFolder;
     const std::array<std::pair<const char*, const ImageBuffer*>, 4> files = {{
         {"bank.bin", &compiler.compact},
         {"bank2.bin", &compiler.main},

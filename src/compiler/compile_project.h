@@ -5,24 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/document_error.h"
 #include "common/message.h"
 
 namespace plexor::compiler {
 
-// What stopped a compilation: the document, the row (1-based; 0 when the
-// error is not about one row), the attribute and the offending text, and the
-// composed message for the user.
-struct CompileError {
-    std::string document;
-    int row = 0;
-    std::string attribute;
-    std::string text;
-    std::string message;
-    int item = 0;  // 1-based register within a frame node of emcyword.xml; 0 otherwise
-};
-
 struct CompileResult {
-    std::optional<CompileError> error;  // empty: the four images are ready
+    std::optional<DocumentError> error;  // empty: the four images are ready
     bool ok() const { return !error.has_value(); }
 };
 

@@ -7,13 +7,13 @@
 #include "compiler/cut_values.h"
 #include "compiler/document_layouts.h"
 #include "compiler/document_values.h"
-#include "workspace/workspace.h"
+#include "documents/document_specs.h"
 
 namespace plexor::compiler {
 namespace {
 
-CompileError table_full(const char* document, int row, int item, std::string_view table,
-                        std::size_t capacity) {
+DocumentError table_full(std::string_view document, int row, int item, std::string_view table,
+                         std::size_t capacity) {
     return located_error(document, row, item, {}, {},
                          "the device's " + std::string(table) + " holds at most " +
                              std::to_string(capacity) +
@@ -30,9 +30,9 @@ std::uint8_t low_nibble(std::int32_t packed) {
 // Appends a table row built by `make_row` from each row of a loaded document;
 // fails when the table is full.
 template <class Row, class MakeRow>
-std::optional<CompileError> read_table(const TableDocument& document, const char* name,
-                                       std::string_view table_name, FixedTable<Row>& table,
-                                       MakeRow make_row) {
+std::optional<DocumentError> read_table(const TableDocument& document, std::string_view name,
+                                        std::string_view table_name, FixedTable<Row>& table,
+                                        MakeRow make_row) {
     if (!document.loaded())
         return std::nullopt;
     for (std::size_t i = 0; i < document.rows.size(); ++i) {
@@ -45,7 +45,7 @@ std::optional<CompileError> read_table(const TableDocument& document, const char
 // The receive and transmit PDO map documents differ only in their attribute
 // names and in Send_on_Write: the slots of each direction's attributes.
 struct MapSlots {
-    const char* document;
+    std::string_view document;
     const char* table;
     std::size_t pdo;
     std::size_t index;
@@ -53,8 +53,8 @@ struct MapSlots {
     std::optional<std::size_t> send_on_write;  // nothing: not read
 };
 
-std::optional<CompileError> read_map(const TableDocument& document, const MapSlots& slots,
-                                     std::size_t pdo_count, FixedTable<MapRow>& map) {
+std::optional<DocumentError> read_map(const TableDocument& document, const MapSlots& slots,
+                                      std::size_t pdo_count, FixedTable<MapRow>& map) {
     if (pdo_count == 0 || !document.loaded())
         return std::nullopt;
     for (std::size_t i = 0; i < document.rows.size(); ++i) {
@@ -137,8 +137,8 @@ void Read_General_Parameters(DeviceParameters& p, const LoadedDocument& par_gen)
     p.TCP_Port_2 = p.TCP_Port;
 }
 
-std::optional<CompileError> Read_SDO_Client(CompileModel& model, const ProjectDocuments& docs) {
-    return read_table(docs.Sdo, workspace::kSdoFile, "SDO client table",
+std::optional<DocumentError> Read_SDO_Client(CompileModel& model, const ProjectDocuments& docs) {
+    return read_table(docs.Sdo, documents::kSdo.file, "SDO client table",
                       model.Tables.SDO_Client_Table, [](RowFields row) {
                           SdoClientRow entry;
                           entry.conf = cut8(field_or(row, kSdoLayout("conf"), 0));
@@ -151,7 +151,7 @@ std::optional<CompileError> Read_SDO_Client(CompileModel& model, const ProjectDo
                       });
 }
 
-std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDocuments& docs) {
+std::optional<DocumentError> Read_SDO_Server(CompileModel& model, const ProjectDocuments& docs) {
     if (!docs.Sdo_Server.loaded())
         return std::nullopt;
     CompileTables& tables = model.Tables;
@@ -177,13 +177,13 @@ std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDo
         const SdoServerObjectRow entry{index, sub_index, size,
                                        static_cast<std::uint16_t>(running_offset)};
         if (!append_server_object(tables, entry))
-            return table_full(workspace::kSdoServerFile, row_number, 0, "SDO server object table",
+            return table_full(documents::kSdoServer.file, row_number, 0, "SDO server object table",
                               tables.SDO_Server_Object_Table.capacity());
         running_offset += size;
     }
 
     return read_table(
-        docs.Sdo_Server, workspace::kSdoServerFile, "SDO server register table",
+        docs.Sdo_Server, documents::kSdoServer.file, "SDO server register table",
         tables.SDO_Server_Register_Table, [&](RowFields row) {
             SdoServerRegisterRow entry;
             entry.Address = cut16(field_or(row, kSdoServerLayout("Address"), 100));
@@ -196,10 +196,10 @@ std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDo
         });
 }
 
-std::optional<CompileError> Read_RPDO(CompileModel& model, const ProjectDocuments& docs) {
+std::optional<DocumentError> Read_RPDO(CompileModel& model, const ProjectDocuments& docs) {
     auto& table = model.Tables.RPDO_Table;
     auto error = read_table(
-        docs.Rpdo_Def, workspace::kRpdoDefFile, "receive PDO table", table, [](RowFields row) {
+        docs.Rpdo_Def, documents::kRpdoDef.file, "receive PDO table", table, [](RowFields row) {
             RpdoRow entry;
             entry.cobid = cut16(field_or(row, kRpdoDefLayout("cobid"), 0x181));
             entry.dimension = cut8(field_or(row, kRpdoDefLayout("dimension"), 8));
@@ -208,16 +208,16 @@ std::optional<CompileError> Read_RPDO(CompileModel& model, const ProjectDocument
         });
     if (error)
         return error;
-    static constexpr MapSlots kSlots{workspace::kSdoPdoFile,   "receive PDO map table",
+    static constexpr MapSlots kSlots{documents::kSdoPdo.file,  "receive PDO map table",
                                      kSdoPdoLayout("nrpdo"),   kSdoPdoLayout("index"),
                                      kSdoPdoLayout("poscomp"), std::nullopt};
     return read_map(docs.Sdo_Pdo, kSlots, table.count(), model.Tables.RPDO_Map_Table);
 }
 
-std::optional<CompileError> Read_TPDO(CompileModel& model, const ProjectDocuments& docs) {
+std::optional<DocumentError> Read_TPDO(CompileModel& model, const ProjectDocuments& docs) {
     auto& table = model.Tables.TPDO_Table;
     auto error = read_table(
-        docs.Transmit_Pdo, workspace::kTransmitPdoFile, "transmit PDO table", table,
+        docs.Transmit_Pdo, documents::kTransmitPdo.file, "transmit PDO table", table,
         [](RowFields row) {
             TpdoRow entry;
             entry.COB_ID = cut16(field_or(row, kTransmitPdoLayout("COB-ID"), 0x201));
@@ -230,15 +230,15 @@ std::optional<CompileError> Read_TPDO(CompileModel& model, const ProjectDocument
     if (error)
         return error;
     static constexpr MapSlots kSlots{
-        workspace::kTransmitPdoDefineFile,   "transmit PDO map table",
+        documents::kTransmitPdoDefine.file,  "transmit PDO map table",
         kTransmitPdoDefineLayout("NrPdo"),   kTransmitPdoDefineLayout("Index"),
         kTransmitPdoDefineLayout("PosComp"), kTransmitPdoDefineLayout("Send_on_Write")};
     return read_map(docs.Transmit_PDO_Define, kSlots, table.count(), model.Tables.TPDO_Map_Table);
 }
 
-std::optional<CompileError> Read_NodeGuard(CompileModel& model, const ProjectDocuments& docs) {
+std::optional<DocumentError> Read_NodeGuard(CompileModel& model, const ProjectDocuments& docs) {
     return read_table(
-        docs.NodeGuard, workspace::kNodeGuardFile, "node guarding table",
+        docs.NodeGuard, documents::kNodeGuard.file, "node guarding table",
         model.Tables.NodeGuard_Table, [](RowFields row) {
             NodeGuardRow entry;
             entry.NodeID = cut8(field_or(row, kNodeGuardLayout("NodeID"), 1));
@@ -248,10 +248,10 @@ std::optional<CompileError> Read_NodeGuard(CompileModel& model, const ProjectDoc
         });
 }
 
-std::optional<CompileError> Read_EMCY(CompileModel& model, const ProjectDocuments& docs) {
+std::optional<DocumentError> Read_EMCY(CompileModel& model, const ProjectDocuments& docs) {
     auto& frames = model.Tables.EMCY_Table;
     auto error = read_table(
-        docs.Emcy_Def, workspace::kEmcyDefFile, "emergency table", frames, [](RowFields row) {
+        docs.Emcy_Def, documents::kEmcyDef.file, "emergency table", frames, [](RowFields row) {
             EmcyRow entry;
             entry.ID_EMCY = cut8(field_or(row, kEmcyDefLayout("ID_EMCY"), 1));
             entry.EMCY_Error_Code = cut16(field_or(row, kEmcyDefLayout("EMCY_Error_Code"), 0x102));
@@ -278,14 +278,14 @@ std::optional<CompileError> Read_EMCY(CompileModel& model, const ProjectDocument
             entry.Lo_Pos = low_nibble(bytes);
             entry.Frame = static_cast<std::uint8_t>(i);
             if (!words.append(entry))
-                return table_full(workspace::kEmcyWordFile, static_cast<int>(i) + 1, item,
+                return table_full(documents::kEmcyWord.file, static_cast<int>(i) + 1, item,
                                   "emergency word table", words.capacity());
         }
     }
     return std::nullopt;
 }
 
-std::optional<CompileError> Read_All_Tables(CompileModel& model, const ProjectDocuments& docs) {
+std::optional<DocumentError> Read_All_Tables(CompileModel& model, const ProjectDocuments& docs) {
     for (auto* reader :
          {Read_SDO_Client, Read_SDO_Server, Read_RPDO, Read_TPDO, Read_NodeGuard, Read_EMCY}) {
         if (auto error = reader(model, docs))

@@ -28,14 +28,14 @@ void Read_General_Parameters(DeviceParameters& parameters, const LoadedDocument&
 // a value (a missing or unreadable one takes its default); they fail only on a
 // document with more rows than its table holds, and then the model is partly
 // filled and must not be written.
-std::optional<CompileError> Read_SDO_Client(CompileModel& model, const ProjectDocuments& docs);
-std::optional<CompileError> Read_SDO_Server(CompileModel& model, const ProjectDocuments& docs);
-std::optional<CompileError> Read_RPDO(CompileModel& model, const ProjectDocuments& docs);
-std::optional<CompileError> Read_TPDO(CompileModel& model, const ProjectDocuments& docs);
-std::optional<CompileError> Read_NodeGuard(CompileModel& model, const ProjectDocuments& docs);
-std::optional<CompileError> Read_EMCY(CompileModel& model, const ProjectDocuments& docs);
+std::optional<DocumentError> Read_SDO_Client(CompileModel& model, const ProjectDocuments& docs);
+std::optional<DocumentError> Read_SDO_Server(CompileModel& model, const ProjectDocuments& docs);
+std::optional<DocumentError> Read_RPDO(CompileModel& model, const ProjectDocuments& docs);
+std::optional<DocumentError> Read_TPDO(CompileModel& model, const ProjectDocuments& docs);
+std::optional<DocumentError> Read_NodeGuard(CompileModel& model, const ProjectDocuments& docs);
+std::optional<DocumentError> Read_EMCY(CompileModel& model, const ProjectDocuments& docs);
 
 // Runs the six readers in order and stores the ten counts into the record.
-std::optional<CompileError> Read_All_Tables(CompileModel& model, const ProjectDocuments& docs);
+std::optional<DocumentError> Read_All_Tables(CompileModel& model, const ProjectDocuments& docs);
 
 }  // namespace plexor::compiler

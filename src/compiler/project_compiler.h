@@ -39,7 +39,7 @@ class ProjectCompiler {
 
 // The main build, then the ESP32 build, from documents already loaded. Fails
 // only on a document with more rows than its table holds.
-std::optional<CompileError> Build_Table_Images(ProjectCompiler& compiler,
-                                               const ProjectDocuments& docs);
+std::optional<DocumentError> Build_Table_Images(ProjectCompiler& compiler,
+                                                const ProjectDocuments& docs);
 
 }  // namespace plexor::compiler

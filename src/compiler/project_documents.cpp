@@ -3,13 +3,13 @@
 #include <array>
 #include <utility>
 
-#include "workspace/workspace.h"
+#include "documents/document_specs.h"
 
 namespace plexor::compiler {
 
-CompileError located_error(std::string document, int row, int item, std::string attribute,
-                           std::string text, const std::string& what) {
-    std::string message = document;
+DocumentError located_error(std::string_view document, int row, int item, std::string attribute,
+                            std::string text, const std::string& what) {
+    std::string message(document);
     if (row > 0) {
         // Emergency word rows sit inside their frame node.
         message += item > 0
@@ -20,18 +20,18 @@ CompileError located_error(std::string document, int row, int item, std::string 
     if (!attribute.empty())
         message += "attribute \"" + attribute + "\" ";
     message += what;
-    return CompileError{std::move(document), row, std::move(attribute), std::move(text),
-                        std::move(message),  item};
+    return DocumentError{std::string(document), row, std::move(attribute), std::move(text),
+                         std::move(message),    item};
 }
 
 namespace {
 
-std::optional<CompileError> load(const std::filesystem::path& project_dir, const char* name,
-                                 LoadedDocument& document) {
+std::optional<DocumentError> load(const std::filesystem::path& project_dir, std::string_view name,
+                                  LoadedDocument& document) {
     document = load_document(project_dir / name);
     if (document.status != LoadStatus::Malformed)
         return std::nullopt;
-    CompileError error;
+    DocumentError error;
     error.document = name;
     error.text = document.line > 0 ? document.where() : document.parse_error;
     error.message =
@@ -41,21 +41,21 @@ std::optional<CompileError> load(const std::filesystem::path& project_dir, const
 
 }  // namespace
 
-std::optional<CompileError> load_project_documents(const std::filesystem::path& project_dir,
-                                                   ProjectDocuments& out) {
+std::optional<DocumentError> load_project_documents(const std::filesystem::path& project_dir,
+                                                    ProjectDocuments& out) {
     // Loaded in this order, so that of several unreadable documents the first
     // is the one reported.
-    const std::array<std::pair<const char*, LoadedDocument*>, 10> documents = {{
-        {workspace::kParGenFile, &out.ParGen},
-        {workspace::kSdoFile, &out.Sdo.xml},
-        {workspace::kSdoServerFile, &out.Sdo_Server.xml},
-        {workspace::kEmcyDefFile, &out.Emcy_Def.xml},
-        {workspace::kEmcyWordFile, &out.Emcy_Word.xml},
-        {workspace::kRpdoDefFile, &out.Rpdo_Def.xml},
-        {workspace::kSdoPdoFile, &out.Sdo_Pdo.xml},
-        {workspace::kTransmitPdoFile, &out.Transmit_Pdo.xml},
-        {workspace::kTransmitPdoDefineFile, &out.Transmit_PDO_Define.xml},
-        {workspace::kNodeGuardFile, &out.NodeGuard.xml},
+    const std::array<std::pair<std::string_view, LoadedDocument*>, 10> documents = {{
+        {documents::kParGen.file, &out.ParGen},
+        {documents::kSdo.file, &out.Sdo.xml},
+        {documents::kSdoServer.file, &out.Sdo_Server.xml},
+        {documents::kEmcyDef.file, &out.Emcy_Def.xml},
+        {documents::kEmcyWord.file, &out.Emcy_Word.xml},
+        {documents::kRpdoDef.file, &out.Rpdo_Def.xml},
+        {documents::kSdoPdo.file, &out.Sdo_Pdo.xml},
+        {documents::kTransmitPdo.file, &out.Transmit_Pdo.xml},
+        {documents::kTransmitPdoDefine.file, &out.Transmit_PDO_Define.xml},
+        {documents::kNodeGuard.file, &out.NodeGuard.xml},
     }};
     for (const auto& [name, document] : documents) {
         if (auto error = load(project_dir, name, *document))

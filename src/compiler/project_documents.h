@@ -64,12 +64,12 @@ struct ProjectDocuments {
 // Loads every document of `project_dir` into `out`. A missing document is
 // not an error; one that cannot be read or is not well-formed XML stops the
 // compilation, with its name and where parsing failed.
-std::optional<CompileError> load_project_documents(const std::filesystem::path& project_dir,
-                                                   ProjectDocuments& out);
+std::optional<DocumentError> load_project_documents(const std::filesystem::path& project_dir,
+                                                    ProjectDocuments& out);
 
 // Composes the error's message from its document, row, item and attribute.
 // `what` is the part after the location, e.g. "is missing".
-CompileError located_error(std::string document, int row, int item, std::string attribute,
-                           std::string text, const std::string& what);
+DocumentError located_error(std::string_view document, int row, int item, std::string attribute,
+                            std::string text, const std::string& what);
 
 }  // namespace plexor::compiler

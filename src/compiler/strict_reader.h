@@ -17,7 +17,7 @@ namespace plexor::compiler {
 // the document's layout.
 class StrictRow {
   public:
-    StrictRow(const char* document, RowFields values, int row, int item = 0)
+    StrictRow(std::string_view document, RowFields values, int row, int item = 0)
         : document_(document), values_(values), row_(row), item_(item) {}
 
     // The attribute's value; on failure 0 and the error is noted.
@@ -37,16 +37,16 @@ class StrictRow {
     RowFields values() const { return values_; }
 
     bool ok() const { return !error_.has_value(); }
-    const std::optional<CompileError>& error() const { return error_; }
+    const std::optional<DocumentError>& error() const { return error_; }
 
   private:
     void note_unreadable(std::size_t slot);
 
-    const char* document_;
+    std::string_view document_;
     RowFields values_;
     int row_;
     int item_;
-    std::optional<CompileError> error_;
+    std::optional<DocumentError> error_;
 };
 
 }  // namespace plexor::compiler

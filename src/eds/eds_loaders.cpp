@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "documents/document_specs.h"
 #include "eds/eds_rows.h"
 #include "eds/eds_text.h"
-#include "workspace/workspace.h"
 
 namespace plexor::eds {
 namespace {
@@ -17,8 +17,8 @@ struct PdoDocument {
     std::string_view dimension;
 };
 
-constexpr PdoDocument kReceiveDocument{workspace::kRpdoDefFile, "cobid", "dimension"};
-constexpr PdoDocument kTransmitDocument{workspace::kTransmitPdoFile, "COB-ID", "Dimension"};
+constexpr PdoDocument kReceiveDocument{documents::kRpdoDef.file, "cobid", "dimension"};
+constexpr PdoDocument kTransmitDocument{documents::kTransmitPdo.file, "COB-ID", "Dimension"};
 
 struct PdoTableResult {
     std::optional<std::string> error;
@@ -56,7 +56,8 @@ PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
 AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
                             std::span<const std::uint16_t> standard_objects) {
     static constexpr std::array<std::string_view, 3> kAttributes{"Index", "SubIndex", "nByte"};
-    const IntegerRows rows = read_integer_rows(project_dir, workspace::kSdoServerFile, kAttributes);
+    const IntegerRows rows =
+        read_integer_rows(project_dir, documents::kSdoServer.file, kAttributes);
     if (rows.error)
         return AppVarsResult{rows.error, {}};
 
@@ -69,7 +70,7 @@ AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
         // twice makes the whole file unreadable.
         if (std::find(standard_objects.begin(), standard_objects.end(), index) !=
             standard_objects.end()) {
-            return AppVarsResult{std::string(workspace::kSdoServerFile) + ", row " +
+            return AppVarsResult{std::string(documents::kSdoServer.file) + ", row " +
                                      std::to_string(i + 1) + ": attribute \"Index\" is 0x" +
                                      hex_digits(index, 4) +
                                      ", an object the EDS file already describes",

@@ -47,7 +47,7 @@ std::optional<Message> create_configuration(Workspace& ws, const std::string& na
         return error_message(kTextCreateFailed, t.text(kTextCreateFailed));
 
     // Its failure shows later, when the images cannot be written.
-    fs::create_directory(folder / kBinFolder, ec);
+    fs::create_directory(folder / documents::kBinFolder, ec);
 
     ws.Project_Name = name;
     ws.Project_Dir = folder;

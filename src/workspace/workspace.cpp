@@ -58,10 +58,16 @@ void Set_Files(Workspace& ws) {
     }
     const fs::path& dir = ws.Project_Dir;
     ws.Project_Files = ProjectFiles{
-        dir / kParGenFile,    dir / kSdoFile,         dir / kSdoServerFile,
-        dir / kEmcyDefFile,   dir / kEmcyWordFile,    dir / kRpdoDefFile,
-        dir / kSdoPdoFile,    dir / kTransmitPdoFile, dir / kTransmitPdoDefineFile,
-        dir / kNodeGuardFile,
+        dir / documents::kParGen.file,
+        dir / documents::kSdo.file,
+        dir / documents::kSdoServer.file,
+        dir / documents::kEmcyDef.file,
+        dir / documents::kEmcyWord.file,
+        dir / documents::kRpdoDef.file,
+        dir / documents::kSdoPdo.file,
+        dir / documents::kTransmitPdo.file,
+        dir / documents::kTransmitPdoDefine.file,
+        dir / documents::kNodeGuard.file,
     };
 }
 

@@ -8,24 +8,13 @@
 
 #include "common/atomic_file.h"
 #include "common/message.h"
+#include "documents/document_specs.h"
 #include "language/lang_table.h"
 
 namespace plexor::workspace {
 
 namespace fs = std::filesystem;
 
-// File names of a configuration's documents.
-inline constexpr const char* kParGenFile = "ParGen.xml";
-inline constexpr const char* kSdoFile = "sdo.xml";
-inline constexpr const char* kSdoServerFile = "sdo_server.xml";
-inline constexpr const char* kEmcyDefFile = "emcydef.xml";
-inline constexpr const char* kEmcyWordFile = "emcyword.xml";
-inline constexpr const char* kRpdoDefFile = "rpdodef.xml";
-inline constexpr const char* kSdoPdoFile = "sdopdo.xml";
-inline constexpr const char* kTransmitPdoFile = "Transmit_Pdo.xml";
-inline constexpr const char* kTransmitPdoDefineFile = "Transmit_PDO_Define.xml";
-inline constexpr const char* kNodeGuardFile = "NodeGuard.xml";
-inline constexpr const char* kBinFolder = "bin";
 inline constexpr const char* kSettingsFile = "Plexor.xml";
 
 struct SoftwareSettings {

@@ -272,11 +272,11 @@ TEST_P(BuildCompactImage_BadValue, StopsTheCompilationNamingIt) {
     const Compilation run(project.dir);
 
     ASSERT_FALSE(run.result.ok());
-    const CompileError& error = *run.result.error;
+    const DocumentError& error = *run.result.error;
     EXPECT_EQ(error.document, c.file);
     EXPECT_EQ(error.row, c.row);
     EXPECT_EQ(error.item, c.item);
-    EXPECT_EQ(error.attribute, c.attribute);
+    EXPECT_EQ(error.field, c.attribute);
     EXPECT_EQ(error.message, c.message);
     EXPECT_EQ(run.compiler.compact.length, 0u);
     EXPECT_EQ(run.compiler.main.length, 0u);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "common/xml_doc.h"
+#include "documents/document_specs.h"
+
+namespace plexor::documents {
+
+// One row as stored: for each field of the document, in the spec's order, the
+// attribute's text as it stands, or nothing when the row does not carry it.
+// A child node of the root that is not an element (a comment, say) is still a
+// row, with every cell absent.
+struct TextRow {
+    bool is_element = true;
+    std::vector<std::optional<std::string>> cells;
+
+    // The cell's text, the empty text when absent.
+    const std::string& text(std::size_t field) const;
+};
+
+// A document read as rows of text cells. A missing file is not an error: it
+// reads as no rows with status Missing.
+struct TextRows {
+    LoadStatus status = LoadStatus::Missing;
+    std::string parse_error;  // where and why, when Malformed
+    std::vector<TextRow> rows;
+
+    bool malformed() const { return status == LoadStatus::Malformed; }
+};
+
+// emcyword.xml: one frame per child of the root, each with its rows.
+struct TextFrames {
+    LoadStatus status = LoadStatus::Missing;
+    std::string parse_error;
+    std::vector<std::vector<TextRow>> frames;
+
+    bool malformed() const { return status == LoadStatus::Malformed; }
+};
+
+// The fields of ParGen.xml by the spec's order: each the text of the first
+// child element of the root with that name, nothing when there is none.
+struct TextFields {
+    LoadStatus status = LoadStatus::Missing;
+    std::string parse_error;
+    std::vector<std::optional<std::string>> values;
+
+    bool malformed() const { return status == LoadStatus::Malformed; }
+};
+
+// Readers take the first top-level node as the root whatever its name, every
+// child node of it as one row whatever its element name, and attributes by
+// exact name (the first of a repeated name counts).
+TextRows read_text_rows(const std::filesystem::path& file, const DocumentSpec& spec);
+TextRows text_rows_of(pugi::xml_node parent, const DocumentSpec& spec);
+TextFrames read_text_frames(const std::filesystem::path& file, const DocumentSpec& spec);
+TextFields read_text_fields(const std::filesystem::path& file, const DocumentSpec& spec);
+
+// The values one row is written with, in the spec's field order. A field with
+// a constant `written` text is written with that text whatever the cell holds.
+using RowTexts = std::vector<std::string>;
+
+// Writers rebuild the document whole: the root, the version comment after it,
+// one row element per row with every field as an attribute in the spec's
+// order; then write it atomically.
+pugi::xml_document text_rows_document(const DocumentSpec& spec, std::span<const RowTexts> rows);
+WriteResult write_text_rows(const std::filesystem::path& file, const DocumentSpec& spec,
+                            std::span<const RowTexts> rows);
+// One frame element per frame, written even when it holds no row.
+pugi::xml_document text_frames_document(const DocumentSpec& spec,
+                                        std::span<const std::vector<RowTexts>> frames);
+WriteResult write_text_frames(const std::filesystem::path& file, const DocumentSpec& spec,
+                              std::span<const std::vector<RowTexts>> frames);
+// One child element of the root per field, in the spec's order.
+pugi::xml_document text_fields_document(const DocumentSpec& spec,
+                                        std::span<const std::string> values);
+WriteResult write_text_fields(const std::filesystem::path& file, const DocumentSpec& spec,
+                              std::span<const std::string> values);
+
+}  // namespace plexor::documents
