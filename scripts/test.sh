@@ -3,7 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset dev >/dev/null
-cmake --build --preset dev
 export QT_QPA_PLATFORM=offscreen
-ctest --preset dev --output-on-failure -j 2
+# The development build (warnings are errors, benchmarks built), then the
+# optimised build a user or packager makes, so that neither can break unseen.
+for preset in dev release; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset" --output-on-failure -j 2
+done
