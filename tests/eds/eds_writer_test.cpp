@@ -6,6 +6,8 @@
 #include "eds_test_support.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "workspace/device_type.h"
+#include "workspace/workspace.h"
 
 namespace plexor::eds {
 namespace {
@@ -87,6 +89,24 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_SmallConfiguration) {
 
     ASSERT_TRUE(result.ok()) << *result.error;
     EXPECT_EQ(read_file(target), golden("small_configuration.eds"));
+}
+
+// The configuration of the compiler's golden images, with the device type
+// its ParGen.xml names (1), byte for byte: three PDOs each way, and
+// manufacturer objects from server rows that share an index and repeat a
+// sub-index.
+TEST_F(WriteEdsFileTest, Write_EDS_File_RichConfiguration) {
+    const fs::path configuration(PLEXOR_RICH_CONFIGURATION_DIR);
+    const std::int32_t device_type =
+        workspace::read_device_type(configuration / workspace::kParGenFile);
+
+    const EdsResult result =
+        Write_EDS_File(configuration, target, device_type, LocalTime{2025, 11, 3, 16, 42});
+
+    ASSERT_TRUE(result.ok()) << *result.error;
+    EXPECT_EQ(device_type, 1);
+    EXPECT_EQ(read_file(target), golden("rich_configuration.eds"));
+    EXPECT_EQ(structural_problems(test::parse_eds(read_file(target))), std::vector<std::string>{});
 }
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_SixteenPdosEachWay) {
