@@ -5,9 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,20 +21,10 @@ struct CliRun {
 
 class CompileCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(::testing::TempDir()) / "plexor_cli_compile" / info->name();
-        fs::remove_all(root);
-        project = root / "Plant";
-        fs::create_directories(project / "bin");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    void SetUp() override { fs::create_directories(project / "bin"); }
 
     void write(const std::string& file, const std::string& text) const {
-        std::ofstream(project / file) << text;
+        plexor::test_support::write_file(project / file, text);
     }
 
     CliRun run(const std::string& arguments) const {
@@ -43,16 +34,14 @@ class CompileCommand : public ::testing::Test {
         const int status = std::system(command.c_str());
         CliRun out;
         out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err_file);
-        std::ostringstream text;
-        text << in.rdbuf();
-        out.err = text.str();
+        out.err = plexor::test_support::read_file(err_file);
         return out;
     }
     std::string quoted_project() const { return "'" + project.string() + "'"; }
 
-    fs::path root;
-    fs::path project;
+    plexor::test_support::TempFolder folder;
+    fs::path root = folder.path();
+    fs::path project = root / "Plant";
 };
 
 constexpr const char* kImages[] = {"bank.bin", "bank2.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"};

@@ -4,46 +4,22 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/configuration_document.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "plexor-cli-eds-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_text(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+using plexor::test_support::element_document;
+using plexor::test_support::read_file;
+using plexor::test_support::table_document;
+using plexor::test_support::TempFolder;
+using plexor::test_support::write_file;
 
 std::string quoted(const std::string& text) {
     std::string out = "'";
@@ -59,7 +35,7 @@ struct CliRun {
 };
 
 // Runs the real executable with `args`.
-CliRun run_cli(const TempDir& scratch, const std::vector<std::string>& args) {
+CliRun run_cli(const TempFolder& scratch, const std::vector<std::string>& args) {
     std::string command = quoted(PLEXOR_CLI_PATH) + " eds";
     for (const std::string& arg : args)
         command += " " + quoted(arg);
@@ -67,24 +43,24 @@ CliRun run_cli(const TempDir& scratch, const std::vector<std::string>& args) {
     const fs::path err = scratch.path() / "stderr.txt";
     command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
     const int status = std::system(command.c_str());
-    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out), read_text(err)};
+    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
 }
 
 class EdsCommandTest : public testing::Test {
   protected:
     void SetUp() override {
-        write_text(project.path() / "ParGen.xml",
-                   "<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>\n"
-                   "<!--SW_VERSION = 2.205-->\n");
-        write_text(project.path() / "rpdodef.xml",
-                   "<rpdodef><row cobid=\"0x201\" dimension=\"2\"/></rpdodef>");
-        write_text(project.path() / "sdo_server.xml",
-                   "<SDO_Server><row Index=\"0x2000\" SubIndex=\"1\" nByte=\"2\"/></SDO_Server>");
+        write_file(project / "ParGen.xml",
+                   element_document("GeneralParameter", {{"Device_Type", "1"}}));
+        write_file(project / "rpdodef.xml",
+                   table_document("rpdodef", {{{"cobid", "0x201"}, {"dimension", "2"}}}));
+        write_file(project / "sdo_server.xml",
+                   table_document("SDO_Server",
+                                  {{{"Index", "0x2000"}, {"SubIndex", "1"}, {"nByte", "2"}}}));
     }
     std::string project_dir() const { return project.path().string(); }
 
-    TempDir project;
-    TempDir scratch;
+    TempFolder project;
+    TempFolder scratch;
     fs::path target = scratch.path() / "device.eds";
 };
 
@@ -99,8 +75,8 @@ TEST_F(EdsCommandTest, RunEds_TimestampGivesIdenticalFiles) {
     ASSERT_EQ(first_run.exit_code, 0) << first_run.err;
     ASSERT_EQ(second_run.exit_code, 0) << second_run.err;
     EXPECT_TRUE(first_run.err.empty());
-    const std::string text = read_text(target);
-    EXPECT_EQ(text, read_text(second));
+    const std::string text = read_file(target);
+    EXPECT_EQ(text, read_file(second));
     EXPECT_NE(text.find("CreationTime=00:30PM\r\nCreationDate=03-07-2024\r\n"), std::string::npos);
     // Device type 1 from ParGen.xml selects the 0x7000 data objects.
     EXPECT_NE(text.find("\r\n[7000]\r\n"), std::string::npos);
@@ -111,11 +87,11 @@ TEST_F(EdsCommandTest, RunEds_WithoutTimestampUsesTheClock) {
     const CliRun run = run_cli(scratch, {project_dir(), target.string()});
 
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(read_text(target).find("NrOfRXPDO=1\r\n"), std::string::npos);
+    EXPECT_NE(read_file(target).find("NrOfRXPDO=1\r\n"), std::string::npos);
 }
 
 TEST_F(EdsCommandTest, RunEds_FaultyDocumentFailsWithoutFile) {
-    write_text(project.path() / "rpdodef.xml", "<rpdodef><row cobid=\"0x201\"/></rpdodef>");
+    write_file(project.path() / "rpdodef.xml", "<rpdodef><row cobid=\"0x201\"/></rpdodef>");
 
     const CliRun run =
         run_cli(scratch, {project_dir(), target.string(), "--timestamp", "2024-03-07T12:30"});

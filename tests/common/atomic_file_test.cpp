@@ -4,15 +4,17 @@
 
 #include <filesystem>
 
+#include "support/temp_folder.h"
+
 namespace plexor {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
 TEST(WriteFileAtomically_ExistingFile, ReplacedWholeAndNoTemporaryLeft) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "atomic_replace";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempFolder folder;
+    const fs::path& dir = folder.path();
     ASSERT_TRUE(write_file_atomically(dir / "f.bin", std::string(1000, 'a')).ok);
 
     ASSERT_TRUE(write_file_atomically(dir / "f.bin", std::string_view("bc")).ok);
@@ -22,7 +24,8 @@ TEST(WriteFileAtomically_ExistingFile, ReplacedWholeAndNoTemporaryLeft) {
 }
 
 TEST(WriteFileAtomically_MissingFolder, FailsWithAReasonNamingTheFile) {
-    const fs::path target = fs::path(::testing::TempDir()) / "no_such_folder" / "f.bin";
+    const TempFolder folder;
+    const fs::path target = folder / "no_such_folder" / "f.bin";
 
     const WriteResult result = write_file_atomically(target, std::string_view("x"));
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "support/temp_folder.h"
+
 namespace plexor {
 namespace {
 
@@ -51,8 +53,8 @@ TEST(ParseDocument_Malformed, SaysWhereParsingFailed) {
 }
 
 TEST(SaveDocument_RoundTrip, NoDeclarationRootThenVersionComment) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "xml_doc_test";
-    std::filesystem::create_directories(dir);
+    const test_support::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
     pugi::xml_document doc;
     pugi::xml_node root = start_document(doc, "GeneralParameter");
     append_text_element(root, "CAN_ID", "10");

@@ -53,7 +53,7 @@ TEST(CompileProject_Failure, WritesNothingAndKeepsThePreviousFiles) {
     for (const Case& c : cases) {
         TempProject project;
         for (const char* name : kBankFiles) {
-            std::ofstream(project.dir / "bin" / name) << "previous";
+            test_support::write_file(project.dir / "bin" / name, "previous");
         }
         project.write(c.file, c.text);
         ProjectCompiler compiler;

@@ -2,20 +2,22 @@
 
 #include "eds/eds_loaders.h"
 #include "eds_test_support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace plexor::eds {
 namespace {
 
 using test::sdo_server_row;
-using test::TempDir;
-using test::write_table;
-using test::write_text;
+using test_support::TempFolder;
+using test_support::write_file;
+using test_support::write_table_document;
 
 TEST(Load_App_Vars, IndexesInOrderOfFirstRow) {
-    const TempDir project;
-    write_table(project.path() / "sdo_server.xml", "SDO_Server",
-                {sdo_server_row("0x2001", "1", "1"), sdo_server_row("0x2000", "2", "2"),
-                 sdo_server_row("$2001", "3", "4"), sdo_server_row("8193", "3", "2")});
+    const TempFolder project;
+    write_table_document(project.path() / "sdo_server.xml", "SDO_Server",
+                         {sdo_server_row("0x2001", "1", "1"), sdo_server_row("0x2000", "2", "2"),
+                          sdo_server_row("$2001", "3", "4"), sdo_server_row("8193", "3", "2")});
 
     const AppVarsResult result = Load_App_Vars(project.path(), {});
 
@@ -28,7 +30,7 @@ TEST(Load_App_Vars, IndexesInOrderOfFirstRow) {
 }
 
 TEST(Load_App_Vars, MissingDocumentGivesNoObjects) {
-    const TempDir project;
+    const TempFolder project;
 
     const AppVarsResult result = Load_App_Vars(project.path(), {});
 
@@ -52,11 +54,11 @@ TEST(Sort_App_Var_Subs, AscendingAndStable) {
 }
 
 TEST(Load_PDO_Tables, CountsAsTheyStandFirstSixteenKept) {
-    const TempDir project;
-    write_table(project.path() / "rpdodef.xml", "rpdodef",
-                test::pdo_rows("cobid", "dimension", 18, 8, 0x181));
-    write_table(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
-                {{{"COB-ID", "0x10281"}, {"Dimension", "264"}}});
+    const TempFolder project;
+    write_table_document(project.path() / "rpdodef.xml", "rpdodef",
+                         test::pdo_rows("cobid", "dimension", 18, 8, 0x181));
+    write_table_document(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
+                         {{{"COB-ID", "0x10281"}, {"Dimension", "264"}}});
 
     const PdoTablesResult result = Load_PDO_Tables(project.path());
 
@@ -71,8 +73,8 @@ TEST(Load_PDO_Tables, CountsAsTheyStandFirstSixteenKept) {
 }
 
 TEST(Load_PDO_Tables, RowsAreTheElementsOfTheFirstNode) {
-    const TempDir project;
-    write_text(project.path() / "rpdodef.xml",
+    const TempFolder project;
+    write_file(project.path() / "rpdodef.xml",
                "<anything><item cobid=\"0x201\" dimension=\"2\"/><!-- note -->"
                "<row cobid=\" 0x202\" dimension=\"+3\"/></anything>");
 
@@ -103,8 +105,8 @@ TEST(Load_PDO_Tables, FaultNamesDocumentRowAndAttribute) {
          "Transmit_Pdo.xml, row 1: attribute \"COB-ID\" has \"\", which is not an integer"},
     };
     for (const Case& c : cases) {
-        const TempDir project;
-        write_text(project.path() / c.file, c.text);
+        const TempFolder project;
+        write_file(project.path() / c.file, c.text);
 
         const PdoTablesResult result = Load_PDO_Tables(project.path());
 

@@ -1,10 +1,7 @@
 #include "eds_test_support.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
 namespace plexor::eds::test {
 namespace {
@@ -246,46 +243,10 @@ std::vector<std::string> structural_problems(const EdsFile& file) {
     return problems;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plexor-eds-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-void write_text(const std::filesystem::path& file, std::string_view text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
-
-std::string read_text(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_table(const std::filesystem::path& file, std::string_view root,
-                 const std::vector<Attributes>& rows) {
-    std::string text = "<" + std::string(root) + ">\n";
-    for (const Attributes& row : rows) {
-        text += "  <row";
-        for (const auto& [name, value] : row)
-            text += " " + name + "=\"" + value + "\"";
-        text += "/>\n";
-    }
-    text += "</" + std::string(root) + ">\n<!--SW_VERSION = 2.205-->\n";
-    write_text(file, text);
-}
-
-std::vector<Attributes> pdo_rows(std::string_view cob_key, std::string_view dimension_key,
-                                 int count, int dimension, int first_cob_id) {
-    std::vector<Attributes> rows;
+std::vector<test_support::Attributes> pdo_rows(std::string_view cob_key,
+                                               std::string_view dimension_key, int count,
+                                               int dimension, int first_cob_id) {
+    std::vector<test_support::Attributes> rows;
     for (int i = 0; i < count; ++i) {
         std::ostringstream cob;
         cob << "0x" << std::hex << (first_cob_id + i);
@@ -295,7 +256,8 @@ std::vector<Attributes> pdo_rows(std::string_view cob_key, std::string_view dime
     return rows;
 }
 
-Attributes sdo_server_row(std::string_view index, std::string_view sub, std::string_view n_byte) {
+test_support::Attributes sdo_server_row(std::string_view index, std::string_view sub,
+                                        std::string_view n_byte) {
     return {{"Address", "0"},
             {"HiWord", "1"},
             {"LoWord", "2"},

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "eds/eds_model.h"
+#include "support/configuration_document.h"
 
 namespace plexor::eds::test {
 
@@ -51,31 +51,11 @@ EdsFile parse_eds(const EdsLines& lines);
 // the file is sound.
 std::vector<std::string> structural_problems(const EdsFile& file);
 
-// A fresh, empty folder that is removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-// Writes a table document: root `root`, one <row> per entry, followed by the
-// version comment as the editors write it.
-void write_table(const std::filesystem::path& file, std::string_view root,
-                 const std::vector<Attributes>& rows);
-void write_text(const std::filesystem::path& file, std::string_view text);
-std::string read_text(const std::filesystem::path& file);
-
 // Row attributes as the editors write them.
-std::vector<Attributes> pdo_rows(std::string_view cob_key, std::string_view dimension_key,
-                                 int count, int dimension, int first_cob_id = 0x201);
-Attributes sdo_server_row(std::string_view index, std::string_view sub, std::string_view n_byte);
+std::vector<test_support::Attributes> pdo_rows(std::string_view cob_key,
+                                               std::string_view dimension_key, int count,
+                                               int dimension, int first_cob_id = 0x201);
+test_support::Attributes sdo_server_row(std::string_view index, std::string_view sub,
+                                        std::string_view n_byte);
 
 }  // namespace plexor::eds::test

@@ -4,6 +4,10 @@
 
 #include "eds/eds_writer.h"
 #include "eds_test_support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "workspace/device_type.h"
+#include "workspace/workspace.h"
 
 namespace plexor::eds {
 namespace {
@@ -12,11 +16,11 @@ namespace fs = std::filesystem;
 using test::EdsFile;
 using test::KeyValue;
 using test::pdo_rows;
-using test::read_text;
 using test::sdo_server_row;
-using test::TempDir;
-using test::write_table;
-using test::write_text;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
+using test_support::write_table_document;
 
 constexpr LocalTime kAfternoon{2024, 3, 7, 13, 7};
 
@@ -29,28 +33,28 @@ class WriteEdsFileTest : public testing::Test {
     EdsFile generate_and_read(std::int32_t device_type) const {
         const EdsResult result = generate(device_type, target);
         EXPECT_TRUE(result.ok()) << result.error.value_or("");
-        const EdsFile file = test::parse_eds(read_text(target));
+        const EdsFile file = test::parse_eds(read_file(target));
         EXPECT_EQ(structural_problems(file), std::vector<std::string>{});
         return file;
     }
     void write_pdos(int receive, int transmit, int dimension) const {
-        write_table(project.path() / "rpdodef.xml", "rpdodef",
-                    pdo_rows("cobid", "dimension", receive, dimension, 0x201));
-        write_table(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
-                    pdo_rows("COB-ID", "Dimension", transmit, dimension, 0x181));
+        write_table_document(project.path() / "rpdodef.xml", "rpdodef",
+                             pdo_rows("cobid", "dimension", receive, dimension, 0x201));
+        write_table_document(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
+                             pdo_rows("COB-ID", "Dimension", transmit, dimension, 0x181));
     }
-    void write_sdo_server(const std::vector<test::Attributes>& rows) const {
-        write_table(project.path() / "sdo_server.xml", "SDO_Server", rows);
+    void write_sdo_server(const std::vector<test_support::Attributes>& rows) const {
+        write_table_document(project.path() / "sdo_server.xml", "SDO_Server", rows);
     }
 
-    TempDir project;
-    TempDir output;
+    TempFolder project;
+    TempFolder output;
     fs::path target = output.path() / "device.eds";
 };
 
 // A fixture file, kept with LF line ends, as the writer's CR LF text.
 std::string golden(const char* name) {
-    const std::string lf = read_text(fs::path(PLEXOR_TEST_DATA_DIR) / name);
+    const std::string lf = read_file(fs::path(PLEXOR_TEST_DATA_DIR) / name);
     std::string crlf;
     for (const char c : lf) {
         if (c == '\n')
@@ -64,27 +68,45 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_EmptyConfiguration) {
     const EdsResult result = generate(0, target);
 
     ASSERT_TRUE(result.ok()) << *result.error;
-    EXPECT_EQ(read_text(target), golden("empty_configuration.eds"));
-    EXPECT_EQ(structural_problems(test::parse_eds(read_text(target))), std::vector<std::string>{});
+    EXPECT_EQ(read_file(target), golden("empty_configuration.eds"));
+    EXPECT_EQ(structural_problems(test::parse_eds(read_file(target))), std::vector<std::string>{});
 }
 
 // Every kind of object, byte for byte: receive PDOs with and without number
 // and with read-only and writable entry counts, a PDO without data, a
 // generated and a given sub-entry 0, a repeated sub-index.
 TEST_F(WriteEdsFileTest, Write_EDS_File_SmallConfiguration) {
-    write_table(project.path() / "rpdodef.xml", "rpdodef",
-                {{{"cobid", "0x201"}, {"dimension", "1"}},
-                 {{"cobid", "514"}, {"dimension", "0"}},
-                 {{"cobid", "$203"}, {"dimension", "2"}}});
-    write_table(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
-                {{{"COB-ID", "0x181"}, {"Dimension", "1"}}});
+    write_table_document(project.path() / "rpdodef.xml", "rpdodef",
+                         {{{"cobid", "0x201"}, {"dimension", "1"}},
+                          {{"cobid", "514"}, {"dimension", "0"}},
+                          {{"cobid", "$203"}, {"dimension", "2"}}});
+    write_table_document(project.path() / "Transmit_Pdo.xml", "Trasmit_PDO",
+                         {{{"COB-ID", "0x181"}, {"Dimension", "1"}}});
     write_sdo_server({sdo_server_row("0x2001", "3", "1"), sdo_server_row("0x2000", "0", "2"),
                       sdo_server_row("0x2001", "3", "4"), sdo_server_row("0x2001", "10", "4")});
 
     const EdsResult result = generate(0, target);
 
     ASSERT_TRUE(result.ok()) << *result.error;
-    EXPECT_EQ(read_text(target), golden("small_configuration.eds"));
+    EXPECT_EQ(read_file(target), golden("small_configuration.eds"));
+}
+
+// The configuration of the compiler's golden images, with the device type
+// its ParGen.xml names (1), byte for byte: three PDOs each way, and
+// manufacturer objects from server rows that share an index and repeat a
+// sub-index.
+TEST_F(WriteEdsFileTest, Write_EDS_File_RichConfiguration) {
+    const fs::path configuration(PLEXOR_RICH_CONFIGURATION_DIR);
+    const std::int32_t device_type =
+        workspace::read_device_type(configuration / workspace::kParGenFile);
+
+    const EdsResult result =
+        Write_EDS_File(configuration, target, device_type, LocalTime{2025, 11, 3, 16, 42});
+
+    ASSERT_TRUE(result.ok()) << *result.error;
+    EXPECT_EQ(device_type, 1);
+    EXPECT_EQ(read_file(target), golden("rich_configuration.eds"));
+    EXPECT_EQ(structural_problems(test::parse_eds(read_file(target))), std::vector<std::string>{});
 }
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_SixteenPdosEachWay) {
@@ -217,7 +239,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_ServerIndexOfAnObjectTheFileHolds) {
         {0, "0x11000", true},  // low 16 bits: 0x1000
     };
     write_pdos(1, 1, 2);
-    write_text(target, "earlier file");
+    write_file(target, "earlier file");
     for (const Case& c : cases) {
         write_sdo_server({sdo_server_row("0x2000", "1", "1"), sdo_server_row(c.index, "1", "1")});
 
@@ -228,13 +250,13 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_ServerIndexOfAnObjectTheFileHolds) {
             EXPECT_TRUE(
                 result.error->starts_with("sdo_server.xml, row 2: attribute \"Index\" is 0x"))
                 << *result.error;
-            EXPECT_EQ(read_text(target), "earlier file") << c.index;
+            EXPECT_EQ(read_file(target), "earlier file") << c.index;
         } else {
             ASSERT_TRUE(result.ok()) << *result.error;
-            EXPECT_EQ(structural_problems(test::parse_eds(read_text(target))),
+            EXPECT_EQ(structural_problems(test::parse_eds(read_file(target))),
                       std::vector<std::string>{})
                 << c.index;
-            write_text(target, "earlier file");
+            write_file(target, "earlier file");
         }
     }
 }
@@ -250,7 +272,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_SecondGenerationStartsFresh) {
     const EdsResult second = generate(0, target);
 
     ASSERT_TRUE(second.ok()) << *second.error;
-    EXPECT_EQ(read_text(target), golden("empty_configuration.eds"));
+    EXPECT_EQ(read_file(target), golden("empty_configuration.eds"));
 }
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_ChosenNameDoesNotChangeFileName) {
@@ -276,15 +298,15 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_FaultyDocumentLeavesTargetUntouched) {
         {"sdo_server.xml", "<S><row Index=\"0x2000\" SubIndex=\"0xZZ\" nByte=\"1\"/></S>",
          "sdo_server.xml, row 1: attribute \"SubIndex\" has \"0xZZ\", which is not an integer"},
     };
-    write_text(target, "earlier file");
+    write_file(target, "earlier file");
     for (const Case& c : cases) {
-        write_text(project.path() / c.file, c.text);
+        write_file(project.path() / c.file, c.text);
 
         const EdsResult result = generate(0, target);
 
         ASSERT_FALSE(result.ok()) << c.file;
         EXPECT_TRUE(result.error->starts_with(c.expected)) << *result.error;
-        EXPECT_EQ(read_text(target), "earlier file");
+        EXPECT_EQ(read_file(target), "earlier file");
         fs::remove(project.path() / c.file);
     }
 }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/lang_table.h"
+#include "support/files.h"
 
 namespace plexor::language {
 namespace {
@@ -92,6 +98,109 @@ TEST(BuiltInEnglish, Texts_ExactWithBlanks) {
     for (const auto& c : cases) {
         EXPECT_EQ(built_in_english()[static_cast<std::size_t>(c.slot)], c.text)
             << "slot " << c.slot;
+    }
+}
+
+// The texts of data/english_slots.txt by slot, and what could not be read.
+struct GoldenSlots {
+    std::map<int, std::string> texts;
+    std::vector<std::string> problems;
+};
+
+// The text between the quotes of `quoted`, its escapes resolved; nothing when
+// the quoting or an escape is broken.
+std::optional<std::string> unquoted(std::string_view quoted) {
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
+        return std::nullopt;
+    const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    std::string text;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '"')
+            return std::nullopt;
+        if (inner[i] != '\\') {
+            text += inner[i];
+            continue;
+        }
+        if (++i == inner.size())
+            return std::nullopt;
+        switch (inner[i]) {
+            case '"':
+            case '\\':
+                text += inner[i];
+                break;
+            case 'n':
+                text += '\n';
+                break;
+            case 'r':
+                text += '\r';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case 'x': {
+                if (i + 2 >= inner.size())
+                    return std::nullopt;
+                const std::string hex(inner.substr(i + 1, 2));
+                if (hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+                    return std::nullopt;
+                text += static_cast<char>(std::stoi(hex, nullptr, 16));
+                i += 2;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    return text;
+}
+
+GoldenSlots read_golden_slots(const std::filesystem::path& file) {
+    GoldenSlots golden;
+    std::istringstream lines(test_support::read_file(file));
+    std::string line;
+    int line_number = 0;
+    int previous_slot = -1;
+    while (std::getline(lines, line)) {
+        ++line_number;
+        if (line.starts_with("#"))
+            continue;
+        const std::string where = "line " + std::to_string(line_number);
+        const bool four_digits =
+            line.size() > 5 && line[4] == '\t' &&
+            line.substr(0, 4).find_first_not_of("0123456789") == std::string::npos;
+        const std::optional<std::string> text =
+            four_digits ? unquoted(std::string_view(line).substr(5)) : std::nullopt;
+        if (!text) {
+            golden.problems.push_back(where + " is not a slot line");
+            continue;
+        }
+        const int slot = std::stoi(line.substr(0, 4));
+        if (slot <= previous_slot || slot >= Lang_Table_Size)
+            golden.problems.push_back(where + ": slot out of order or range");
+        previous_slot = slot;
+        golden.texts[slot] = *text;
+    }
+    return golden;
+}
+
+// Every one of the 1800 slots, so that a changed letter or blank anywhere in
+// the table shows.
+TEST(BuiltInEnglish, AllSlots_MatchTheGoldenFile) {
+    const GoldenSlots golden =
+        read_golden_slots(std::filesystem::path(PLEXOR_TEST_DATA_DIR) / "english_slots.txt");
+    ASSERT_EQ(golden.problems, std::vector<std::string>{});
+    ASSERT_FALSE(golden.texts.empty());
+
+    LangTable table;
+    Load_Default_Language(table);
+
+    ASSERT_EQ(table.size(), Lang_Table_Size);
+    ASSERT_EQ(static_cast<int>(built_in_english().size()), Lang_Table_Size);
+    for (int slot = 0; slot < Lang_Table_Size; ++slot) {
+        const auto found = golden.texts.find(slot);
+        const std::string expected = found == golden.texts.end() ? " " : found->second;
+        EXPECT_EQ(table.text(slot), expected) << "slot " << slot;
+        EXPECT_EQ(built_in_english()[static_cast<std::size_t>(slot)], expected) << "slot " << slot;
     }
 }
 

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "language/lang_table.h"
-#include "temp_folder.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace plexor::language {
 namespace {
 
-using testing::fresh_folder;
-using testing::write_bytes;
+using test_support::TempFolder;
+using test_support::write_file;
 
 const std::string kBom8 = "\xEF\xBB\xBF";
 
@@ -32,8 +33,9 @@ std::vector<std::string> texts_of(const LangTable& table) {
 
 // Loads the built-in table and overlays it with a file holding `bytes`.
 LangTable read_over_english(std::string_view bytes) {
-    const auto path = fresh_folder() / "Test.lng";
-    write_bytes(path, bytes);
+    const TempFolder folder;
+    const auto path = folder / "Test.lng";
+    write_file(path, bytes);
     LangTable table;
     Load_Default_Language(table);
     EXPECT_TRUE(Read_Language_File(table, path));
@@ -140,10 +142,11 @@ TEST(ReadLanguageFile, NoMark_Windows1252) {
 }
 
 TEST(ReadLanguageFile, MissingFile_FalseAndTableUnchanged) {
+    const TempFolder folder;
     LangTable table;
     Load_Default_Language(table);
 
-    const bool read = Read_Language_File(table, fresh_folder() / "Missing.lng");
+    const bool read = Read_Language_File(table, folder / "Missing.lng");
 
     EXPECT_FALSE(read);
     EXPECT_EQ(texts_of(table), english_with({}));

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "language/lang_table.h"
-#include "temp_folder.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace plexor::language {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fresh_folder;
-using testing::write_bytes;
+using test_support::TempFolder;
+using test_support::write_file;
 
 void make_read_only(const fs::path& path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -20,10 +21,11 @@ void make_read_only(const fs::path& path) {
 }
 
 TEST(CreateLangList, ReadOnlyFile_NotListed) {
-    const fs::path dir = fresh_folder();
-    write_bytes(dir / "English.lng", "");
-    write_bytes(dir / "Deutsch.lng", "");
-    write_bytes(dir / "Italiano.lng", "");
+    const TempFolder folder;
+    const fs::path& dir = folder.path();
+    write_file(dir / "English.lng", "");
+    write_file(dir / "Deutsch.lng", "");
+    write_file(dir / "Italiano.lng", "");
     make_read_only(dir / "Italiano.lng");
 
     const std::vector<std::string> list = Create_Lang_List(dir);
@@ -32,13 +34,14 @@ TEST(CreateLangList, ReadOnlyFile_NotListed) {
 }
 
 TEST(CreateLangList, OtherEntries_OnlyPlainLanguageFilesSortedIgnoringCase) {
-    const fs::path dir = fresh_folder();
-    write_bytes(dir / "English.lng", "");
-    write_bytes(dir / "arabic.lng", "");
-    write_bytes(dir / "Francais.LNG", "");
-    write_bytes(dir / ".Hidden.lng", "");
-    write_bytes(dir / "notes.txt", "");
-    write_bytes(dir / "English.lng.bak", "");
+    const TempFolder folder;
+    const fs::path& dir = folder.path();
+    write_file(dir / "English.lng", "");
+    write_file(dir / "arabic.lng", "");
+    write_file(dir / "Francais.LNG", "");
+    write_file(dir / ".Hidden.lng", "");
+    write_file(dir / "notes.txt", "");
+    write_file(dir / "English.lng.bak", "");
     fs::create_directory(dir / "Folder.lng");
     fs::create_symlink(dir / "English.lng", dir / "Link.lng");
     fs::create_symlink(dir / "Missing.lng", dir / "Dangling.lng");
@@ -50,7 +53,9 @@ TEST(CreateLangList, OtherEntries_OnlyPlainLanguageFilesSortedIgnoringCase) {
 }
 
 TEST(CreateLangList, MissingFolder_Empty) {
-    EXPECT_TRUE(Create_Lang_List(fresh_folder() / "LANGUAGE").empty());
+    const TempFolder folder;
+
+    EXPECT_TRUE(Create_Lang_List(folder / "LANGUAGE").empty());
 }
 
 TEST(LanguageName, FileName_WithoutLastFourCharacters) {
@@ -62,14 +67,14 @@ TEST(LanguageName, FileName_WithoutLastFourCharacters) {
 class LoadLanguageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fresh_folder();
-        write_bytes(dir_ / "Deutsch.lng", "STR0015 = Neue Konfiguration\r\n");
-        write_bytes(dir_ / "Francais.LNG", "STR0015 = Nouvelle configuration\r\n");
+        write_file(dir_ / "Deutsch.lng", "STR0015 = Neue Konfiguration\r\n");
+        write_file(dir_ / "Francais.LNG", "STR0015 = Nouvelle configuration\r\n");
     }
 
-    void write_english_file() const { write_bytes(dir_ / "English.lng", "STR0016 = Open it\r\n"); }
+    void write_english_file() const { write_file(dir_ / "English.lng", "STR0016 = Open it\r\n"); }
 
-    fs::path dir_;
+    TempFolder folder_;
+    fs::path dir_ = folder_.path();
     LangTable table_;
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/url_opener.h"
+#include "support/temp_folder.h"
 
 namespace plexor::platform {
 namespace {
@@ -133,14 +134,6 @@ std::int64_t elapsed_ms_of(const std::function<void()>& run) {
         .count();
 }
 
-fs::path fresh_dir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("plexor_platform_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(StartProgram, ShortLivedChild_ReturnsWhenItEnds) {
     PosixLauncher launcher;
     SteadyClock clock;
@@ -208,7 +201,8 @@ TEST(StartProgram, MissingProgram_ReturnsAtOnce) {
 TEST(StartProgram, ArgumentsWithShellSyntax_ReachTheProgramUnchanged) {
     PosixLauncher launcher;
     SteadyClock clock;
-    const fs::path dir = fresh_dir("noshell");
+    const test_support::TempFolder folder;
+    const fs::path& dir = folder.path();
     const fs::path injected = dir / "injected";
 
     // mkdir -p gets the whole text as one path and makes it; a shell would
@@ -218,7 +212,6 @@ TEST(StartProgram, ArgumentsWithShellSyntax_ReachTheProgramUnchanged) {
 
     EXPECT_FALSE(fs::exists(injected));
     EXPECT_TRUE(fs::is_directory(hostile));
-    fs::remove_all(dir);
 }
 
 TEST(DesktopUrlOpener, Url_IsTheOneArgumentOfXdgOpen) {

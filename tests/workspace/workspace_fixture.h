@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <string>
 #include <string_view>
 
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "workspace/workspace.h"
 
 namespace plexor::workspace::testing {
@@ -16,20 +16,12 @@ namespace fs = std::filesystem;
 // A fresh executable folder per test.
 class WorkspaceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        exe_dir = fs::path(::testing::TempDir()) / "plexor_ws" /
-                  (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(exe_dir);
-        fs::create_directories(exe_dir);
-    }
-
     static void write(const fs::path& path, std::string_view content) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        test_support::write_file(path, content);
     }
 
-    fs::path exe_dir;
+    test_support::TempFolder folder;
+    fs::path exe_dir = folder.path();
     Workspace ws;
 };
 
