@@ -1,55 +1,33 @@
 #include "compiler/document_fields.h"
 
+#include <iterator>
+#include <utility>
+
 #include "common/int_text.h"
 
 namespace plexor::compiler {
-namespace {
 
-// Names are short: compared in place rather than measured first.
-bool same_name(const char* name, std::string_view expected) {
-    for (const char c : expected) {
-        if (*name++ != c)
-            return false;
-    }
-    return *name == '\0';
-}
+void DocumentFields::append(std::vector<documents::TextRow>&& rows,
+                            const documents::DocumentSpec& spec) {
+    std::vector<std::size_t> spec_field(names_.size());
+    for (std::size_t slot = 0; slot < names_.size(); ++slot)
+        spec_field[slot] = spec.field_index(names_[slot]);
 
-// The slot of an attribute name, trying `guess` first: rows written by the
-// editors hold their attributes in layout order. names.size() when the
-// compiler does not read the attribute.
-std::size_t slot_of(std::span<const std::string_view> names, const char* name, std::size_t guess) {
-    if (guess < names.size() && same_name(name, names[guess]))
-        return guess;
-    for (std::size_t slot = 0; slot < names.size(); ++slot) {
-        if (same_name(name, names[slot]))
-            return slot;
-    }
-    return names.size();
-}
-
-}  // namespace
-
-void DocumentFields::read_rows(pugi::xml_node parent) {
-    std::size_t added = 0;
-    for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling())
-        ++added;
-    const std::size_t width = names_.size();
-    values_.resize(values_.size() + added * width);  // every attribute missing
-
-    FieldValue* slots = values_.data() + rows_ * width;
-    for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling()) {
-        std::size_t guess = 0;
-        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
-            const std::size_t slot = slot_of(names_, a.name(), guess);
-            if (slot == width || slots[slot].present())
-                continue;
-            const char* text = a.value();
-            slots[slot] = FieldValue{text, parse_int_text(text)};
-            guess = slot + 1;
+    values_.reserve(values_.size() + rows.size() * names_.size());
+    for (const documents::TextRow& row : rows) {
+        for (std::size_t slot = 0; slot < names_.size(); ++slot) {
+            const std::size_t field = spec_field[slot];
+            FieldValue value;
+            if (field < row.cells.size() && row.cells[field]) {
+                value.text = &*row.cells[field];
+                value.number = parse_int_text(*value.text);
+            }
+            values_.push_back(std::move(value));
         }
-        slots += width;
     }
-    rows_ += added;
+    rows_ += rows.size();
+    texts_.insert(texts_.end(), std::make_move_iterator(rows.begin()),
+                  std::make_move_iterator(rows.end()));
 }
 
 }  // namespace plexor::compiler

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
+#include <string>
+
+#include "documents/text_rows.h"
 
 namespace plexor::compiler {
 
@@ -28,10 +30,11 @@ struct RowLayout {
     }
 };
 
-// One attribute of a row as read: its text (nullptr when the row does not have
+// One attribute of a row as read: its text (null when the row does not have
 // the attribute) and that text read as integer text (nothing when it is not).
+// The text belongs to the DocumentFields that holds this value.
 struct FieldValue {
-    const char* text = nullptr;
+    const std::string* text = nullptr;
     std::optional<std::int32_t> number;
 
     bool present() const { return text != nullptr; }
@@ -52,17 +55,19 @@ class RowFields {
 };
 
 // The rows of a table document with the layout's attributes read once per
-// compilation, for the compact build and the table build alike. Every child
-// node of a parent is one row, whatever kind of node it is; of an attribute
-// given twice the first counts. The texts point into the loaded document,
-// which must outlive this.
+// compilation, for the compact build and the table build alike, each with its
+// integer value parsed once. It keeps the rows it was given, so the texts its
+// values point to live exactly as long as it does.
 class DocumentFields {
   public:
     DocumentFields() = default;
     explicit DocumentFields(std::span<const std::string_view> names) : names_(names) {}
+    DocumentFields(const DocumentFields&) = delete;
+    DocumentFields& operator=(const DocumentFields&) = delete;
 
-    // Appends a row for every child node of `parent`.
-    void read_rows(pugi::xml_node parent);
+    // Takes the layout's attributes of every row, read with `spec`, whose
+    // fields include every name of the layout.
+    void append(std::vector<documents::TextRow>&& rows, const documents::DocumentSpec& spec);
 
     std::size_t size() const { return rows_; }
     bool empty() const { return rows_ == 0; }
@@ -72,6 +77,8 @@ class DocumentFields {
 
   private:
     std::span<const std::string_view> names_;
+    // Moving a row moves its cells' buffer, so texts keep their addresses.
+    std::vector<documents::TextRow> texts_;
     std::vector<FieldValue> values_;  // row r holds slots [r * width, (r + 1) * width)
     std::size_t rows_ = 0;
 };

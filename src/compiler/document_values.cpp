@@ -10,7 +10,7 @@ namespace plexor::compiler {
 bool field_upper_is(RowFields row, std::size_t slot, std::string_view expected) {
     if (!row[slot].present())
         return false;
-    const std::string_view text = row[slot].text;
+    const std::string_view text = *row[slot].text;
     if (text.size() != expected.size())
         return false;
     return std::equal(text.begin(), text.end(), expected.begin(), [](char a, char b) {

@@ -1,6 +1,5 @@
 #include "compiler/project_documents.h"
 
-#include <array>
 #include <utility>
 
 #include "documents/document_specs.h"
@@ -26,17 +25,37 @@ DocumentError located_error(std::string_view document, int row, int item, std::s
 
 namespace {
 
-std::optional<DocumentError> load(const std::filesystem::path& project_dir, std::string_view name,
-                                  LoadedDocument& document) {
-    document = load_document(project_dir / name);
-    if (document.status != LoadStatus::Malformed)
-        return std::nullopt;
+std::optional<DocumentError> unreadable(std::string_view name, std::string where) {
     DocumentError error;
     error.document = name;
-    error.text = document.line > 0 ? document.where() : document.parse_error;
+    error.text = std::move(where);
     error.message =
         std::string(name) + " cannot be read as XML (" + error.text + "); nothing was compiled";
     return error;
+}
+
+std::optional<DocumentError> load_table(const std::filesystem::path& project_dir,
+                                        TableDocument& table) {
+    documents::TextRows read = documents::read_text_rows(project_dir / table.spec.file, table.spec);
+    if (read.malformed())
+        return unreadable(table.spec.file, read.parse_error);
+    table.status = read.status;
+    table.rows.append(std::move(read.rows), table.spec);
+    return std::nullopt;
+}
+
+std::optional<DocumentError> load_frames(const std::filesystem::path& project_dir,
+                                         FrameDocument& words) {
+    documents::TextFrames read =
+        documents::read_text_frames(project_dir / documents::kEmcyWord.file, documents::kEmcyWord);
+    if (read.malformed())
+        return unreadable(documents::kEmcyWord.file, read.parse_error);
+    words.status = read.status;
+    for (std::vector<documents::TextRow>& frame : read.frames) {
+        words.registers.append(std::move(frame), documents::kEmcyWord);
+        words.frame_ends.push_back(words.registers.size());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -45,32 +64,21 @@ std::optional<DocumentError> load_project_documents(const std::filesystem::path&
                                                     ProjectDocuments& out) {
     // Loaded in this order, so that of several unreadable documents the first
     // is the one reported.
-    const std::array<std::pair<std::string_view, LoadedDocument*>, 10> documents = {{
-        {documents::kParGen.file, &out.ParGen},
-        {documents::kSdo.file, &out.Sdo.xml},
-        {documents::kSdoServer.file, &out.Sdo_Server.xml},
-        {documents::kEmcyDef.file, &out.Emcy_Def.xml},
-        {documents::kEmcyWord.file, &out.Emcy_Word.xml},
-        {documents::kRpdoDef.file, &out.Rpdo_Def.xml},
-        {documents::kSdoPdo.file, &out.Sdo_Pdo.xml},
-        {documents::kTransmitPdo.file, &out.Transmit_Pdo.xml},
-        {documents::kTransmitPdoDefine.file, &out.Transmit_PDO_Define.xml},
-        {documents::kNodeGuard.file, &out.NodeGuard.xml},
-    }};
-    for (const auto& [name, document] : documents) {
-        if (auto error = load(project_dir, name, *document))
+    out.ParGen = load_document(project_dir / documents::kParGen.file);
+    if (out.ParGen.status == LoadStatus::Malformed) {
+        return unreadable(documents::kParGen.file,
+                          out.ParGen.line > 0 ? out.ParGen.where() : out.ParGen.parse_error);
+    }
+    for (TableDocument* table : {&out.Sdo, &out.Sdo_Server, &out.Emcy_Def}) {
+        if (auto error = load_table(project_dir, *table))
             return error;
     }
-
-    for (TableDocument* table :
-         {&out.Sdo, &out.Sdo_Server, &out.Emcy_Def, &out.Rpdo_Def, &out.Sdo_Pdo, &out.Transmit_Pdo,
-          &out.Transmit_PDO_Define, &out.NodeGuard})
-        table->rows.read_rows(document_root(table->xml.doc));
-    FrameDocument& words = out.Emcy_Word;
-    const pugi::xml_node frames = document_root(words.xml.doc);
-    for (pugi::xml_node frame = frames.first_child(); frame; frame = frame.next_sibling()) {
-        words.registers.read_rows(frame);
-        words.frame_ends.push_back(words.registers.size());
+    if (auto error = load_frames(project_dir, out.Emcy_Word))
+        return error;
+    for (TableDocument* table : {&out.Rpdo_Def, &out.Sdo_Pdo, &out.Transmit_Pdo,
+                                 &out.Transmit_PDO_Define, &out.NodeGuard}) {
+        if (auto error = load_table(project_dir, *table))
+            return error;
     }
     return std::nullopt;
 }

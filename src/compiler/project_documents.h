@@ -12,28 +12,31 @@
 #include "compiler/compile_project.h"
 #include "compiler/document_fields.h"
 #include "compiler/document_layouts.h"
+#include "documents/document_specs.h"
 
 namespace plexor::compiler {
 
-// A table document: the loaded XML and its rows, the child nodes of its root,
-// with the attributes of its layout read.
+// A table document: whether it exists, and its rows (the child nodes of its
+// root) with the attributes of its layout read.
 struct TableDocument {
-    explicit TableDocument(std::span<const std::string_view> layout) : rows(layout) {}
+    TableDocument(const documents::DocumentSpec& spec, std::span<const std::string_view> layout)
+        : spec(spec), rows(layout) {}
 
-    LoadedDocument xml;
+    const documents::DocumentSpec& spec;
+    LoadStatus status = LoadStatus::Missing;
     DocumentFields rows;
 
-    bool loaded() const { return xml.loaded(); }
+    bool loaded() const { return status == LoadStatus::Loaded; }
 };
 
 // emcyword.xml: one frame node under its root for each emergency, each frame
 // node holding its registers as child nodes.
 struct FrameDocument {
-    LoadedDocument xml;
+    LoadStatus status = LoadStatus::Missing;
     DocumentFields registers{kEmcyWordLayout.names};  // all frames' registers in order
     std::vector<std::size_t> frame_ends;              // frame f: registers [end of f - 1, end of f)
 
-    bool loaded() const { return xml.loaded(); }
+    bool loaded() const { return status == LoadStatus::Loaded; }
     std::size_t frames() const { return frame_ends.size(); }
     RowRange frame(std::size_t f) const {
         const std::size_t first = f == 0 ? 0 : frame_ends[f - 1];
@@ -42,19 +45,19 @@ struct FrameDocument {
 };
 
 // The ten documents of a configuration, each loaded and its rows read once per
-// compilation, and read by the compact build and both table builds. The rows
-// point into the documents, so the record stays where it was loaded.
+// compilation, and read by the compact build and both table builds.
 struct ProjectDocuments {
     LoadedDocument ParGen;
-    TableDocument Sdo{kSdoLayout.names};
-    TableDocument Sdo_Server{kSdoServerLayout.names};
-    TableDocument Emcy_Def{kEmcyDefLayout.names};
+    TableDocument Sdo{documents::kSdo, kSdoLayout.names};
+    TableDocument Sdo_Server{documents::kSdoServer, kSdoServerLayout.names};
+    TableDocument Emcy_Def{documents::kEmcyDef, kEmcyDefLayout.names};
     FrameDocument Emcy_Word;
-    TableDocument Rpdo_Def{kRpdoDefLayout.names};
-    TableDocument Sdo_Pdo{kSdoPdoLayout.names};
-    TableDocument Transmit_Pdo{kTransmitPdoLayout.names};
-    TableDocument Transmit_PDO_Define{kTransmitPdoDefineLayout.names};
-    TableDocument NodeGuard{kNodeGuardLayout.names};
+    TableDocument Rpdo_Def{documents::kRpdoDef, kRpdoDefLayout.names};
+    TableDocument Sdo_Pdo{documents::kSdoPdo, kSdoPdoLayout.names};
+    TableDocument Transmit_Pdo{documents::kTransmitPdo, kTransmitPdoLayout.names};
+    TableDocument Transmit_PDO_Define{documents::kTransmitPdoDefine,
+                                      kTransmitPdoDefineLayout.names};
+    TableDocument NodeGuard{documents::kNodeGuard, kNodeGuardLayout.names};
 
     ProjectDocuments() = default;
     ProjectDocuments(const ProjectDocuments&) = delete;

@@ -12,7 +12,7 @@ void StrictRow::note_unreadable(std::size_t slot) {
     if (!read.present()) {
         error_ = located_error(document_, row_, item_, attribute, {}, "is missing");
     } else {
-        const std::string text = read.text;
+        const std::string text = *read.text;
         error_ = located_error(document_, row_, item_, attribute, text,
                                "has \"" + text + "\", which is not an integer");
     }
@@ -25,7 +25,7 @@ std::int32_t StrictRow::value_or(std::size_t slot, std::int32_t fallback) const 
 void StrictRow::reject(std::size_t slot, const std::string& why) {
     if (error_)
         return;
-    const std::string text = values_[slot].present() ? values_[slot].text : "";
+    const std::string text = values_[slot].present() ? *values_[slot].text : std::string();
     error_ = located_error(document_, row_, item_, std::string(values_.name(slot)), text,
                            "has \"" + text + "\", " + why);
 }

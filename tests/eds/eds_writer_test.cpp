@@ -98,7 +98,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_SmallConfiguration) {
 TEST_F(WriteEdsFileTest, Write_EDS_File_RichConfiguration) {
     const fs::path configuration(PLEXOR_RICH_CONFIGURATION_DIR);
     const std::int32_t device_type =
-        workspace::read_device_type(configuration / workspace::kParGenFile);
+        workspace::read_device_type(configuration / documents::kParGen.file);
 
     const EdsResult result =
         Write_EDS_File(configuration, target, device_type, LocalTime{2025, 11, 3, 16, 42});
