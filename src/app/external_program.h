@@ -17,8 +17,8 @@ namespace plexor::app {
 // windows stay painted, and clicks and keys made meanwhile are dropped, not
 // delivered after the updater has ended.
 void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
-                 const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
-                 bool tipo, QWidget* parent,
+                 const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                 platform::ProgramWindow window, QWidget* parent,
                  std::int64_t limit_ms = platform::kStartProgramLimitMs);
 
 }  // namespace plexor::app

@@ -521,7 +521,7 @@ TEST(RunUpdater, ShortChild_ReturnsAndDialogCloses) {
     platform::SteadyClock clock;
     QWidget parent;
 
-    run_updater(launcher, clock, "/bin/true", {}, false, &parent);
+    run_updater(launcher, clock, "/bin/true", {}, platform::ProgramWindow::Shown, &parent);
 
     EXPECT_EQ(parent.findChild<QProgressDialog*>(), nullptr);
 }
@@ -547,7 +547,7 @@ TEST(RunUpdater, InputWhileWaiting_Dropped) {
     QCoreApplication::postEvent(update, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, {}));
     QCoreApplication::postEvent(update, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, {}));
 
-    run_updater(launcher, clock, "/bin/true", {}, false, &parent);
+    run_updater(launcher, clock, "/bin/true", {}, platform::ProgramWindow::Shown, &parent);
     QApplication::processEvents();
 
     EXPECT_EQ(clicks, 0);
@@ -558,7 +558,7 @@ TEST(RunUpdater, ChildOutlivesLimit_ReturnsAtLimit) {
     platform::SteadyClock clock;
     const auto start = std::chrono::steady_clock::now();
 
-    run_updater(launcher, clock, "/bin/sleep", {"3"}, false, nullptr, 300);
+    run_updater(launcher, clock, "/bin/sleep", {"3"}, platform::ProgramWindow::Shown, nullptr, 300);
 
     const auto waited = std::chrono::steady_clock::now() - start;
     // Counted in whole milliseconds from a truncated start: up to 1 ms short.
