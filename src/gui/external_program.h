@@ -10,7 +10,7 @@
 #include "platform/process_launcher.h"
 #include "platform/start_program.h"
 
-namespace plexor::app {
+namespace plexor::gui {
 
 // Start_Program for the update dialogs: while the updater runs, a modal
 // progress window over `parent` shows the seconds waited and a busy bar; the
@@ -21,4 +21,4 @@ void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                  platform::ProgramWindow window, QWidget* parent,
                  std::int64_t limit_ms = platform::kStartProgramLimitMs);
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -1,10 +1,10 @@
-#include "app/external_program.h"
+#include "gui/external_program.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QProgressDialog>
 
-namespace plexor::app {
+namespace plexor::gui {
 
 namespace {
 
@@ -92,4 +92,4 @@ void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                             });
 }
 
-}  // namespace plexor::app
+}  // namespace plexor::gui
