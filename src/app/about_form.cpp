@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/drawn_icons.h"
-#include "app/form_style.h"
 #include "app/main_actions.h"
 #include "common/product.h"
+#include "gui/drawn_icons.h"
+#include "gui/form_style.h"
 
 namespace plexor::app {
 
@@ -23,7 +23,7 @@ QLabel* place_label(QWidget* parent, const char* name, const QString& text, int 
 
 }  // namespace
 
-TFAbout::TFAbout(platform::UrlOpener& browser, QWidget* parent) : QDialog(parent) {
+TFAbout::TFAbout(const gui::FormContext& context) : ModalForm(context.parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8("About..."));
@@ -32,20 +32,20 @@ TFAbout::TFAbout(platform::UrlOpener& browser, QWidget* parent) : QDialog(parent
     auto* logo = new QLabel(this);
     logo->setObjectName(QString::fromUtf8("Image2"));
     logo->setGeometry(12, 12, 81, 81);
-    logo->setPixmap(logo_picture(81));
+    logo->setPixmap(gui::logo_picture(81));
 
     QLabel* name = place_label(this, "Label1", QString::fromUtf8("Software Plexor "), 112, 12);
-    style_bold_grey(*name);
+    gui::style_bold_grey(*name);
     name->adjustSize();
-    place_label(this, "Label2", product_text(SW_Description), 112, 32);
+    place_label(this, "Label2", gui::product_text(SW_Description), 112, 32);
     place_label(this, "Label6", QString::fromUtf8("Software Code : "), 112, 56);
-    place_label(this, "Label9", product_text(SW_Code), 220, 56);
+    place_label(this, "Label9", gui::product_text(SW_Code), 220, 56);
     place_label(this, "Label3", QString::fromUtf8("Version :"), 112, 74);
-    place_label(this, "Label10", product_text(SW_Version), 220, 74);
+    place_label(this, "Label10", gui::product_text(SW_Version), 220, 74);
     place_label(this, "Label8", QString::fromUtf8("Document Code :"), 112, 92);
     place_label(this, "Label12", QString::fromUtf8("MN48213"), 220, 92);
 
-    const QString address = product_text(Maker_Web_Host);
+    const QString address = gui::product_text(Maker_Web_Host);
     QLabel* web = place_label(this, "Label4",
                               QString::fromUtf8("<a href=\"%1\">%2</a>")
                                   .arg(QString::fromStdString(home_page_url()), address),
@@ -53,7 +53,9 @@ TFAbout::TFAbout(platform::UrlOpener& browser, QWidget* parent) : QDialog(parent
     web->setCursor(Qt::PointingHandCursor);
     web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(web, &QLabel::linkActivated, this,
-            [&browser](const QString& url) { browser.open(url.toStdString()); });
+            [&browser = context.services.browser](const QString& url) {
+                browser.open(url.toStdString());
+            });
 
     auto* ok = new QPushButton(QString::fromUtf8("OK"), this);
     ok->setObjectName(QString::fromUtf8("LbButton1"));

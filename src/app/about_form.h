@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QDialog>
-
-#include "platform/url_opener.h"
+#include "gui/modal_form.h"
 
 namespace plexor::app {
 
 // The About box: the product's identity in fixed texts (none from the
 // language table) and the maker's web address.
-class TFAbout final : public QDialog {
+class TFAbout final : public gui::ModalForm {
   public:
-    TFAbout(platform::UrlOpener& browser, QWidget* parent);
+    explicit TFAbout(const gui::FormContext& context);
+    // Its texts are fixed: a language switch leaves them as they are.
+    void Set_Lang() override {}
 };
 
 }  // namespace plexor::app

@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "app/gui_services.h"
 #include "app/main_window.h"
-#include "app/qt_message_sink.h"
+#include "gui/gui_services.h"
+#include "gui/qt_message_sink.h"
 #include "platform/process_launcher.h"
 #include "platform/url_opener.h"
 #include "workspace/workspace.h"
@@ -13,15 +13,15 @@ int main(int argc, char** argv) {
 
     plexor::platform::PosixLauncher launcher;
     plexor::platform::DesktopUrlOpener browser(launcher);
-    plexor::app::QtMessageSink messages;
-    plexor::app::ModalRunner dialogs;
-    plexor::app::SaveEdsDialog eds_file;
+    plexor::gui::QtMessageSink messages;
+    plexor::gui::ModalRunner dialogs;
+    plexor::gui::SaveEdsDialog eds_file;
     plexor::workspace::Workspace workspace;
 
     // The configurator keeps its folders and settings beside the executable.
     const std::filesystem::path exe_dir = QCoreApplication::applicationDirPath().toStdString();
     plexor::app::TFPlexoreFirmWare main_window(
-        workspace, exe_dir, plexor::app::GuiServices{messages, dialogs, browser, eds_file});
+        workspace, exe_dir, plexor::gui::GuiServices{messages, dialogs, browser, eds_file});
     main_window.show();
     return application.exec();
 }

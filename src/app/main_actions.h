@@ -34,24 +34,11 @@ inline constexpr int kMainButtonCount = 17;
 
 // What a click on a main-window button leads to.
 enum class MainAction {
-    CreateNewProject,
-    OpenProject,
+    ShowForm,  // the form that the main window's list gives for the button
     CloseWindow,
-    ShowAbout,
-    ShowOptions,
-    ProjectNotValid,  // a step that needs a configuration, pressed without one
-    ShowParGen,
-    ShowSDOClient,
-    ShowSDOServer,
-    ShowEMCYAccess,
-    ShowEMCYDefine,
-    ShowPDOReceive,
-    ShowRPDODefine,
-    ShowPDOTransmit,
-    ShowTPDODefine,
-    ShowNodeGuard,
     BuildEdsFile,
-    UpdateDevice,
+    UpdateDevice,     // device images first, then one of the two update dialogs
+    ProjectNotValid,  // a step that needs a configuration, pressed without one
 };
 
 // The control name of a button ("Btn_New", ...).

@@ -5,17 +5,20 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QToolButton>
 #include <string>
 
 #include "app/device_images.h"
-#include "app/drawn_icons.h"
-#include "app/form_style.h"
 #include "common/product.h"
 #include "eds/eds_writer.h"
+#include "gui/drawn_icons.h"
+#include "gui/form_style.h"
 
 namespace plexor::app {
 
 namespace {
+
+using gui::product_text;
 
 constexpr int kClientWidth = 694;
 constexpr int kStepButtonWidth = 170;
@@ -52,9 +55,9 @@ struct ImageButtonPlace {
 };
 
 const ImageButtonPlace kImageButtons[] = {
-    {MainButton::Info, 516, information_icon, 12},
-    {MainButton::Opz, 574, options_icon, 13},
-    {MainButton::Close, 632, close_icon, 14},
+    {MainButton::Info, 516, gui::information_icon, 12},
+    {MainButton::Opz, 574, gui::options_icon, 13},
+    {MainButton::Close, 632, gui::close_icon, 14},
 };
 
 QString name_of(std::string_view name) {
@@ -76,7 +79,7 @@ void set_label_text(QLabel& label, const QString& text) {
 }  // namespace
 
 TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesystem::path& exe_dir,
-                                     GuiServices services)
+                                     gui::GuiServices services)
     : QWidget(nullptr), ws_(ws), services_(services) {
     ws_.Lang_Table.clear();
     create_controls();
@@ -89,7 +92,7 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     show_configuration_lines();
     Set_Lang();
 
-    create_other_forms();
+    forms_ = create_main_forms(gui::FormContext{ws_, services_, this});
 }
 
 TFPlexoreFirmWare::~TFPlexoreFirmWare() = default;
@@ -100,9 +103,9 @@ void TFPlexoreFirmWare::create_controls() {
                    Qt::WindowCloseButtonHint);
 
     L_SW_Code_ = place_label(this, "L_SW_Code", 16, 8);
-    style_code_label(*L_SW_Code_);
+    gui::style_code_label(*L_SW_Code_);
     L_SW_Desc_ = place_label(this, "L_SW_Desc", 16, 42);
-    style_bold_grey(*L_SW_Desc_);
+    gui::style_bold_grey(*L_SW_Desc_);
     LL_Update_ = place_label(this, "LL_Update", 208, 19);
     LL_Update_->hide();
 
@@ -117,7 +120,7 @@ void TFPlexoreFirmWare::create_controls() {
     }
 
     L_Begin_ = place_label(this, "L_Begin", 16, 84);
-    style_bold_grey(*L_Begin_);
+    gui::style_bold_grey(*L_Begin_);
     auto* shape2 = new QFrame(this);
     shape2->setObjectName(QString::fromUtf8("Shape2"));
     shape2->setGeometry(80, 70, 348, 36);
@@ -136,7 +139,7 @@ void TFPlexoreFirmWare::create_controls() {
         const int top = n < 9 ? 128 + 44 * (n - 1) : 480;
         const std::string name = "L_Step_" + std::to_string(n);
         QLabel* label = place_label(this, name.c_str(), 16, top);
-        style_bold_grey(*label);
+        gui::style_bold_grey(*label);
         L_Step_[static_cast<std::size_t>(n - 1)] = label;
     }
 
@@ -185,27 +188,8 @@ void TFPlexoreFirmWare::create_controls() {
     setFixedSize(kClientWidth, kCreateBinTop + 152);
 }
 
-void TFPlexoreFirmWare::create_other_forms() {
-    forms_.BootSer = std::make_unique<update::TFBootSer>(ws_, this);
-    forms_.BootTCP = std::make_unique<update::TFBootTCP>(ws_, this);
-    forms_.New_Project = std::make_unique<TFNew_Project>(ws_, services_.messages, this);
-    forms_.OpenConf = std::make_unique<TFOpenConf>(ws_, this);
-    forms_.About = std::make_unique<TFAbout>(services_.browser, this);
-    forms_.SoftOptions = std::make_unique<TFSoftOptions>(ws_, this);
-    forms_.ParGen = std::make_unique<editors::TFParGen>(ws_, this);
-    forms_.SDOClient = std::make_unique<editors::TFSDOClient>(ws_, this);
-    forms_.SDOServer = std::make_unique<editors::TFSDOServer>(ws_, this);
-    forms_.EMCYAccess = std::make_unique<editors::TFEMCYAccess>(ws_, this);
-    forms_.EMCYDefine = std::make_unique<editors::TFEMCYDefine>(ws_, this);
-    forms_.PDOReceive = std::make_unique<editors::TFPDOReceive>(ws_, this);
-    forms_.RPDODefine = std::make_unique<editors::TFRPDODefine>(ws_, this);
-    forms_.PDOTransmit = std::make_unique<editors::TFPDOTransmit>(ws_, this);
-    forms_.TPDODefine = std::make_unique<editors::TFTPDODefine>(ws_, this);
-    forms_.NodeGuard = std::make_unique<editors::TFNodeGuard>(ws_, this);
-}
-
 QString TFPlexoreFirmWare::text(int slot) const {
-    return lang_text(ws_, slot);
+    return gui::lang_text(ws_, slot);
 }
 
 void TFPlexoreFirmWare::Set_Lang() {
@@ -227,21 +211,9 @@ void TFPlexoreFirmWare::Set_Lang() {
 
 void TFPlexoreFirmWare::Change_Language() {
     Set_Lang();
-    forms_.New_Project->Set_Lang();
-    forms_.OpenConf->Set_Lang();
-    forms_.BootSer->Set_Lang();
-    forms_.BootTCP->Set_Lang();
-    forms_.SoftOptions->Set_Lang();
-    forms_.ParGen->Set_Lang();
-    forms_.SDOClient->Set_Lang();
-    forms_.SDOServer->Set_Lang();
-    forms_.EMCYAccess->Set_Lang();
-    forms_.EMCYDefine->Set_Lang();
-    forms_.PDOReceive->Set_Lang();
-    forms_.RPDODefine->Set_Lang();
-    forms_.PDOTransmit->Set_Lang();
-    forms_.TPDODefine->Set_Lang();
-    forms_.NodeGuard->Set_Lang();
+    for (const MainForm& entry : forms_) {
+        entry.form->Set_Lang();
+    }
 }
 
 void TFPlexoreFirmWare::show_configuration_lines() {
@@ -318,53 +290,14 @@ void TFPlexoreFirmWare::L_QuenlixClick() {
 
 void TFPlexoreFirmWare::Btn_Click(MainButton button) {
     switch (dispatch(button, ws_.has_project())) {
-        case MainAction::CreateNewProject:
-            Create_New_Project();
-            break;
-        case MainAction::OpenProject:
-            Open_Project();
+        case MainAction::ShowForm:
+            show_form(button);
             break;
         case MainAction::CloseWindow:
             close();
             break;
-        case MainAction::ShowAbout:
-            services_.dialogs.run(*forms_.About);
-            break;
-        case MainAction::ShowOptions:
-            show_options();
-            break;
         case MainAction::ProjectNotValid:
             services_.messages.show(project_not_valid(ws_.Lang_Table));
-            break;
-        case MainAction::ShowParGen:
-            show_par_gen();
-            break;
-        case MainAction::ShowSDOClient:
-            show_editor(*forms_.SDOClient);
-            break;
-        case MainAction::ShowSDOServer:
-            show_editor(*forms_.SDOServer);
-            break;
-        case MainAction::ShowEMCYAccess:
-            show_editor(*forms_.EMCYAccess);
-            break;
-        case MainAction::ShowEMCYDefine:
-            show_editor(*forms_.EMCYDefine);
-            break;
-        case MainAction::ShowPDOReceive:
-            show_editor(*forms_.PDOReceive);
-            break;
-        case MainAction::ShowRPDODefine:
-            show_editor(*forms_.RPDODefine);
-            break;
-        case MainAction::ShowPDOTransmit:
-            show_editor(*forms_.PDOTransmit);
-            break;
-        case MainAction::ShowTPDODefine:
-            show_editor(*forms_.TPDODefine);
-            break;
-        case MainAction::ShowNodeGuard:
-            show_editor(*forms_.NodeGuard);
             break;
         case MainAction::BuildEdsFile:
             Build_EDS_File();
@@ -375,40 +308,38 @@ void TFPlexoreFirmWare::Btn_Click(MainButton button) {
     }
 }
 
-void TFPlexoreFirmWare::show_editor(QDialog& form) {
-    services_.dialogs.run(form);
-}
-
-void TFPlexoreFirmWare::Create_New_Project() {
-    if (services_.dialogs.run(*forms_.New_Project) != QDialog::Accepted) {
-        return;
+void TFPlexoreFirmWare::show_form(MainButton button, std::optional<UpdateDialog> update_dialog) {
+    for (const MainForm& entry : forms_) {
+        if (entry.place.opened_by == button && entry.place.update_dialog == update_dialog) {
+            const int result = services_.dialogs.run(*entry.form);
+            after_form_closed(entry.place.after_close, result);
+            return;
+        }
     }
-    show_configuration_lines();
-    HardwareChange();
 }
 
-void TFPlexoreFirmWare::Open_Project() {
-    if (services_.dialogs.run(*forms_.OpenConf) != QDialog::Accepted) {
-        return;
+void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
+    const bool accepted = result == QDialog::Accepted;
+    switch (step) {
+        case AfterClose::Nothing:
+            break;
+        case AfterClose::ShowConfiguration:
+            if (accepted) {
+                show_configuration_lines();
+                HardwareChange();
+            }
+            break;
+        case AfterClose::ApplyOptions:
+            if (accepted) {
+                save_settings();
+                apply_update_timer();
+            }
+            break;
+        case AfterClose::ReadDeviceType:
+            workspace::CheckHardwareVersion(ws_);
+            HardwareChange();
+            break;
     }
-    workspace::open_configuration(ws_, forms_.OpenConf->Name_Conf());
-    show_configuration_lines();
-    HardwareChange();
-}
-
-void TFPlexoreFirmWare::show_par_gen() {
-    // Whatever the editor's result, the device type may have changed on disk.
-    services_.dialogs.run(*forms_.ParGen);
-    workspace::CheckHardwareVersion(ws_);
-    HardwareChange();
-}
-
-void TFPlexoreFirmWare::show_options() {
-    if (services_.dialogs.run(*forms_.SoftOptions) != QDialog::Accepted) {
-        return;
-    }
-    save_settings();
-    apply_update_timer();
 }
 
 void TFPlexoreFirmWare::save_settings() {
@@ -434,11 +365,7 @@ void TFPlexoreFirmWare::Update_Device() {
     if (!build_device_images(*compiler_, ws_.Project_Dir, services_.messages)) {
         return;
     }
-    if (update_dialog_for(workspace::Select_Type_213(ws_)) == UpdateDialog::Ethernet) {
-        services_.dialogs.run(*forms_.BootTCP);
-    } else {
-        services_.dialogs.run(*forms_.BootSer);
-    }
+    show_form(MainButton::CreateBin, update_dialog_for(workspace::Select_Type_213(ws_)));
 }
 
 }  // namespace plexor::app

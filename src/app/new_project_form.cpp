@@ -8,8 +8,10 @@ namespace {
 constexpr int kBlock = 100;
 }
 
-TFNew_Project::TFNew_Project(workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
-    : BandedDialog(ws, QSize(331, 162), parent), workspace_(ws), messages_(messages) {
+TFNew_Project::TFNew_Project(const gui::FormContext& context)
+    : BandedDialog(context.ws, QSize(331, 162), context.parent),
+      workspace_(context.ws),
+      messages_(context.services.messages) {
     setFixedSize(331, 162);
     auto* layout = new QVBoxLayout(&body());
     layout->setContentsMargins(16, 6, 16, 0);

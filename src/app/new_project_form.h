@@ -3,16 +3,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/banded_dialog.h"
 #include "common/message.h"
+#include "gui/banded_dialog.h"
 
 namespace plexor::app {
 
 // Asks for the name of a new configuration and creates it on OK (or Enter
 // in the name field); a refused name is reported and the dialog stays open.
-class TFNew_Project final : public BandedDialog {
+class TFNew_Project final : public gui::BandedDialog {
   public:
-    TFNew_Project(workspace::Workspace& ws, MessageSink& messages, QWidget* parent);
+    explicit TFNew_Project(const gui::FormContext& context);
     void Set_Lang() override;
 
   protected:

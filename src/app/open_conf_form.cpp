@@ -8,8 +8,8 @@ namespace {
 constexpr int kBlock = 200;
 }
 
-TFOpenConf::TFOpenConf(const workspace::Workspace& ws, QWidget* parent)
-    : BandedDialog(ws, QSize(377, 351), parent) {
+TFOpenConf::TFOpenConf(const gui::FormContext& context)
+    : BandedDialog(context.ws, QSize(377, 351), context.parent), workspace_(context.ws) {
     auto* layout = new QVBoxLayout(&body());
     layout->setContentsMargins(16, 6, 16, 0);
     layout->setSpacing(4);
@@ -30,7 +30,7 @@ TFOpenConf::TFOpenConf(const workspace::Workspace& ws, QWidget* parent)
             Name_Conf_ = selected.front()->text().toStdString();
         }
     });
-    connect(&ok_button(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(&ok_button(), &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     Set_Lang();
 }
 
@@ -48,6 +48,11 @@ void TFOpenConf::Set_Lang() {
 void TFOpenConf::showEvent(QShowEvent* event) {
     BandedDialog::showEvent(event);
     fill_list();
+}
+
+void TFOpenConf::Btn_OKClick() {
+    workspace::open_configuration(workspace_, Name_Conf_);
+    accept();
 }
 
 void TFOpenConf::fill_list() {

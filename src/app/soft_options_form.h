@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "gui/banded_dialog.h"
 
 namespace plexor::app {
 
 // The software options dialog; until it is built, a form with its bands only.
-class TFSoftOptions final : public PlaceholderDialog {
+class TFSoftOptions final : public gui::PlaceholderDialog {
   public:
-    TFSoftOptions(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {3, 0, 1, 12, 13, "Btn_OK"}, QSize(509, 373), parent) {}
+    explicit TFSoftOptions(const gui::FormContext& context);
 };
 
 }  // namespace plexor::app

@@ -26,14 +26,11 @@ class StreamSink final : public MessageSink {
 
 int run_compile_command(std::span<const std::string> args, std::ostream&, std::ostream& err) {
     if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {
-        err << "Usage: plexor-cli compile PROJECT_DIR\n";
-        return 2;
+        return kWrongUsage;
     }
     const std::filesystem::path project_dir = args[0];
-    std::error_code ec;
-    if (!std::filesystem::is_directory(project_dir, ec)) {
-        err << "plexor-cli: " << project_dir.string() << " is not a configuration folder\n";
-        return 1;
+    if (!check_configuration_folder(project_dir, "plexor-cli: ", err)) {
+        return kFailed;
     }
 
     compiler::ProjectCompiler compiler;
@@ -41,12 +38,12 @@ int run_compile_command(std::span<const std::string> args, std::ostream&, std::o
     const compiler::CompileResult result = compiler::Compile_Project(compiler, project_dir, sink);
     if (!result.ok()) {
         err << result.error->message << "\n";
-        return 1;
+        return kFailed;
     }
     const auto failures = compiler::Write_Bank_Files(compiler, project_dir);
     for (const compiler::BankFileFailure& failure : failures)
         err << failure.file.string() << " was not written: " << failure.reason << "\n";
-    return failures.empty() ? 0 : 1;
+    return failures.empty() ? kSuccess : kFailed;
 }
 
 }  // namespace plexor::cli

@@ -13,9 +13,6 @@
 namespace plexor::cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: plexor-cli eds PROJECT_DIR OUTPUT.eds [--timestamp YYYY-MM-DDTHH:MM]\n";
-
 // Exactly `width` decimal digits within [low, high].
 std::optional<int> fixed_number(std::string_view text, std::size_t width, int low, int high) {
     if (text.size() != width)
@@ -56,9 +53,10 @@ std::optional<eds::LocalTime> parse_timestamp(std::string_view text) {
     return eds::LocalTime{*year, *month, *day, *hour, *minute};
 }
 
+// The caller adds the usage.
 int usage_error(std::ostream& err, std::string_view problem) {
-    err << "plexor-cli eds: " << problem << "\n" << kUsage;
-    return 2;
+    err << "plexor-cli eds: " << problem << "\n";
+    return kWrongUsage;
 }
 
 }  // namespace
@@ -89,12 +87,8 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
 
     const std::filesystem::path project_dir(positional[0]);
     const std::filesystem::path target(positional[1]);
-    std::error_code ec;
-    // Without this check a mistyped folder would give the file of an empty
-    // configuration.
-    if (!std::filesystem::is_directory(project_dir, ec)) {
-        err << "plexor-cli eds: " << project_dir.string() << " is not a configuration folder\n";
-        return 1;
+    if (!check_configuration_folder(project_dir, "plexor-cli eds: ", err)) {
+        return kFailed;
     }
 
     const std::int32_t device_type =
@@ -103,10 +97,10 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
         eds::Write_EDS_File(project_dir, target, device_type, timestamp.value_or(eds::local_now()));
     if (!result.ok()) {
         err << "plexor-cli eds: " << *result.error << "\n";
-        return 1;
+        return kFailed;
     }
     out << "EDS file written: " << target.string() << "\n";
-    return 0;
+    return kSuccess;
 }
 
 }  // namespace plexor::cli

@@ -32,7 +32,7 @@ PosixLauncher::~PosixLauncher() {
 
 std::optional<ProcessId> PosixLauncher::start(const std::filesystem::path& program,
                                               const std::vector<std::string>& arguments,
-                                              bool /*hidden*/) {
+                                              ProgramWindow /*window*/) {
     reap_released();
     if (program.empty()) {
         return std::nullopt;

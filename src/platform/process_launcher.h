@@ -13,16 +13,19 @@ struct ProcessId {
     friend bool operator==(const ProcessId&, const ProcessId&) = default;
 };
 
+// How a started program's window appears, where the desktop gives it one.
+enum class ProgramWindow { Shown, Hidden };
+
 // Starts external programs and tells whether they still run.
 class ProcessLauncher {
   public:
     virtual ~ProcessLauncher() = default;
     // Starts `program` with `arguments` (each one argument, never seen by a
-    // shell). `hidden` asks for no window where the desktop shows one.
-    // Nothing when the program cannot be started.
+    // shell), its window as `window` asks. Nothing when the program cannot be
+    // started.
     virtual std::optional<ProcessId> start(const std::filesystem::path& program,
                                            const std::vector<std::string>& arguments,
-                                           bool hidden) = 0;
+                                           ProgramWindow window) = 0;
     // True while the program runs; once it has ended it is gone for good.
     virtual bool running(ProcessId process) = 0;
     // The caller stops watching a program that may still run; the launcher
@@ -31,7 +34,7 @@ class ProcessLauncher {
 };
 
 // posix_spawn without a shell; the program name is looked up on PATH when it
-// holds no "/". Windows do not exist at this level on Linux, so `hidden` is
+// holds no "/". Windows do not exist at this level on Linux, so `window` is
 // accepted and ignored.
 class PosixLauncher final : public ProcessLauncher {
   public:
@@ -41,7 +44,8 @@ class PosixLauncher final : public ProcessLauncher {
     ~PosixLauncher() override;
 
     std::optional<ProcessId> start(const std::filesystem::path& program,
-                                   const std::vector<std::string>& arguments, bool hidden) override;
+                                   const std::vector<std::string>& arguments,
+                                   ProgramWindow window) override;
     bool running(ProcessId process) override;
     void release(ProcessId process) override;
 

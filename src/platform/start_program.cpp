@@ -2,10 +2,11 @@
 
 namespace plexor::platform {
 
-void Start_Program(ProcessLauncher& launcher, Clock& clock, const std::filesystem::path& NomeSW,
-                   const std::vector<std::string>& Parameter, bool tipo, std::int64_t limit_ms,
+void Start_Program(ProcessLauncher& launcher, Clock& clock, const std::filesystem::path& program,
+                   const std::vector<std::string>& arguments, ProgramWindow window,
+                   std::int64_t limit_ms,
                    const std::function<void(std::int64_t elapsed_ms)>& on_poll) {
-    const auto process = launcher.start(NomeSW, Parameter, tipo);
+    const auto process = launcher.start(program, arguments, window);
     if (!process) {
         return;
     }

@@ -14,14 +14,14 @@ namespace plexor::platform {
 inline constexpr std::int64_t kStartProgramLimitMs = 150000;
 inline constexpr int kStartProgramPollMs = 10;
 
-// Starts `NomeSW` with `Parameter` and waits on the calling thread until it
-// ends or `limit_ms` have passed; a program still running then is left
-// running. A program that cannot be started returns at once. `tipo` asks for
-// a hidden window. `on_poll` runs at every poll with the milliseconds waited
-// so far (the GUI keeps its windows painted there). The caller learns
-// nothing about the outcome.
-void Start_Program(ProcessLauncher& launcher, Clock& clock, const std::filesystem::path& NomeSW,
-                   const std::vector<std::string>& Parameter, bool tipo,
+// Starts `program` with `arguments`, its window as `window` asks, and waits
+// on the calling thread until it ends or `limit_ms` have passed; a program
+// still running then is left running. A program that cannot be started
+// returns at once. `on_poll` runs at every poll with the milliseconds waited
+// so far (the GUI keeps its windows painted there). The caller learns nothing
+// about the outcome.
+void Start_Program(ProcessLauncher& launcher, Clock& clock, const std::filesystem::path& program,
+                   const std::vector<std::string>& arguments, ProgramWindow window,
                    std::int64_t limit_ms = kStartProgramLimitMs,
                    const std::function<void(std::int64_t elapsed_ms)>& on_poll = {});
 

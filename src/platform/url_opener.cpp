@@ -3,7 +3,7 @@
 namespace plexor::platform {
 
 bool DesktopUrlOpener::open(const std::string& url) {
-    const auto process = launcher_.start("xdg-open", {url}, false);
+    const auto process = launcher_.start("xdg-open", {url}, ProgramWindow::Shown);
     if (!process) {
         return false;
     }

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gui_services.h"
-#include "app/main_window.h"
 #include "common/atomic_file.h"
+#include "gui/gui_services.h"
 #include "platform/url_opener.h"
 #include "workspace/workspace.h"
 
@@ -28,7 +27,7 @@ inline QString q(const char* text) {
 
 // Shows the dialog without a nested event loop and lets a script play the
 // user; the dialog's result is what the script's clicks left.
-class ScriptedDialogs final : public DialogRunner {
+class ScriptedDialogs final : public gui::DialogRunner {
   public:
     int run(QDialog& dialog) override {
         shown.push_back(&dialog);
@@ -56,7 +55,7 @@ class RecordingBrowser final : public platform::UrlOpener {
     std::vector<std::string> opened;
 };
 
-class FixedEdsChoice final : public EdsFileChooser {
+class FixedEdsChoice final : public gui::EdsFileChooser {
   public:
     std::optional<fs::path> choose(QWidget*, const fs::path& start_dir) override {
         ++asked;

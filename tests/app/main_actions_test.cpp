@@ -12,23 +12,24 @@ struct DispatchCase {
     bool works_without_project;
 };
 
-// Every button of the main window: its name and where it leads.
+// Every button of the main window: its name and where it leads (which form
+// the main window's list gives for a ShowForm button is the form tests' part).
 constexpr DispatchCase kCases[] = {
-    {MainButton::New, "Btn_New", MainAction::CreateNewProject, true},
-    {MainButton::Open, "Btn_Open", MainAction::OpenProject, true},
+    {MainButton::New, "Btn_New", MainAction::ShowForm, true},
+    {MainButton::Open, "Btn_Open", MainAction::ShowForm, true},
     {MainButton::Close, "Btn_Close", MainAction::CloseWindow, true},
-    {MainButton::Info, "Btn_Info", MainAction::ShowAbout, true},
-    {MainButton::Opz, "Btn_Opz", MainAction::ShowOptions, true},
-    {MainButton::Prm_Gen, "Btn_Prm_Gen", MainAction::ShowParGen, false},
-    {MainButton::SDO_Client, "Btn_SDO_Client", MainAction::ShowSDOClient, false},
-    {MainButton::SDO_Server, "Btn_SDO_Server", MainAction::ShowSDOServer, false},
-    {MainButton::EMCY_Rec, "Btn_EMCY_Rec", MainAction::ShowEMCYAccess, false},
-    {MainButton::EMCY_Def, "Btn_EMCY_Def", MainAction::ShowEMCYDefine, false},
-    {MainButton::PDO_Rec, "Btn_PDO_Rec", MainAction::ShowPDOReceive, false},
-    {MainButton::PDO_Rec_Def, "Btn_PDO_Rec_Def", MainAction::ShowRPDODefine, false},
-    {MainButton::PDO_Tra, "Btn_PDO_Tra", MainAction::ShowPDOTransmit, false},
-    {MainButton::PDO_Tra_Def, "Btn_PDO_Tra_Def", MainAction::ShowTPDODefine, false},
-    {MainButton::NodeGuard, "Btn_NodeGuard", MainAction::ShowNodeGuard, false},
+    {MainButton::Info, "Btn_Info", MainAction::ShowForm, true},
+    {MainButton::Opz, "Btn_Opz", MainAction::ShowForm, true},
+    {MainButton::Prm_Gen, "Btn_Prm_Gen", MainAction::ShowForm, false},
+    {MainButton::SDO_Client, "Btn_SDO_Client", MainAction::ShowForm, false},
+    {MainButton::SDO_Server, "Btn_SDO_Server", MainAction::ShowForm, false},
+    {MainButton::EMCY_Rec, "Btn_EMCY_Rec", MainAction::ShowForm, false},
+    {MainButton::EMCY_Def, "Btn_EMCY_Def", MainAction::ShowForm, false},
+    {MainButton::PDO_Rec, "Btn_PDO_Rec", MainAction::ShowForm, false},
+    {MainButton::PDO_Rec_Def, "Btn_PDO_Rec_Def", MainAction::ShowForm, false},
+    {MainButton::PDO_Tra, "Btn_PDO_Tra", MainAction::ShowForm, false},
+    {MainButton::PDO_Tra_Def, "Btn_PDO_Tra_Def", MainAction::ShowForm, false},
+    {MainButton::NodeGuard, "Btn_NodeGuard", MainAction::ShowForm, false},
     {MainButton::EDS_File, "Btn_EDS_File", MainAction::BuildEdsFile, false},
     {MainButton::CreateBin, "Btn_CreateBin", MainAction::UpdateDevice, false},
 };

@@ -10,10 +10,18 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/gui_services.h"
+#include "app/about_form.h"
 #include "app/main_window.h"
+#include "app/new_project_form.h"
+#include "app/open_conf_form.h"
+#include "app/soft_options_form.h"
 #include "common/atomic_file.h"
+#include "editors/forms/par_gen_form.h"
+#include "editors/forms/tpdo_define_form.h"
+#include "gui/gui_services.h"
 #include "platform/url_opener.h"
+#include "update/forms/boot_ser_form.h"
+#include "update/forms/boot_tcp_form.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -25,11 +33,11 @@ class NoBrowser final : public plexor::platform::UrlOpener {
   public:
     bool open(const std::string&) override { return true; }
 };
-class NoEdsChoice final : public plexor::app::EdsFileChooser {
+class NoEdsChoice final : public plexor::gui::EdsFileChooser {
   public:
     std::optional<fs::path> choose(QWidget*, const fs::path&) override { return std::nullopt; }
 };
-class NotShown final : public plexor::app::DialogRunner {
+class NotShown final : public plexor::gui::DialogRunner {
   public:
     int run(QDialog&) override { return QDialog::Rejected; }
 };
@@ -68,7 +76,7 @@ int main(int argc, char** argv) {
     NoBrowser browser;
     NoEdsChoice eds;
     plexor::workspace::Workspace ws;
-    TFPlexoreFirmWare main(ws, exe_dir, plexor::app::GuiServices{messages, dialogs, browser, eds});
+    TFPlexoreFirmWare main(ws, exe_dir, plexor::gui::GuiServices{messages, dialogs, browser, eds});
     save(main, out, "TFPlexoreFirmWare");
     if (QGuiApplication::platformName() == QString::fromUtf8("xcb")) {
         for (int i = 0; i < 20; ++i) {
@@ -79,16 +87,16 @@ int main(int argc, char** argv) {
             QString::fromStdString((out / "screen.png").string()));
     }
 
-    auto& forms = main.forms();
+    namespace app = plexor::app;
     const std::pair<QDialog*, const char*> dialogs_to_save[] = {
-        {forms.BootSer.get(), "TFBootSer"},
-        {forms.BootTCP.get(), "TFBootTCP"},
-        {forms.New_Project.get(), "TFNew_Project"},
-        {forms.OpenConf.get(), "TFOpenConf"},
-        {forms.About.get(), "TFAbout"},
-        {forms.SoftOptions.get(), "TFSoftOptions"},
-        {forms.ParGen.get(), "TFParGen"},
-        {forms.TPDODefine.get(), "TFTPDODefine"},
+        {main.form<plexor::update::TFBootSer>(), "TFBootSer"},
+        {main.form<plexor::update::TFBootTCP>(), "TFBootTCP"},
+        {main.form<app::TFNew_Project>(), "TFNew_Project"},
+        {main.form<app::TFOpenConf>(), "TFOpenConf"},
+        {main.form<app::TFAbout>(), "TFAbout"},
+        {main.form<app::TFSoftOptions>(), "TFSoftOptions"},
+        {main.form<plexor::editors::TFParGen>(), "TFParGen"},
+        {main.form<plexor::editors::TFTPDODefine>(), "TFTPDODefine"},
     };
     for (const auto& [form, name] : dialogs_to_save) {
         save(*form, out, name);

@@ -138,7 +138,7 @@ TEST_F(EdsCommandTest, RunEds_BadUsage) {
         const CliRun run = run_cli(scratch, args);
 
         EXPECT_EQ(run.exit_code, 2) << testing::PrintToString(args);
-        EXPECT_NE(run.err.find("usage: plexor-cli eds"), std::string::npos);
+        EXPECT_NE(run.err.find("Usage: plexor-cli eds"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(target));
     // A leap day is a real date.

@@ -34,10 +34,10 @@ class FakeClock final : public Clock {
 class FakeLauncher final : public ProcessLauncher {
   public:
     std::optional<ProcessId> start(const fs::path& program, const std::vector<std::string>& args,
-                                   bool hidden) override {
+                                   ProgramWindow window) override {
         started_program = program;
         started_args = args;
-        started_hidden = hidden;
+        started_window = window;
         if (!startable) {
             return std::nullopt;
         }
@@ -54,7 +54,7 @@ class FakeLauncher final : public ProcessLauncher {
     int polls = 0;
     fs::path started_program;
     std::vector<std::string> started_args;
-    bool started_hidden = false;
+    std::optional<ProgramWindow> started_window;
     std::vector<ProcessId> released;
 };
 
@@ -62,11 +62,11 @@ TEST(StartProgramPoll, EndedAtOnce_OnePollOnePause) {
     FakeLauncher launcher;
     FakeClock clock;
 
-    Start_Program(launcher, clock, "/opt/updater", {"-a", "b c"}, true);
+    Start_Program(launcher, clock, "/opt/updater", {"-a", "b c"}, ProgramWindow::Hidden);
 
     EXPECT_EQ(launcher.started_program, "/opt/updater");
     EXPECT_EQ(launcher.started_args, (std::vector<std::string>{"-a", "b c"}));
-    EXPECT_TRUE(launcher.started_hidden);
+    EXPECT_EQ(launcher.started_window, ProgramWindow::Hidden);
     EXPECT_EQ(launcher.polls, 1);
     EXPECT_EQ(clock.sleeps, 1);
     EXPECT_TRUE(launcher.released.empty());
@@ -78,7 +78,7 @@ TEST(StartProgramPoll, RunsThreePolls_PausesAfterEachAndAfterTheEnd) {
     FakeClock clock;
     std::vector<std::int64_t> seen;
 
-    Start_Program(launcher, clock, "/opt/updater", {}, false, kStartProgramLimitMs,
+    Start_Program(launcher, clock, "/opt/updater", {}, ProgramWindow::Shown, kStartProgramLimitMs,
                   [&](std::int64_t elapsed) { seen.push_back(elapsed); });
 
     EXPECT_EQ(launcher.polls, 4);
@@ -91,7 +91,7 @@ TEST(StartProgramPoll, OutlivesLimit_ReturnsAtLimitAndLeavesItRunning) {
     launcher.polls_running = 1000000;
     FakeClock clock;
 
-    Start_Program(launcher, clock, "/opt/updater", {}, false);
+    Start_Program(launcher, clock, "/opt/updater", {}, ProgramWindow::Shown);
 
     // Polls at 0, 10, ..., 150000: the last one finds the limit reached and
     // returns without a pause.
@@ -106,7 +106,7 @@ TEST(StartProgramPoll, EndsOnTheLastPollBeforeLimit_PausesAndReturns) {
     launcher.polls_running = 30;  // the 31st poll, at 300 ms, finds it ended
     FakeClock clock;
 
-    Start_Program(launcher, clock, "/opt/updater", {}, false, 300);
+    Start_Program(launcher, clock, "/opt/updater", {}, ProgramWindow::Shown, 300);
 
     EXPECT_EQ(launcher.polls, 31);
     EXPECT_EQ(clock.sleeps, 31);
@@ -118,7 +118,7 @@ TEST(StartProgramPoll, StartFails_ReturnsWithoutPolling) {
     launcher.startable = false;
     FakeClock clock;
 
-    Start_Program(launcher, clock, "/opt/none", {}, false);
+    Start_Program(launcher, clock, "/opt/none", {}, ProgramWindow::Shown);
 
     EXPECT_EQ(launcher.polls, 0);
     EXPECT_EQ(clock.sleeps, 0);
@@ -140,7 +140,7 @@ TEST(StartProgram, ShortLivedChild_ReturnsWhenItEnds) {
     int polls = 0;
 
     const auto elapsed = elapsed_ms_of([&] {
-        Start_Program(launcher, clock, "/bin/true", {}, false, kStartProgramLimitMs,
+        Start_Program(launcher, clock, "/bin/true", {}, ProgramWindow::Shown, kStartProgramLimitMs,
                       [&](std::int64_t) { ++polls; });
     });
 
@@ -152,8 +152,8 @@ TEST(StartProgram, ShortLivedChild_ReturnsWhenItEnds) {
 class RecordingLauncher final : public ProcessLauncher {
   public:
     std::optional<ProcessId> start(const fs::path& program, const std::vector<std::string>& args,
-                                   bool hidden) override {
-        last = real.start(program, args, hidden);
+                                   ProgramWindow window) override {
+        last = real.start(program, args, window);
         return last;
     }
     bool running(ProcessId process) override { return real.running(process); }
@@ -170,8 +170,8 @@ TEST(StartProgram, ChildOutlivesLimit_ReturnsAtLimitLeavingItRunning) {
     RecordingLauncher launcher;
     SteadyClock clock;
 
-    const auto elapsed =
-        elapsed_ms_of([&] { Start_Program(launcher, clock, "/bin/sleep", {"5"}, false, 300); });
+    const auto elapsed = elapsed_ms_of(
+        [&] { Start_Program(launcher, clock, "/bin/sleep", {"5"}, ProgramWindow::Shown, 300); });
 
     ASSERT_TRUE(launcher.last.has_value());
     const auto pid = static_cast<pid_t>(launcher.last->value);
@@ -192,7 +192,7 @@ TEST(StartProgram, MissingProgram_ReturnsAtOnce) {
     SteadyClock clock;
     int polls = 0;
 
-    Start_Program(launcher, clock, "/nonexistent/plexor_updater", {"x"}, false,
+    Start_Program(launcher, clock, "/nonexistent/plexor_updater", {"x"}, ProgramWindow::Shown,
                   kStartProgramLimitMs, [&](std::int64_t) { ++polls; });
 
     EXPECT_EQ(polls, 0);
@@ -208,7 +208,7 @@ TEST(StartProgram, ArgumentsWithShellSyntax_ReachTheProgramUnchanged) {
     // mkdir -p gets the whole text as one path and makes it; a shell would
     // have run the touch.
     const std::string hostile = (dir / "a; touch ").string() + injected.string();
-    Start_Program(launcher, clock, "/bin/mkdir", {"-p", hostile}, false);
+    Start_Program(launcher, clock, "/bin/mkdir", {"-p", hostile}, ProgramWindow::Shown);
 
     EXPECT_FALSE(fs::exists(injected));
     EXPECT_TRUE(fs::is_directory(hostile));

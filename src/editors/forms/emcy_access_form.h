@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "gui/banded_dialog.h"
 
 namespace plexor::editors {
 
 // The emergency access table; until it is built, a form with its bands only.
-class TFEMCYAccess final : public app::PlaceholderDialog {
+class TFEMCYAccess final : public gui::PlaceholderDialog {
   public:
-    TFEMCYAccess(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {7, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
+    explicit TFEMCYAccess(const gui::FormContext& context);
 };
 
 }  // namespace plexor::editors

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "gui/banded_dialog.h"
 
 namespace plexor::editors {
 
 // The node guarding table; until it is built, a form with its bands only.
-class TFNodeGuard final : public app::PlaceholderDialog {
+class TFNodeGuard final : public gui::PlaceholderDialog {
   public:
-    TFNodeGuard(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {13, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
+    explicit TFNodeGuard(const gui::FormContext& context);
 };
 
 }  // namespace plexor::editors

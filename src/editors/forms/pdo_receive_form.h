@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "gui/banded_dialog.h"
 
 namespace plexor::editors {
 
 // The receive PDO access table; until it is built, a form with its bands only.
-class TFPDOReceive final : public app::PlaceholderDialog {
+class TFPDOReceive final : public gui::PlaceholderDialog {
   public:
-    TFPDOReceive(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {9, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
+    explicit TFPDOReceive(const gui::FormContext& context);
 };
 
 }  // namespace plexor::editors

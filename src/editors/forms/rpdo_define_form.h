@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "gui/banded_dialog.h"
 
 namespace plexor::editors {
 
 // The receive PDO frame-to-register definition; until it is built, a form with its bands only.
-class TFRPDODefine final : public app::PlaceholderDialog {
+class TFRPDODefine final : public gui::PlaceholderDialog {
   public:
-    TFRPDODefine(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {10, 0, 1, 17, 18, "Btn_OK"}, QSize(629, 496), parent) {}
+    explicit TFRPDODefine(const gui::FormContext& context);
 };
 
 }  // namespace plexor::editors

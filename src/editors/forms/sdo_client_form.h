@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "gui/banded_dialog.h"
 
 namespace plexor::editors {
 
 // The SDO client table; until it is built, a form with its bands only.
-class TFSDOClient final : public app::PlaceholderDialog {
+class TFSDOClient final : public gui::PlaceholderDialog {
   public:
-    TFSDOClient(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {5, 0, 1, 2, 3, "Btn_OK"}, QSize(800, 337), parent) {}
+    explicit TFSDOClient(const gui::FormContext& context);
 };
 
 }  // namespace plexor::editors

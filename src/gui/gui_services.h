@@ -8,7 +8,7 @@
 #include "common/message.h"
 #include "platform/url_opener.h"
 
-namespace plexor::app {
+namespace plexor::gui {
 
 // Shows a dialog modally and returns its result; tests replace it with a
 // script that drives the dialog's controls.
@@ -47,4 +47,4 @@ struct GuiServices {
     EdsFileChooser& eds_file;
 };
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -1,10 +1,10 @@
-#include "app/external_program.h"
+#include "gui/external_program.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QProgressDialog>
 
-namespace plexor::app {
+namespace plexor::gui {
 
 namespace {
 
@@ -63,13 +63,14 @@ class InputBlocker final : public QObject {
 }  // namespace
 
 void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
-                 const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
-                 bool tipo, QWidget* parent, std::int64_t limit_ms) {
+                 const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                 platform::ProgramWindow window, QWidget* parent, std::int64_t limit_ms) {
     QProgressDialog progress(parent);
     progress.setObjectName(QString::fromUtf8("P_Updater_Running"));
     progress.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    progress.setWindowTitle(
-        NomeSW.filename().empty() ? QString() : QString::fromStdString(NomeSW.filename().string()));
+    progress.setWindowTitle(program.filename().empty()
+                                ? QString()
+                                : QString::fromStdString(program.filename().string()));
     progress.setCancelButton(nullptr);
     progress.setRange(0, 0);  // busy: the updater's own progress is not known
     progress.setMinimumDuration(0);
@@ -78,7 +79,7 @@ void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
 
     const InputBlocker blocker(progress);
     bool shown = false;
-    platform::Start_Program(launcher, clock, NomeSW, Parameter, tipo, limit_ms,
+    platform::Start_Program(launcher, clock, program, arguments, window, limit_ms,
                             [&](std::int64_t elapsed_ms) {
                                 if (!shown) {
                                     progress.show();
@@ -91,4 +92,4 @@ void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                             });
 }
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

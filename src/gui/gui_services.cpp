@@ -1,8 +1,8 @@
-#include "app/gui_services.h"
+#include "gui/gui_services.h"
 
 #include <QFileDialog>
 
-namespace plexor::app {
+namespace plexor::gui {
 
 std::optional<std::filesystem::path> SaveEdsDialog::choose(QWidget* parent,
                                                            const std::filesystem::path& start_dir) {
@@ -19,4 +19,4 @@ std::optional<std::filesystem::path> SaveEdsDialog::choose(QWidget* parent,
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
 }
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -1,10 +1,10 @@
-#include "app/qt_message_sink.h"
+#include "gui/qt_message_sink.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 
-namespace plexor::app {
+namespace plexor::gui {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool QtMessageSink::ask(const Message& question) {
     return run_box(question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -1,13 +1,13 @@
-#include "app/banded_dialog.h"
+#include "gui/banded_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/form_style.h"
 #include "common/product.h"
+#include "gui/form_style.h"
 
-namespace plexor::app {
+namespace plexor::gui {
 
 namespace {
 
@@ -24,7 +24,7 @@ QFrame* make_band(QWidget* parent, const char* name, int height) {
 }  // namespace
 
 BandedDialog::BandedDialog(const workspace::Workspace& ws, QSize client, QWidget* parent)
-    : QDialog(parent), ws_(ws) {
+    : ModalForm(parent), ws_(ws) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     resize(client);
@@ -98,4 +98,4 @@ void PlaceholderDialog::Set_Lang() {
     cancel_button().setText(text(base + texts_.cancel));
 }
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

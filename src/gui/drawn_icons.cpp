@@ -1,11 +1,11 @@
-#include "app/drawn_icons.h"
+#include "gui/drawn_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
 
-namespace plexor::app {
+namespace plexor::gui {
 
 namespace {
 
@@ -84,4 +84,4 @@ QPixmap logo_picture(int size) {
     });
 }
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace plexor::app {
+namespace plexor::gui {
 
 // The pictures of the image buttons and the About box, drawn rather than
 // loaded so that the program needs no picture files.
@@ -13,4 +13,4 @@ QIcon close_icon();
 // Two linked nodes: the two networks the device joins.
 QPixmap logo_picture(int size);
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -1,24 +1,21 @@
 #pragma once
 
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
 #include <QWidget>
 
+#include "gui/modal_form.h"
 #include "workspace/workspace.h"
 
-namespace plexor::app {
+namespace plexor::gui {
 
 // A dialog with the common title band P_Title (L_SW_Code, L_SW_Desc) at the
 // top, a body in the middle and the button band P_Button (Btn_OK,
 // Btn_Cancel) at the bottom, right-aligned.
-class BandedDialog : public QDialog {
+class BandedDialog : public ModalForm {
   public:
     BandedDialog(const workspace::Workspace& ws, QSize client, QWidget* parent);
-
-    // Captions the dialog from the language table.
-    virtual void Set_Lang() = 0;
 
   protected:
     QString text(int slot) const;
@@ -59,4 +56,4 @@ class PlaceholderDialog : public BandedDialog {
     PlaceholderTexts texts_;
 };
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -1,10 +1,10 @@
-#include "app/form_style.h"
+#include "gui/form_style.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 
-namespace plexor::app {
+namespace plexor::gui {
 
 namespace {
 
@@ -31,4 +31,4 @@ void style_bold_grey(QLabel& label) {
     set_grey(label);
 }
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

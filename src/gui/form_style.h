@@ -6,7 +6,7 @@
 
 #include "workspace/workspace.h"
 
-namespace plexor::app {
+namespace plexor::gui {
 
 // A text of the language table, for a widget.
 inline QString lang_text(const workspace::Workspace& ws, int slot) {
@@ -23,4 +23,4 @@ void style_code_label(QLabel& label);
 // Step labels and descriptions: bold grey text.
 void style_bold_grey(QLabel& label);
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

@@ -2,7 +2,7 @@
 
 #include "common/message.h"
 
-namespace plexor::app {
+namespace plexor::gui {
 
 // Shows messages as message boxes over the window the user works in: an
 // error box with OK, a question with Yes and No, a plain box with OK.
@@ -12,4 +12,4 @@ class QtMessageSink final : public MessageSink {
     bool ask(const Message& question) override;
 };
 
-}  // namespace plexor::app
+}  // namespace plexor::gui

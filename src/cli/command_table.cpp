@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <array>
+
+#include "cli/commands.h"
+#include "common/product.h"
+
+namespace plexor::cli {
+namespace {
+
+int run_version(std::span<const std::string>, std::ostream& out, std::ostream&) {
+    out << "plexor-cli " << SW_Code << " " << SW_Version << "\n";
+    return kSuccess;
+}
+
+int run_help(std::span<const std::string>, std::ostream& out, std::ostream&) {
+    print_help(out);
+    return kSuccess;
+}
+
+// Every command, in the order --help lists them.
+constexpr std::array kCommands{
+    Command{"compile", "PROJECT_DIR", "write the four device images into PROJECT_DIR/bin",
+            run_compile_command},
+    Command{"eds", "PROJECT_DIR OUTPUT.eds [--timestamp YYYY-MM-DDTHH:MM]",
+            "write the configuration's EDS file", run_eds_command},
+    Command{"--version", "", "print the version", run_version},
+    Command{"--help", "", "print this text", run_help},
+};
+
+// --help lists the summaries in one column; a longer call stands on its own line.
+constexpr std::size_t kCallWidth = 31;
+
+std::string call_of(const Command& command) {
+    std::string call(command.name);
+    if (!command.arguments.empty()) {
+        call += ' ';
+        call += command.arguments;
+    }
+    return call;
+}
+
+}  // namespace
+
+const Command* find_command(std::string_view name) {
+    if (name == "-h") {
+        name = "--help";
+    }
+    const auto found =
+        std::find_if(kCommands.begin(), kCommands.end(),
+                     [name](const Command& command) { return command.name == name; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+void print_usage(const Command& command, std::ostream& out) {
+    out << "Usage: plexor-cli " << call_of(command) << "\n";
+}
+
+void print_help(std::ostream& out) {
+    out << "Usage: plexor-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const Command& command : kCommands) {
+        const std::string call = call_of(command);
+        out << "  " << call;
+        if (call.size() < kCallWidth) {
+            out << std::string(kCallWidth - call.size(), ' ');
+        } else {
+            out << "\n  " << std::string(kCallWidth, ' ');
+        }
+        out << command.summary << "\n";
+    }
+    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong usage.\n";
+}
+
+}  // namespace plexor::cli
