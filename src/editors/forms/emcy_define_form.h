@@ -1,14 +1,16 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/frame_define_form.h"
 
 namespace plexor::editors {
 
-// The emergency frame-to-register definition; until it is built, a form with its bands only.
-class TFEMCYDefine final : public app::PlaceholderDialog {
+// Ties Modbus registers to the bytes of the emergency frames.
+class TFEMCYDefine final : public FrameDefineForm {
   public:
     TFEMCYDefine(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {8, 0, 1, 17, 18, "Btn_OK"}, QSize(629, 496), parent) {}
+        : FrameDefineForm(FrameKind::Emergency, ws, parent) {}
+    TFEMCYDefine(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : FrameDefineForm(FrameKind::Emergency, ws, messages, parent) {}
 };
 
 }  // namespace plexor::editors

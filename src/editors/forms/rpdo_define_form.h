@@ -1,14 +1,16 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/frame_define_form.h"
 
 namespace plexor::editors {
 
-// The receive PDO frame-to-register definition; until it is built, a form with its bands only.
-class TFRPDODefine final : public app::PlaceholderDialog {
+// Ties Modbus registers to the bytes of the receive PDO frames.
+class TFRPDODefine final : public FrameDefineForm {
   public:
     TFRPDODefine(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {10, 0, 1, 17, 18, "Btn_OK"}, QSize(629, 496), parent) {}
+        : FrameDefineForm(FrameKind::ReceivePdo, ws, parent) {}
+    TFRPDODefine(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : FrameDefineForm(FrameKind::ReceivePdo, ws, messages, parent) {}
 };
 
 }  // namespace plexor::editors

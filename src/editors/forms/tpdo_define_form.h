@@ -1,14 +1,16 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/frame_define_form.h"
 
 namespace plexor::editors {
 
-// The transmit PDO frame-to-register definition; until it is built, a form with its bands only.
-class TFTPDODefine final : public app::PlaceholderDialog {
+// Ties Modbus registers to the bytes of the transmit PDO frames.
+class TFTPDODefine final : public FrameDefineForm {
   public:
     TFTPDODefine(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {12, 0, 1, 20, 21, "Btn_OK"}, QSize(629, 496), parent) {}
+        : FrameDefineForm(FrameKind::TransmitPdo, ws, parent) {}
+    TFTPDODefine(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : FrameDefineForm(FrameKind::TransmitPdo, ws, messages, parent) {}
 };
 
 }  // namespace plexor::editors
