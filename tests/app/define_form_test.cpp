@@ -7,11 +7,11 @@
 #include <QTest>
 #include <memory>
 
+#include "documents/text_rows.h"
 #include "editors/forms/emcy_define_form.h"
 #include "editors/forms/rpdo_define_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "form_test_support.h"
-#include "documents/text_rows.h"
 #include "language/lang_table.h"
 
 namespace plexor::app::testing {

@@ -55,12 +55,13 @@ class TabStopDelegate final : public QStyledItemDelegate {
     }
 
   private:
-    // Where each head after the first starts: after a run of blanks.
+    // Where each head after the first starts: after a run of two blanks or
+    // more, so that a head of two words ("Error Code") stays one head.
     QList<QTextOption::Tab> head_stops(const QFontMetricsF& metrics) const {
         QList<QTextOption::Tab> stops;
         const QString heads = heads_.text();
-        for (qsizetype i = 1; i < heads.size(); ++i) {
-            if (heads[i - 1] == u' ' && heads[i] != u' ')
+        for (qsizetype i = 2; i < heads.size(); ++i) {
+            if (heads[i - 2] == u' ' && heads[i - 1] == u' ' && heads[i] != u' ')
                 stops.append(QTextOption::Tab(metrics.horizontalAdvance(heads.left(i)),
                                               QTextOption::LeftTab));
         }
