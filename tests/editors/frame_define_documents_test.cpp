@@ -71,7 +71,9 @@ TEST_F(FrameDefineDocuments, Save_RegistersOnlyOnSecondFrame_EveryFrameKeepsItsP
     const documents::TextFrames emergency =
         documents::read_text_frames(paths(FrameKind::Emergency).definition, documents::kEmcyWord);
     ASSERT_EQ(emergency.frames.size(), 3u);
+    EXPECT_TRUE(emergency.frames[0].empty());
     EXPECT_EQ(emergency.frames[1].size(), 2u);
+    EXPECT_TRUE(emergency.frames[2].empty());
     const documents::TextRows receive =
         documents::read_text_rows(paths(FrameKind::ReceivePdo).definition, documents::kSdoPdo);
     ASSERT_EQ(receive.rows.size(), 2u);
