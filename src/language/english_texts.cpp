@@ -274,6 +274,14 @@ constexpr std::string_view kBlock8[] = {
     "Error!! Index of Modbus Register is already used",              // 820
     "None",                                                          // 821
     "Byte ",                                                         // 822
+
+    // The device's capacity, and what the next OK would lose.
+    "Error!! The device holds at most 1024 Modbus Registers for Emergency Frames",  // 823
+    "Warning! Modbus Registers whose frame is no longer in the list are not shown, "
+    "and OK will remove them: ",  // 824
+    "Warning! A document of this configuration cannot be read, "
+    "so its contents are not shown: ",                                                // 825
+    "Error!! The device holds at most 255 Modbus Registers for one Emergency Frame",  // 826
 };
 
 // Block 9: receive PDO access table TFPDOReceive.
@@ -321,6 +329,13 @@ constexpr std::string_view kBlock10[] = {
     "Error!! Index of Modbus Register is already used",              // 1020
     "None",                                                          // 1021
     "Byte ",                                                         // 1022
+
+    // The device's capacity, and what the next OK would lose.
+    "Error!! The device holds at most 512 Modbus Registers for Receive PDO Frames",  // 1023
+    "Warning! Modbus Registers whose frame is no longer in the list are not shown, "
+    "and OK will remove them: ",  // 1024
+    "Warning! A document of this configuration cannot be read, "
+    "so its contents are not shown: ",  // 1025
 };
 
 // Block 11: transmit PDO access table TFPDOTransmit.
@@ -377,6 +392,13 @@ constexpr std::string_view kBlock12[] = {
     "Error!! Index of Modbus Register is already used",              // 1223
     "None",                                                          // 1224
     "Byte ",                                                         // 1225
+
+    // The device's capacity, and what the next OK would lose.
+    "Error!! The device holds at most 512 Modbus Registers for Transmit PDO Frames",  // 1226
+    "Warning! Modbus Registers whose frame is no longer in the list are not shown, "
+    "and OK will remove them: ",  // 1227
+    "Warning! A document of this configuration cannot be read, "
+    "so its contents are not shown: ",  // 1228
 };
 
 // Block 13: node guarding table TFNodeGuard.
@@ -449,9 +471,9 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
 
 static_assert(std::size(kBlock0) == 34 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
               std::size(kBlock3) == 22 && std::size(kBlock4) == 56 && std::size(kBlock5) == 27 &&
-              std::size(kBlock6) == 25 && std::size(kBlock7) == 16 && std::size(kBlock8) == 23 &&
-              std::size(kBlock9) == 16 && std::size(kBlock10) == 23 && std::size(kBlock11) == 22 &&
-              std::size(kBlock12) == 26 && std::size(kBlock13) == 16 && std::size(kBlock14) == 16 &&
+              std::size(kBlock6) == 25 && std::size(kBlock7) == 16 && std::size(kBlock8) == 27 &&
+              std::size(kBlock9) == 16 && std::size(kBlock10) == 26 && std::size(kBlock11) == 22 &&
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 16 && std::size(kBlock14) == 16 &&
               std::size(kBlock15) == 17);
 
 std::vector<std::string_view> assemble() {

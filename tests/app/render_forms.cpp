@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -17,6 +18,8 @@
 #include "app/soft_options_form.h"
 #include "common/atomic_file.h"
 #include "editors/forms/par_gen_form.h"
+#include "editors/forms/emcy_define_form.h"
+#include "editors/forms/rpdo_define_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "gui/gui_services.h"
 #include "platform/url_opener.h"
@@ -45,6 +48,11 @@ class NotShown final : public plexor::gui::DialogRunner {
 void save(QWidget& widget, const fs::path& folder, const char* name) {
     widget.show();
     QApplication::processEvents();
+    // The definition forms with their first frame and register chosen.
+    for (const char* name : {"LB_EMCY_Frames", "LB_CAN_Frames", "LB_Modbus_Regs"}) {
+        if (auto* list = widget.findChild<QListWidget*>(QString::fromUtf8(name)))
+            list->setCurrentRow(0);
+    }
     const fs::path file = folder / (std::string(name) + ".png");
     widget.grab().save(QString::fromStdString(file.string()));
     std::cout << file.string() << '\n';
@@ -67,6 +75,30 @@ int main(int argc, char** argv) {
     (void)plexor::write_file_atomically(
         exe_dir / "PROJECTS" / "Line1" / "ParGen.xml",
         "<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>\n");
+    // Frames and registers for the definition forms to show.
+    const std::pair<const char*, const char*> documents[] = {
+        {"emcydef.xml",
+         "<EMCY><row ID_EMCY=\"5\" EMCY_Error_Code=\"0xFF00\" "
+         "Error_Register=\"0x81\"/><row ID_EMCY=\"12\" EMCY_Error_Code=\"0x1000\" "
+         "Error_Register=\"1\"/></EMCY>"},
+        {"emcyword.xml",
+         "<EMCY_Word><EMCY_ROW><Dati Dati_Word=\"40001\" Dati_Byte=\"33\"/>"
+         "<Dati Dati_Word=\"40002\" Dati_Byte=\"5\"/></EMCY_ROW></EMCY_Word>"},
+        {"rpdodef.xml",
+         "<rpdodef><row cobid=\"0x181\" dimension=\"8\"/>"
+         "<row cobid=\"0x20A\" dimension=\"4\"/></rpdodef>"},
+        {"sdopdo.xml",
+         "<sdopdo><row index=\"100\" nrpdo=\"1\" poscomp=\"0x21\"/>"
+         "<row index=\"0x65\" nrpdo=\"1\" poscomp=\"0x43\"/></sdopdo>"},
+        {"Transmit_Pdo.xml",
+         "<Trasmit_PDO><row COB-ID=\"0x1A1\" Dimension=\"8\"/>"
+         "<row COB-ID=\"0x2A1\" Dimension=\"2\"/></Trasmit_PDO>"},
+        {"Transmit_PDO_Define.xml",
+         "<Transmit_PDO_Define><row Index=\"2000\" NrPdo=\"1\" PosComp=\"0x87\" "
+         "Send_on_Write=\"1\"/></Transmit_PDO_Define>"},
+    };
+    for (const auto& [file, text] : documents)
+        (void)plexor::write_file_atomically(exe_dir / "PROJECTS" / "Line1" / file, text);
     (void)plexor::write_file_atomically(
         exe_dir / "Plexor.xml",
         "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj></Conf_Settings>\n");
@@ -96,6 +128,8 @@ int main(int argc, char** argv) {
         {main.form<app::TFAbout>(), "TFAbout"},
         {main.form<app::TFSoftOptions>(), "TFSoftOptions"},
         {main.form<plexor::editors::TFParGen>(), "TFParGen"},
+        {main.form<plexor::editors::TFEMCYDefine>(), "TFEMCYDefine"},
+        {main.form<plexor::editors::TFRPDODefine>(), "TFRPDODefine"},
         {main.form<plexor::editors::TFTPDODefine>(), "TFTPDODefine"},
     };
     for (const auto& [form, name] : dialogs_to_save) {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "gui/banded_dialog.h"
+#include "editors/forms/frame_define_form.h"
 
 namespace plexor::editors {
 
-// The emergency frame-to-register definition; until it is built, a form with its bands only.
-class TFEMCYDefine final : public gui::PlaceholderDialog {
+// Ties Modbus registers to the bytes of the emergency frames.
+class TFEMCYDefine final : public FrameDefineForm {
   public:
-    explicit TFEMCYDefine(const gui::FormContext& context);
+    explicit TFEMCYDefine(const gui::FormContext& context)
+        : FrameDefineForm(FrameKind::Emergency, context) {}
 };
 
 }  // namespace plexor::editors

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "gui/banded_dialog.h"
+#include "editors/forms/frame_define_form.h"
 
 namespace plexor::editors {
 
-// The receive PDO frame-to-register definition; until it is built, a form with its bands only.
-class TFRPDODefine final : public gui::PlaceholderDialog {
+// Ties Modbus registers to the bytes of the receive PDO frames.
+class TFRPDODefine final : public FrameDefineForm {
   public:
-    explicit TFRPDODefine(const gui::FormContext& context);
+    explicit TFRPDODefine(const gui::FormContext& context)
+        : FrameDefineForm(FrameKind::ReceivePdo, context) {}
 };
 
 }  // namespace plexor::editors

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "gui/banded_dialog.h"
+#include "editors/forms/frame_define_form.h"
 
 namespace plexor::editors {
 
-// The transmit PDO frame-to-register definition; until it is built, a form with its bands only.
-class TFTPDODefine final : public gui::PlaceholderDialog {
+// Ties Modbus registers to the bytes of the transmit PDO frames.
+class TFTPDODefine final : public FrameDefineForm {
   public:
-    explicit TFTPDODefine(const gui::FormContext& context);
+    explicit TFTPDODefine(const gui::FormContext& context)
+        : FrameDefineForm(FrameKind::TransmitPdo, context) {}
 };
 
 }  // namespace plexor::editors

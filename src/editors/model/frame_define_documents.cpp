@@ -1,0 +1,133 @@
+#include "editors/model/frame_define_documents.h"
+
+#include <algorithm>
+
+#include "common/int_text.h"
+#include "documents/text_rows.h"
+
+namespace plexor::editors {
+namespace {
+
+// The largest byte position a half of the packed value can hold.
+constexpr int kMaxPosition = 15;
+
+template <typename Read>
+void note_unreadable(const Read& read, const std::filesystem::path& file, LoadedFrames& out) {
+    if (read.malformed())
+        out.unreadable.push_back(file.string() + " (" + read.parse_error + ")");
+}
+
+TMod_Reg register_of(const FrameKindSpec& spec, const documents::TextRow& row) {
+    const documents::DocumentSpec& definition = *spec.definition;
+    TMod_Reg reg;
+    reg.Ind_Mod = row.text(definition.field_index(spec.index));
+    unpack_positions(int_text_or(row.text(definition.field_index(spec.positions)), 0), reg);
+    if (spec.has_write())
+        reg.Write = int_text_or(row.text(definition.field_index(spec.write)), 0);
+    return reg;
+}
+
+// Emergencies: the n-th frame element of the definition holds the registers
+// of the n-th frame.
+void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths, LoadedFrames& out) {
+    const documents::TextFrames read =
+        documents::read_text_frames(paths.definition, *spec.definition);
+    note_unreadable(read, paths.definition, out);
+    for (std::size_t i = 0; i < read.frames.size(); ++i) {
+        if (i >= out.frames.size()) {
+            out.dropped += read.frames[i].size();
+            continue;
+        }
+        for (const documents::TextRow& row : read.frames[i])
+            out.frames[i].Lista_Mod_Reg.push_back(register_of(spec, row));
+    }
+}
+
+// PDOs: each row names its frame by its 1-based position.
+void load_numbered(const FrameKindSpec& spec, const FrameDefinePaths& paths, LoadedFrames& out) {
+    const documents::TextRows read = documents::read_text_rows(paths.definition, *spec.definition);
+    note_unreadable(read, paths.definition, out);
+    const std::size_t number_field = spec.definition->field_index(spec.frame_number);
+    const auto frame_count = static_cast<std::int64_t>(out.frames.size());
+    for (const documents::TextRow& row : read.rows) {
+        const std::int64_t number = int_text_or(row.text(number_field), -1);
+        if (number < 1 || number > frame_count) {
+            ++out.dropped;
+            continue;
+        }
+        out.frames[static_cast<std::size_t>(number - 1)].Lista_Mod_Reg.push_back(
+            register_of(spec, row));
+    }
+}
+
+documents::RowTexts row_texts(const FrameKindSpec& spec, const TMod_Reg& reg,
+                              std::size_t frame_number) {
+    const documents::DocumentSpec& definition = *spec.definition;
+    documents::RowTexts row(definition.fields.size());
+    row[definition.field_index(spec.index)] = reg.Ind_Mod;
+    row[definition.field_index(spec.positions)] =
+        std::to_string(packed_positions(reg.HiPart, reg.LoPart));
+    if (!spec.frame_number.empty())
+        row[definition.field_index(spec.frame_number)] = std::to_string(frame_number);
+    if (spec.has_write())
+        row[definition.field_index(spec.write)] = std::to_string(reg.Write);
+    return row;
+}
+
+}  // namespace
+
+int frame_bytes(const FrameKindSpec& spec, const std::string& dimension) {
+    if (spec.dimension.empty())
+        return spec.fixed_bytes;
+    return std::clamp(int_text_or(dimension, 8), 0, kMaxPosition);
+}
+
+int packed_positions(int high, int low) {
+    return high * 16 + low;
+}
+
+void unpack_positions(int packed, TMod_Reg& reg) {
+    reg.HiPart = (packed >> 4) & kMaxPosition;
+    reg.LoPart = packed & kMaxPosition;
+}
+
+LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths) {
+    LoadedFrames out;
+    const documents::DocumentSpec& access = *spec.access;
+    const documents::TextRows rows = documents::read_text_rows(paths.access, access);
+    note_unreadable(rows, paths.access, out);
+    const std::size_t dimension_field = access.field_index(spec.dimension);
+    for (const documents::TextRow& row : rows.rows) {
+        Frame frame;
+        for (std::string_view name : spec.shown)
+            frame.shown.push_back(row.text(access.field_index(name)));
+        frame.Num_Byte = frame_bytes(spec, row.text(dimension_field));
+        out.frames.push_back(std::move(frame));
+    }
+    if (spec.frame_number.empty())
+        load_grouped(spec, paths, out);
+    else
+        load_numbered(spec, paths, out);
+    return out;
+}
+
+WriteResult save_frames(const FrameKindSpec& spec, std::span<const Frame> frames,
+                        const std::filesystem::path& definition) {
+    if (spec.frame_number.empty()) {
+        std::vector<std::vector<documents::RowTexts>> grouped;
+        for (const Frame& frame : frames) {
+            std::vector<documents::RowTexts>& rows = grouped.emplace_back();
+            for (const TMod_Reg& reg : frame.Lista_Mod_Reg)
+                rows.push_back(row_texts(spec, reg, 0));
+        }
+        return documents::write_text_frames(definition, *spec.definition, grouped);
+    }
+    std::vector<documents::RowTexts> rows;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (const TMod_Reg& reg : frames[f].Lista_Mod_Reg)
+            rows.push_back(row_texts(spec, reg, f + 1));
+    }
+    return documents::write_text_rows(definition, *spec.definition, rows);
+}
+
+}  // namespace plexor::editors

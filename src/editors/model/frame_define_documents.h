@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "editors/model/frame_define_kind.h"
+
+namespace plexor::editors {
+
+// One Modbus register of a frame: its index exactly as typed, and the frame
+// bytes (1-based, 0 = none) that fill its high and low halves; `Write` (the
+// transmit form only) asks the device to send the frame when the register is
+// written over Modbus.
+struct TMod_Reg {
+    std::string Ind_Mod;
+    int HiPart = 0;
+    int LoPart = 0;
+    int Write = 0;
+
+    friend bool operator==(const TMod_Reg&, const TMod_Reg&) = default;
+};
+
+// One frame of the access table, with the registers defined on it.
+struct Frame {
+    std::vector<std::string> shown;  // the access row's texts the frame list shows
+    int Num_Byte = 0;                // bytes the byte lists offer
+    std::vector<TMod_Reg> Lista_Mod_Reg;
+};
+
+// The frames of a kind as a form finds them when it opens.
+struct LoadedFrames {
+    std::vector<Frame> frames;
+    // Stored registers that name no frame of the access table; the next OK
+    // does not write them again.
+    std::size_t dropped = 0;
+    // Documents that are not well-formed, each "file (where)".
+    std::vector<std::string> unreadable;
+};
+
+// Bytes a frame offers: fixed for emergencies; for PDOs the dimension as
+// integer text, 8 when it is not, and never more than a half-register's
+// nibble can name (15) nor fewer than none.
+int frame_bytes(const FrameKindSpec& spec, const std::string& dimension);
+
+// The frame bytes packed as the documents store them, and back.
+int packed_positions(int high, int low);
+void unpack_positions(int packed, TMod_Reg& reg);
+
+// Reads the frames from the access document and then the registers from the
+// definition document, tied to the frames by position. Missing documents give
+// no frames or no registers.
+LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths);
+
+// Rebuilds the definition document whole from the frames and writes it.
+WriteResult save_frames(const FrameKindSpec& spec, std::span<const Frame> frames,
+                        const std::filesystem::path& definition);
+
+}  // namespace plexor::editors
