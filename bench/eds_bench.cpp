@@ -77,7 +77,7 @@ void BM_Write_EDS_File_Largest(benchmark::State& state) {
         const plexor::eds::EdsResult result =
             plexor::eds::Write_EDS_File(project.dir, target, 1, now);
         if (!result.ok())
-            state.SkipWithError(result.error->c_str());
+            state.SkipWithError(result.error->message.c_str());
     }
     state.counters["bytes"] = static_cast<double>(fs::file_size(target));
 }

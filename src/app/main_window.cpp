@@ -357,7 +357,7 @@ void TFPlexoreFirmWare::Build_EDS_File() {
     const eds::EdsResult result =
         eds::Write_EDS_File(ws_.Project_Dir, *target, device_type, eds::local_now());
     if (!result.ok()) {
-        services_.messages.show(error_message(Message::kNoSlot, *result.error));
+        services_.messages.show(error_message(Message::kNoSlot, result.error->message));
     }
 }
 

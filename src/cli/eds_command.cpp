@@ -96,7 +96,7 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
     const eds::EdsResult result =
         eds::Write_EDS_File(project_dir, target, device_type, timestamp.value_or(eds::local_now()));
     if (!result.ok()) {
-        err << "plexor-cli eds: " << *result.error << "\n";
+        err << "plexor-cli eds: " << result.error->message << "\n";
         return kFailed;
     }
     out << "EDS file written: " << target.string() << "\n";

@@ -20,8 +20,10 @@ template <typename Out>
 Out start_reading(const LoadedDocument& loaded) {
     Out out;
     out.status = loaded.status;
-    if (loaded.status == LoadStatus::Malformed)
-        out.parse_error = loaded.line > 0 ? loaded.where() : loaded.parse_error;
+    if (loaded.status == LoadStatus::Malformed) {
+        out.located = loaded.line > 0;
+        out.parse_error = out.located ? loaded.where() : loaded.parse_error;
+    }
     return out;
 }
 

@@ -29,6 +29,7 @@ struct TextRow {
 struct TextRows {
     LoadStatus status = LoadStatus::Missing;
     std::string parse_error;  // where and why, when Malformed
+    bool located = false;     // parse_error starts with the line and column
     std::vector<TextRow> rows;
 
     bool malformed() const { return status == LoadStatus::Malformed; }
@@ -38,6 +39,7 @@ struct TextRows {
 struct TextFrames {
     LoadStatus status = LoadStatus::Missing;
     std::string parse_error;
+    bool located = false;
     std::vector<std::vector<TextRow>> frames;
 
     bool malformed() const { return status == LoadStatus::Malformed; }
@@ -48,6 +50,7 @@ struct TextFrames {
 struct TextFields {
     LoadStatus status = LoadStatus::Missing;
     std::string parse_error;
+    bool located = false;
     std::vector<std::optional<std::string>> values;
 
     bool malformed() const { return status == LoadStatus::Malformed; }

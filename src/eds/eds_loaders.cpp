@@ -12,23 +12,23 @@ namespace plexor::eds {
 namespace {
 
 struct PdoDocument {
-    std::string_view file;
+    const documents::DocumentSpec& spec;
     std::string_view cob_id;
     std::string_view dimension;
 };
 
-constexpr PdoDocument kReceiveDocument{documents::kRpdoDef.file, "cobid", "dimension"};
-constexpr PdoDocument kTransmitDocument{documents::kTransmitPdo.file, "COB-ID", "Dimension"};
+constexpr PdoDocument kReceiveDocument{documents::kRpdoDef, "cobid", "dimension"};
+constexpr PdoDocument kTransmitDocument{documents::kTransmitPdo, "COB-ID", "Dimension"};
 
 struct PdoTableResult {
-    std::optional<std::string> error;
+    std::optional<DocumentError> error;
     PdoTable table;
 };
 
 PdoTableResult load_pdo_table(const std::filesystem::path& project_dir,
                               const PdoDocument& document) {
     const std::array<std::string_view, 2> attributes{document.cob_id, document.dimension};
-    const IntegerRows rows = read_integer_rows(project_dir, document.file, attributes);
+    const IntegerRows rows = read_integer_rows(project_dir, document.spec, attributes);
     if (rows.error)
         return PdoTableResult{rows.error, {}};
 
@@ -56,8 +56,7 @@ PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
 AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
                             std::span<const std::uint16_t> standard_objects) {
     static constexpr std::array<std::string_view, 3> kAttributes{"Index", "SubIndex", "nByte"};
-    const IntegerRows rows =
-        read_integer_rows(project_dir, documents::kSdoServer.file, kAttributes);
+    const IntegerRows rows = read_integer_rows(project_dir, documents::kSdoServer, kAttributes);
     if (rows.error)
         return AppVarsResult{rows.error, {}};
 
@@ -70,11 +69,15 @@ AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
         // twice makes the whole file unreadable.
         if (std::find(standard_objects.begin(), standard_objects.end(), index) !=
             standard_objects.end()) {
-            return AppVarsResult{std::string(documents::kSdoServer.file) + ", row " +
-                                     std::to_string(i + 1) + ": attribute \"Index\" is 0x" +
-                                     hex_digits(index, 4) +
-                                     ", an object the EDS file already describes",
-                                 {}};
+            DocumentError error;
+            error.document = documents::kSdoServer.file;
+            error.row = static_cast<int>(i + 1);
+            error.field = "Index";
+            error.text = "0x" + hex_digits(index, 4);
+            error.message = error.document + ", row " + std::to_string(error.row) +
+                            ": attribute \"Index\" is " + error.text +
+                            ", an object the EDS file already describes";
+            return AppVarsResult{std::move(error), {}};
         }
         const SDO_Sub_Type sub{
             static_cast<std::uint8_t>(row[1]), static_cast<std::uint8_t>(row[2]), false, {}};

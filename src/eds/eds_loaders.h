@@ -5,12 +5,13 @@
 #include <span>
 #include <string>
 
+#include "common/document_error.h"
 #include "eds/eds_model.h"
 
 namespace plexor::eds {
 
 struct PdoTablesResult {
-    std::optional<std::string> error;
+    std::optional<DocumentError> error;
     PdoTables tables;
 };
 
@@ -20,7 +21,7 @@ struct PdoTablesResult {
 PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir);
 
 struct AppVarsResult {
-    std::optional<std::string> error;
+    std::optional<DocumentError> error;
     AppVars app_vars;
 };
 

@@ -1,56 +1,67 @@
 #include "eds/eds_rows.h"
 
 #include "common/int_text.h"
-#include "common/xml_doc.h"
+#include "documents/text_rows.h"
 
 namespace plexor::eds {
 namespace {
 
-IntegerRows failure(std::string text) {
-    return IntegerRows{std::move(text), {}};
+IntegerRows failure(DocumentError error) {
+    return IntegerRows{std::move(error), {}};
 }
 
-std::string unreadable(std::string_view document, const LoadedDocument& loaded) {
-    std::string text(document);
-    // A file that could not be read at all has no position to report.
-    if (loaded.line == 0)
-        return text + " " + loaded.parse_error;
-    return text + " cannot be read: " + loaded.where();
+DocumentError unreadable(std::string_view document, const documents::TextRows& read) {
+    DocumentError error;
+    error.document = document;
+    error.text = read.parse_error;
+    // A file that could not be read at all has no position, and its reason
+    // says so already.
+    error.message =
+        std::string(document) + (read.located ? " cannot be read: " : " ") + read.parse_error;
+    return error;
 }
 
-std::string row_prefix(std::string_view document, std::size_t row, std::string_view attribute) {
-    return std::string(document) + ", row " + std::to_string(row) + ": attribute \"" +
-           std::string(attribute) + "\"";
+DocumentError bad_value(std::string_view document, int row, std::string_view attribute,
+                        const std::optional<std::string>& text) {
+    DocumentError error;
+    error.document = document;
+    error.row = row;
+    error.field = attribute;
+    error.text = text.value_or("");
+    error.message = std::string(document) + ", row " + std::to_string(row) + ": attribute \"" +
+                    error.field + "\"" +
+                    (text ? " has \"" + *text + "\", which is not an integer" : " is missing");
+    return error;
 }
 
 }  // namespace
 
-IntegerRows read_integer_rows(const std::filesystem::path& project_dir, std::string_view document,
+IntegerRows read_integer_rows(const std::filesystem::path& project_dir,
+                              const documents::DocumentSpec& document,
                               std::span<const std::string_view> attributes) {
-    const LoadedDocument loaded = load_document(project_dir / std::string(document));
-    if (loaded.status == LoadStatus::Missing)
-        return IntegerRows{};
-    if (loaded.status == LoadStatus::Malformed)
-        return failure(unreadable(document, loaded));
+    const documents::TextRows read =
+        documents::read_text_rows(project_dir / document.file, document);
+    if (read.malformed())
+        return failure(unreadable(document.file, read));
+
+    std::vector<std::size_t> fields;
+    for (const std::string_view attribute : attributes)
+        fields.push_back(document.field_index(attribute));
 
     IntegerRows out;
-    std::size_t row_number = 0;
-    for (const pugi::xml_node row : root_rows(document_root(loaded.doc))) {
-        // Rows are the root's elements; a comment inside the root is no row.
-        if (row.type() != pugi::node_element)
+    int row_number = 0;
+    for (const documents::TextRow& row : read.rows) {
+        if (!row.is_element)
             continue;
         ++row_number;
         std::vector<std::int32_t> values;
         values.reserve(attributes.size());
-        for (const std::string_view attribute : attributes) {
-            const std::optional<std::string> text = attribute_text(row, attribute);
-            if (!text)
-                return failure(row_prefix(document, row_number, attribute) + " is missing");
-            const std::optional<std::int32_t> value = parse_int_text(*text);
-            if (!value) {
-                return failure(row_prefix(document, row_number, attribute) + " has \"" + *text +
-                               "\", which is not an integer");
-            }
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            const std::optional<std::string>& text = row.cells.at(fields[i]);
+            const std::optional<std::int32_t> value =
+                text ? parse_int_text(*text) : std::optional<std::int32_t>();
+            if (!value)
+                return failure(bad_value(document.file, row_number, attributes[i], text));
             values.push_back(*value);
         }
         out.rows.push_back(std::move(values));

@@ -25,8 +25,12 @@ EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
 
     const WriteResult written = write_file_atomically(target, file_text(lines));
     if (!written.ok) {
-        return EdsResult{"The EDS file \"" + target.string() +
-                         "\" cannot be written: " + written.reason};
+        DocumentError error;
+        error.document = target.string();
+        error.text = written.reason;
+        error.message =
+            "The EDS file \"" + target.string() + "\" cannot be written: " + written.reason;
+        return EdsResult{std::move(error)};
     }
     return EdsResult{};
 }

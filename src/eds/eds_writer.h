@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/document_error.h"
+
 namespace plexor::eds {
 
 // The local date and time written into the file's creation and modification
@@ -20,7 +22,9 @@ struct LocalTime {
 LocalTime local_now();
 
 struct EdsResult {
-    std::optional<std::string> error;  // the text to show; empty on success
+    // What stopped the generation; its message is the text to show. A target
+    // that cannot be written names the target as the document.
+    std::optional<DocumentError> error;
     bool ok() const { return !error.has_value(); }
 };
 

@@ -21,7 +21,7 @@ TEST(Load_App_Vars, IndexesInOrderOfFirstRow) {
 
     const AppVarsResult result = Load_App_Vars(project.path(), {});
 
-    ASSERT_FALSE(result.error) << *result.error;
+    ASSERT_FALSE(result.error) << result.error->message;
     const AppVars expected{
         {0x2001, {{1, 1, false, ""}, {3, 4, false, ""}, {3, 2, false, ""}}},
         {0x2000, {{2, 2, false, ""}}},
@@ -62,7 +62,7 @@ TEST(Load_PDO_Tables, CountsAsTheyStandFirstSixteenKept) {
 
     const PdoTablesResult result = Load_PDO_Tables(project.path());
 
-    ASSERT_FALSE(result.error) << *result.error;
+    ASSERT_FALSE(result.error) << result.error->message;
     EXPECT_EQ(result.tables.rx.count, 18);
     EXPECT_EQ(result.tables.rx.written(), 16);
     EXPECT_EQ(result.tables.rx.entries[15].COB_ID, 0x190);
@@ -80,7 +80,7 @@ TEST(Load_PDO_Tables, RowsAreTheElementsOfTheFirstNode) {
 
     const PdoTablesResult result = Load_PDO_Tables(project.path());
 
-    ASSERT_FALSE(result.error) << *result.error;
+    ASSERT_FALSE(result.error) << result.error->message;
     EXPECT_EQ(result.tables.rx.count, 2);
     EXPECT_EQ(result.tables.rx.entries[1].COB_ID, 0x202);
     EXPECT_EQ(result.tables.rx.entries[1].Dimension, 3);
@@ -111,7 +111,7 @@ TEST(Load_PDO_Tables, FaultNamesDocumentRowAndAttribute) {
         const PdoTablesResult result = Load_PDO_Tables(project.path());
 
         ASSERT_TRUE(result.error) << c.text;
-        EXPECT_TRUE(result.error->starts_with(c.expected)) << *result.error;
+        EXPECT_TRUE(result.error->message.starts_with(c.expected)) << result.error->message;
     }
 }
 

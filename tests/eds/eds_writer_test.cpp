@@ -32,7 +32,7 @@ class WriteEdsFileTest : public testing::Test {
     // Generates into `target` and reads the file back, checked for soundness.
     EdsFile generate_and_read(std::int32_t device_type) const {
         const EdsResult result = generate(device_type, target);
-        EXPECT_TRUE(result.ok()) << result.error.value_or("");
+        EXPECT_TRUE(result.ok()) << (result.error ? result.error->message : "");
         const EdsFile file = test::parse_eds(read_file(target));
         EXPECT_EQ(structural_problems(file), std::vector<std::string>{});
         return file;
@@ -67,7 +67,7 @@ std::string golden(const char* name) {
 TEST_F(WriteEdsFileTest, Write_EDS_File_EmptyConfiguration) {
     const EdsResult result = generate(0, target);
 
-    ASSERT_TRUE(result.ok()) << *result.error;
+    ASSERT_TRUE(result.ok()) << result.error->message;
     EXPECT_EQ(read_file(target), golden("empty_configuration.eds"));
     EXPECT_EQ(structural_problems(test::parse_eds(read_file(target))), std::vector<std::string>{});
 }
@@ -87,7 +87,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_SmallConfiguration) {
 
     const EdsResult result = generate(0, target);
 
-    ASSERT_TRUE(result.ok()) << *result.error;
+    ASSERT_TRUE(result.ok()) << result.error->message;
     EXPECT_EQ(read_file(target), golden("small_configuration.eds"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_RichConfiguration) {
     const EdsResult result =
         Write_EDS_File(configuration, target, device_type, LocalTime{2025, 11, 3, 16, 42});
 
-    ASSERT_TRUE(result.ok()) << *result.error;
+    ASSERT_TRUE(result.ok()) << result.error->message;
     EXPECT_EQ(device_type, 1);
     EXPECT_EQ(read_file(target), golden("rich_configuration.eds"));
     EXPECT_EQ(structural_problems(test::parse_eds(read_file(target))), std::vector<std::string>{});
@@ -248,11 +248,11 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_ServerIndexOfAnObjectTheFileHolds) {
         if (c.collides) {
             ASSERT_FALSE(result.ok()) << c.index;
             EXPECT_TRUE(
-                result.error->starts_with("sdo_server.xml, row 2: attribute \"Index\" is 0x"))
-                << *result.error;
+                result.error->message.starts_with("sdo_server.xml, row 2: attribute \"Index\" is 0x"))
+                << result.error->message;
             EXPECT_EQ(read_file(target), "earlier file") << c.index;
         } else {
-            ASSERT_TRUE(result.ok()) << *result.error;
+            ASSERT_TRUE(result.ok()) << result.error->message;
             EXPECT_EQ(structural_problems(test::parse_eds(read_file(target))),
                       std::vector<std::string>{})
                 << c.index;
@@ -271,7 +271,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_SecondGenerationStartsFresh) {
     fs::remove(project.path() / "sdo_server.xml");
     const EdsResult second = generate(0, target);
 
-    ASSERT_TRUE(second.ok()) << *second.error;
+    ASSERT_TRUE(second.ok()) << second.error->message;
     EXPECT_EQ(read_file(target), golden("empty_configuration.eds"));
 }
 
@@ -305,7 +305,7 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_FaultyDocumentLeavesTargetUntouched) {
         const EdsResult result = generate(0, target);
 
         ASSERT_FALSE(result.ok()) << c.file;
-        EXPECT_TRUE(result.error->starts_with(c.expected)) << *result.error;
+        EXPECT_TRUE(result.error->message.starts_with(c.expected)) << result.error->message;
         EXPECT_EQ(read_file(target), "earlier file");
         fs::remove(project.path() / c.file);
     }
@@ -317,8 +317,8 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_UnwritableTarget) {
     const EdsResult result = generate(0, unwritable);
 
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error->find(unwritable.string()), std::string::npos) << *result.error;
-    EXPECT_NE(result.error->find("No such file or directory"), std::string::npos) << *result.error;
+    EXPECT_NE(result.error->message.find(unwritable.string()), std::string::npos) << result.error->message;
+    EXPECT_NE(result.error->message.find("No such file or directory"), std::string::npos) << result.error->message;
 }
 
 }  // namespace
