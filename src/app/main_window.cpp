@@ -192,7 +192,7 @@ void TFPlexoreFirmWare::create_other_forms() {
     forms_.OpenConf = std::make_unique<TFOpenConf>(ws_, this);
     forms_.About = std::make_unique<TFAbout>(services_.browser, this);
     forms_.SoftOptions = std::make_unique<TFSoftOptions>(ws_, this);
-    forms_.ParGen = std::make_unique<editors::TFParGen>(ws_, this);
+    forms_.ParGen = std::make_unique<editors::TFParGen>(ws_, services_.messages, this);
     forms_.SDOClient = std::make_unique<editors::TFSDOClient>(ws_, this);
     forms_.SDOServer = std::make_unique<editors::TFSDOServer>(ws_, this);
     forms_.EMCYAccess = std::make_unique<editors::TFEMCYAccess>(ws_, this);
