@@ -167,6 +167,10 @@ constexpr std::string_view kBlock4[] = {
     "Error CANopen!! Heartbeat Time must be between 0 and 60000 ms",                       // 453
     "Ethernet Conf by SDO",                                                                // 454
     "Error CANopen!! Ethernet Configuration SDO Index must be between 0x6000 and 0x6FFF",  // 455
+    "Error Select Device!! Choose the device in the list",                                 // 456
+    "Error CANopen!! Choose the Baudrate in the list",                                     // 457
+    "Error!! The saved settings cannot be read, the defaults are shown and OK replaces "
+    "the file ",  // 458
 };
 
 // Block 5: SDO client table TFSDOClient.
@@ -470,7 +474,7 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
 };
 
 static_assert(std::size(kBlock0) == 34 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
-              std::size(kBlock3) == 22 && std::size(kBlock4) == 56 && std::size(kBlock5) == 27 &&
+              std::size(kBlock3) == 22 && std::size(kBlock4) == 59 && std::size(kBlock5) == 27 &&
               std::size(kBlock6) == 25 && std::size(kBlock7) == 16 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 16 && std::size(kBlock10) == 26 && std::size(kBlock11) == 22 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 16 && std::size(kBlock14) == 16 &&
