@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "../editors/table_full_documents.h"
 #include "app/gui_services.h"
 #include "app/main_window.h"
 #include "common/atomic_file.h"
@@ -63,6 +64,14 @@ int main(int argc, char** argv) {
         exe_dir / "Plexor.xml",
         "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj></Conf_Settings>\n");
 
+    // Every access table full.
+    const fs::path project = exe_dir / "PROJECTS" / "Line1";
+    for (const auto* table :
+         {&plexor::editors::sdo_client_table(), &plexor::editors::sdo_server_table(),
+          &plexor::editors::node_guard_table(), &plexor::editors::emcy_access_table(),
+          &plexor::editors::pdo_receive_table(), &plexor::editors::pdo_transmit_table()})
+        (void)plexor::editors::testing::write_full_table(*table, project / table->document->file);
+
     plexor::CollectingSink messages;
     NotShown dialogs;
     NoBrowser browser;
@@ -89,11 +98,25 @@ int main(int argc, char** argv) {
         {forms.SoftOptions.get(), "TFSoftOptions"},
         {forms.ParGen.get(), "TFParGen"},
         {forms.TPDODefine.get(), "TFTPDODefine"},
+        {forms.SDOClient.get(), "TFSDOClient"},
+        {forms.SDOServer.get(), "TFSDOServer"},
+        {forms.NodeGuard.get(), "TFNodeGuard"},
+        {forms.EMCYAccess.get(), "TFEMCYAccess"},
+        {forms.PDOReceive.get(), "TFPDOReceive"},
+        {forms.PDOTransmit.get(), "TFPDOTransmit"},
     };
     for (const auto& [form, name] : dialogs_to_save) {
         save(*form, out, name);
         form->hide();
     }
+    // The PDO tables of the older device type.
+    (void)plexor::write_file_atomically(
+        project / "ParGen.xml",
+        "<GeneralParameter><Device_Type>0</Device_Type></GeneralParameter>\n");
+    save(*forms.PDOReceive, out, "TFPDOReceive_type0");
+    forms.PDOReceive->hide();
+    save(*forms.PDOTransmit, out, "TFPDOTransmit_type0");
+    forms.PDOTransmit->hide();
     fs::remove_all(exe_dir);
     return 0;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/emcy_access_table.h"
 
 namespace plexor::editors {
 
-// The emergency access table; until it is built, a form with its bands only.
-class TFEMCYAccess final : public app::PlaceholderDialog {
+// The emergency access table (emcydef.xml).
+class TFEMCYAccess final : public TableForm {
   public:
+    // Messages as message boxes.
     TFEMCYAccess(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {7, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
+        : TableForm(emcy_access_table(), ws, nullptr, parent) {}
+    TFEMCYAccess(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : TableForm(emcy_access_table(), ws, &messages, parent) {}
 };
 
 }  // namespace plexor::editors

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/node_guard_table.h"
 
 namespace plexor::editors {
 
-// The node guarding table; until it is built, a form with its bands only.
-class TFNodeGuard final : public app::PlaceholderDialog {
+// The node guarding table (NodeGuard.xml).
+class TFNodeGuard final : public TableForm {
   public:
+    // Messages as message boxes.
     TFNodeGuard(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {13, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
+        : TableForm(node_guard_table(), ws, nullptr, parent) {}
+    TFNodeGuard(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : TableForm(node_guard_table(), ws, &messages, parent) {}
 };
 
 }  // namespace plexor::editors

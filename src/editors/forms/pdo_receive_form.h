@@ -1,14 +1,18 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/pdo_receive_table.h"
 
 namespace plexor::editors {
 
-// The receive PDO access table; until it is built, a form with its bands only.
-class TFPDOReceive final : public app::PlaceholderDialog {
+// The receive PDO access table (rpdodef.xml).
+class TFPDOReceive final : public TableForm {
   public:
+    // Messages as message boxes.
     TFPDOReceive(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {9, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
+        : TableForm(pdo_receive_table(), ws, nullptr, parent) {}
+    TFPDOReceive(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : TableForm(pdo_receive_table(), ws, &messages, parent) {}
 };
 
 }  // namespace plexor::editors

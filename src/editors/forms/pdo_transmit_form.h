@@ -1,14 +1,18 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/pdo_transmit_table.h"
 
 namespace plexor::editors {
 
-// The transmit PDO access table; until it is built, a form with its bands only.
-class TFPDOTransmit final : public app::PlaceholderDialog {
+// The transmit PDO access table (Transmit_Pdo.xml).
+class TFPDOTransmit final : public TableForm {
   public:
+    // Messages as message boxes.
     TFPDOTransmit(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {11, 0, 1, 2, 3, "Btn_OK"}, QSize(700, 337), parent) {}
+        : TableForm(pdo_transmit_table(), ws, nullptr, parent) {}
+    TFPDOTransmit(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : TableForm(pdo_transmit_table(), ws, &messages, parent) {}
 };
 
 }  // namespace plexor::editors

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/sdo_client_table.h"
 
 namespace plexor::editors {
 
-// The SDO client table; until it is built, a form with its bands only.
-class TFSDOClient final : public app::PlaceholderDialog {
+// The SDO client table (sdo.xml).
+class TFSDOClient final : public TableForm {
   public:
+    // Messages as message boxes.
     TFSDOClient(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {5, 0, 1, 2, 3, "Btn_OK"}, QSize(800, 337), parent) {}
+        : TableForm(sdo_client_table(), ws, nullptr, parent) {}
+    TFSDOClient(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : TableForm(sdo_client_table(), ws, &messages, parent) {}
 };
 
 }  // namespace plexor::editors

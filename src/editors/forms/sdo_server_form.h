@@ -1,14 +1,18 @@
 #pragma once
 
-#include "app/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/sdo_server_table.h"
 
 namespace plexor::editors {
 
-// The SDO server table; until it is built, a form with its bands only.
-class TFSDOServer final : public app::PlaceholderDialog {
+// The SDO server table (sdo_server.xml).
+class TFSDOServer final : public TableForm {
   public:
+    // Messages as message boxes.
     TFSDOServer(const workspace::Workspace& ws, QWidget* parent)
-        : PlaceholderDialog(ws, {6, 0, 1, 2, 3, "Btn_OK"}, QSize(800, 337), parent) {}
+        : TableForm(sdo_server_table(), ws, nullptr, parent) {}
+    TFSDOServer(const workspace::Workspace& ws, MessageSink& messages, QWidget* parent)
+        : TableForm(sdo_server_table(), ws, &messages, parent) {}
 };
 
 }  // namespace plexor::editors

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPushButton>
+#include <memory>
+
+#include "app/banded_dialog.h"
+#include "common/message.h"
+#include "editors/forms/table_grid_model.h"
+#include "editors/forms/table_grid_view.h"
+#include "editors/model/table_editor.h"
+
+namespace plexor::editors {
+
+// The form of the six access tables: the title band, the grid ASG and the
+// button band with OK, Cancel, Delete Row and Insert Row. What the buttons do
+// is the core TableEditor's; the form shows its grid and forwards to it.
+class TableForm : public app::BandedDialog {
+  public:
+    // Messages go to `messages`, or to message boxes when it is null.
+    TableForm(const TableDescription& description, const workspace::Workspace& ws,
+              MessageSink* messages, QWidget* parent);
+    ~TableForm() override;
+
+    void Set_Lang() override;
+
+    TableEditor& editor() { return editor_; }
+    TableGridView& grid_view() { return *ASG_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void arrange_buttons();
+    void FormShow();
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+
+    std::unique_ptr<MessageSink> own_messages_;
+    MessageSink& messages_;
+    TableEditor editor_;
+    TableGridModel* model_;
+    TableGridView* ASG_;
+    QPushButton* Btn_DelRow_;
+    QPushButton* Btn_InsRow_;
+};
+
+}  // namespace plexor::editors
