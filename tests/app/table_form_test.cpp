@@ -260,6 +260,119 @@ TEST_F(TableFormTest, LanguageSwitch_RecaptionsAnOpenTableForm) {
     fs::remove_all(exe_dir);
 }
 
+TEST_F(TableFormTest, Keyboard_TypingEditsTabMovesPastTheNumberColumn) {
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    view.setFocus();
+    view.setCurrentIndex(at(*form, 1, 3));
+
+    QTest::keyClick(&view, Qt::Key_7);  // starts the edit
+    EXPECT_TRUE(view.editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 3), "7");
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 4));
+    view.commit_edit();
+
+    QTest::keyClick(&view, Qt::Key_Tab);  // from the last column to row 2, column 1
+    EXPECT_EQ(view.currentIndex(), at(*form, 2, 1));
+    QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 4));
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 1));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.currentIndex(), at(*form, 2, 1));
+
+    QTest::keyClick(&view, Qt::Key_F2);
+    EXPECT_TRUE(view.editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClick(&view, Qt::Key_Escape);  // outside an edit: the form stays
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(TableFormTest, Enter_MovesOnOnlyWithTheSetting) {
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    view.setFocus();
+
+    ws.Software_Settings.enable_jump_field_tables = false;
+    view.setCurrentIndex(at(*form, 1, 1));
+    QTest::keyClick(&view, Qt::Key_Return);  // opens the cell, as F2 does
+    EXPECT_TRUE(view.editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 1), "5");
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 1));
+
+    ws.Software_Settings.enable_jump_field_tables = true;
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 2));
+    QTest::keyClick(&view, Qt::Key_9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 2), "9");
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 3));
+}
+
+TEST_F(TableFormTest, DeleteCopyPaste_RectangularRanges) {
+    ASSERT_TRUE(testing::write_full_table(pdo_receive_table(), ws.Project_Files.File_Rpdo_Def));
+    auto form = open_form<TFPDOReceive>();  // device type 0: TimeOut hidden
+    TableGridView& view = form->grid_view();
+    view.setFocus();
+    const auto select = [&](int first_row, int first_column, int last_row, int last_column) {
+        view.setCurrentIndex(at(*form, first_row, first_column));
+        view.selectionModel()->select(
+            QItemSelection(at(*form, first_row, first_column), at(*form, last_row, last_column)),
+            QItemSelectionModel::ClearAndSelect);
+    };
+
+    select(1, 1, 2, pdo_receive::Mnemonic);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              q("0x0201\t8\tReceive PDO 1\n0x0202\t8\tReceive PDO 2\n"));
+
+    select(3, 1, 4, 2);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(cell(*form, 3, 1), "");
+    EXPECT_EQ(cell(*form, 4, 2), "");
+    EXPECT_EQ(cell(*form, 4, pdo_receive::Mnemonic), "Receive PDO 4");
+    EXPECT_EQ(cell(*form, 4, 0), "4");
+
+    select(3, 1, 3, 1);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(*form, 3, 1), "0x0201");
+    EXPECT_EQ(cell(*form, 3, pdo_receive::Mnemonic), "Receive PDO 1");
+    EXPECT_EQ(cell(*form, 4, pdo_receive::TimeOut), "1000");  // hidden: not pasted into
+    EXPECT_EQ(view.model()->data(at(*form, 4, 1)).toString(), q("0x0202"));
+    EXPECT_TRUE(messages.messages.empty());
+
+    select(16, 2, 16, 2);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(*form, 16, 2), "0x0201");
+    EXPECT_EQ(cell(*form, 16, pdo_receive::Mnemonic), "8");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("1 rows after the last row"), std::string::npos);
+}
+
+TEST_F(TableFormTest, HeaderDividerDoubleClick_FitsColumnOnlyWithTheSetting) {
+    ASSERT_TRUE(testing::write_full_table(node_guard_table(), ws.Project_Files.File_NodeGuard));
+    auto form = open_form<TFNodeGuard>();
+    QHeaderView& header = *form->grid_view().horizontalHeader();
+    const int column = node_guard::Mnemonic;
+    const QPoint divider(header.sectionViewportPosition(column) + header.sectionSize(column) - 1,
+                         header.height() / 2);
+
+    ws.Software_Settings.Double_Click_Auto_Size = false;
+    QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, divider);
+    EXPECT_EQ(header.sectionSize(column), 275);
+
+    ws.Software_Settings.Double_Click_Auto_Size = true;
+    QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, divider);
+    EXPECT_LT(header.sectionSize(column), 275);
+}
+
 // Every form with a full document: sizes, button band, columns that fit the
 // window and a model that keeps Qt's rules.
 TEST_F(TableFormTest, FullDocuments_LayoutAsSpecifiedAndModelSound) {

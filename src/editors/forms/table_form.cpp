@@ -34,7 +34,7 @@ TableForm::TableForm(const TableDescription& description, const workspace::Works
       messages_(sink_or_boxes(messages, own_messages_)),
       editor_(description, ws) {
     model_ = new TableGridModel(editor_.grid(), this);
-    ASG_ = new TableGridView(*model_, &body());
+    ASG_ = new TableGridView(*model_, ws.Software_Settings, messages_, &body());
     auto* body_layout = new QVBoxLayout(&body());
     body_layout->setContentsMargins(0, 0, 0, 0);
     body_layout->addWidget(ASG_);
