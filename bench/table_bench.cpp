@@ -10,6 +10,7 @@
 
 #include "../tests/editors/table_full_documents.h"
 #include "common/message.h"
+#include "editors/forms/node_guard_form.h"
 #include "editors/forms/sdo_server_form.h"
 #include "editors/model/sdo_client_table.h"
 #include "editors/model/sdo_server_table.h"
@@ -108,10 +109,23 @@ void BM_ShowSdoServerForm(benchmark::State& state) {
         state.SkipWithError("not a full table");
 }
 
+// Creating the form, as start-up does for each of the six: no document is
+// read and no cell gets a widget, whatever the number of rows.
+template <typename Form>
+void BM_CreateForm(benchmark::State& state) {
+    CollectingSink messages;
+    for (auto _ : state) {
+        Form form(configuration().ws, messages, nullptr);
+        benchmark::DoNotOptimize(&form);
+    }
+}
+
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Validate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowSdoServerForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateForm<TFSDOServer>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateForm<TFNodeGuard>)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,10 +34,8 @@ TableForm::TableForm(const TableDescription& description, const workspace::Works
       messages_(sink_or_boxes(messages, own_messages_)),
       editor_(description, ws) {
     model_ = new TableGridModel(editor_.grid(), this);
-    ASG_ = new TableGridView(*model_, ws.Software_Settings, messages_, &body());
     auto* body_layout = new QVBoxLayout(&body());
     body_layout->setContentsMargins(0, 0, 0, 0);
-    body_layout->addWidget(ASG_);
     arrange_buttons();
 
     connect(&ok_button(), &QPushButton::clicked, this, [this] { Btn_OKClick(); });
@@ -47,6 +45,14 @@ TableForm::TableForm(const TableDescription& description, const workspace::Works
 }
 
 TableForm::~TableForm() = default;
+
+TableGridView& TableForm::grid_view() {
+    if (!ASG_) {
+        ASG_ = new TableGridView(*model_, ws_.Software_Settings, messages_, &body());
+        body().layout()->addWidget(ASG_);
+    }
+    return *ASG_;
+}
 
 // The button band reads OK, Cancel, Delete Row, Insert Row from the left.
 void TableForm::arrange_buttons() {
@@ -97,8 +103,8 @@ void TableForm::FormShow() {
     // What loading reports is shown once the form is on screen, over it.
     auto found = std::make_shared<CollectingSink>();
     model_->rebuild([&] { editor_.FormShow(*found); });
-    ASG_->apply_columns();
-    ASG_->go_to_start();
+    grid_view().apply_columns();
+    grid_view().go_to_start();
     if (!found->messages.empty()) {
         QTimer::singleShot(0, this, [this, found] {
             for (const Message& message : found->messages)
@@ -108,21 +114,21 @@ void TableForm::FormShow() {
 }
 
 void TableForm::Btn_OKClick() {
-    ASG_->commit_edit();
+    grid_view().commit_edit();
     if (editor_.Btn_OKClick(messages_))
         accept();
 }
 
 void TableForm::Btn_DelRowClick() {
-    ASG_->commit_edit();
-    const int row = ASG_->current_grid_row();
+    grid_view().commit_edit();
+    const int row = grid_view().current_grid_row();
     if (editor_.Btn_DelRowClick(row, messages_))
         model_->rows_changed(row, editor_.grid().rows());
 }
 
 void TableForm::Btn_InsRowClick() {
-    ASG_->commit_edit();
-    const int row = ASG_->current_grid_row();
+    grid_view().commit_edit();
+    const int row = grid_view().current_grid_row();
     editor_.Btn_InsRowClick(row);
     model_->rows_changed(row, editor_.grid().rows());
 }

@@ -24,7 +24,9 @@ class TableForm : public app::BandedDialog {
     void Set_Lang() override;
 
     TableEditor& editor() { return editor_; }
-    TableGridView& grid_view() { return *ASG_; }
+    // The grid is made at the first showing (or first call): start-up creates
+    // every form, and a view of up to 1500 rows is not free to make.
+    TableGridView& grid_view();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -40,7 +42,7 @@ class TableForm : public app::BandedDialog {
     MessageSink& messages_;
     TableEditor editor_;
     TableGridModel* model_;
-    TableGridView* ASG_;
+    TableGridView* ASG_ = nullptr;
     QPushButton* Btn_DelRow_;
     QPushButton* Btn_InsRow_;
 };
