@@ -157,6 +157,21 @@ TEST_F(TableFormTest, CancelOrCloseBox_WriteNothing) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(TableFormTest, Open_MoreRowsThanTheTable_UserToldOnceTheFormIsUp) {
+    std::string document = "<Node_Guarding>";
+    for (int i = 1; i <= 33; ++i)
+        document += "<row NodeID='" + std::to_string(i) + "'/>";
+    write(ws.Project_Files.File_NodeGuard, document + "</Node_Guarding>");
+
+    auto form = open_form<TFNodeGuard>();
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("the rows after row 32 were not loaded (1 in all)"),
+              std::string::npos);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(cell(*form, 32, 1), "32");
+}
+
 TEST_F(TableFormTest, DeleteRowAsksInsertRowDoesNot_AtTheCurrentRow) {
     write(ws.Project_Files.File_NodeGuard,
           "<Node_Guarding><row NodeID='1'/><row NodeID='2'/><row NodeID='3'/></Node_Guarding>");
@@ -353,7 +368,7 @@ TEST_F(TableFormTest, DeleteCopyPaste_RectangularRanges) {
     EXPECT_EQ(cell(*form, 16, 2), "0x0201");
     EXPECT_EQ(cell(*form, 16, pdo_receive::Mnemonic), "8");
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].text.find("1 rows after the last row"), std::string::npos);
+    EXPECT_NE(messages.messages[0].text.find("Lines past the last row: 1."), std::string::npos);
 }
 
 TEST_F(TableFormTest, HeaderDividerDoubleClick_FitsColumnOnlyWithTheSetting) {

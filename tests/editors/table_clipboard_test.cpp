@@ -43,8 +43,8 @@ TEST(TableClipboard, Paste_PastRowROrLastColumn_CutAndSaysSo) {
     const std::optional<Message> notice = paste_left_out(result);
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text,
-              "The pasted text did not fit into the table and was cut: 2 rows after the last row "
-              "and 2 cells after the last column were left out.");
+              "The pasted text did not fit into the table and was cut. Lines past the last "
+              "row: 2. Cells past the last column: 2.");
 }
 
 TEST(TableClipboard, Paste_EmptyTextChangesNothing) {

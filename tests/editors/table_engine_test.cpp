@@ -229,7 +229,8 @@ TEST_F(TableEditorTest, FormShow_MoreRowsThanTheTable_FirstRowsLoadedUserTold) {
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& text = messages.messages[0].text;
     EXPECT_NE(text.find(ws.Project_Files.File_NodeGuard.string()), std::string::npos);
-    EXPECT_NE(text.find("the 3 rows after them were not loaded"), std::string::npos) << text;
+    EXPECT_NE(text.find("the rows after row 32 were not loaded (3 in all)"), std::string::npos)
+        << text;
 }
 
 TEST_F(TableEditorTest, FormShow_MalformedDocument_ToldAndEmpty) {

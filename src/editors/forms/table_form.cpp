@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/form_style.h"
 #include "app/qt_message_sink.h"
 
 namespace plexor::editors {
@@ -58,6 +57,8 @@ TableGridView& TableForm::grid_view() {
 void TableForm::arrange_buttons() {
     auto* band = findChild<QFrame*>(QString::fromUtf8("P_Button"));
     auto* layout = static_cast<QHBoxLayout*>(band->layout());
+    // The base band's layout items go (its stretch puts the buttons on the
+    // right); OK and Cancel themselves stay and are laid out again below.
     while (std::unique_ptr<QLayoutItem> item{layout->takeAt(0)}) {
     }
     Btn_DelRow_ = new QPushButton(band);

@@ -78,14 +78,11 @@ std::optional<Message> paste_left_out(const PasteResult& result) {
         return std::nullopt;
     // No language entry holds this report; the tables' blocks end with the
     // delete question.
-    std::string text = "The pasted text did not fit into the table and was cut:";
+    std::string text = "The pasted text did not fit into the table and was cut.";
     if (result.rows_left_out > 0)
-        text += " " + std::to_string(result.rows_left_out) + " rows after the last row";
-    if (result.rows_left_out > 0 && result.columns_left_out > 0)
-        text += " and";
+        text += " Lines past the last row: " + std::to_string(result.rows_left_out) + ".";
     if (result.columns_left_out > 0)
-        text += " " + std::to_string(result.columns_left_out) + " cells after the last column";
-    text += " were left out.";
+        text += " Cells past the last column: " + std::to_string(result.columns_left_out) + ".";
     return error_message(Message::kNoSlot, std::move(text));
 }
 

@@ -14,10 +14,10 @@ namespace {
 // These two reports have no entry in the language blocks, which end with the
 // delete question; they name the file, as the write failure does.
 Message rows_not_loaded(const std::filesystem::path& file, int rows, int dropped) {
-    return error_message(Message::kNoSlot,
-                         file.string() + ": the table holds " + std::to_string(rows) +
-                             " rows; the " + std::to_string(dropped) +
-                             " rows after them were not loaded, and OK will drop them.");
+    return error_message(Message::kNoSlot, file.string() + ": the rows after row " +
+                                               std::to_string(rows) + " were not loaded (" +
+                                               std::to_string(dropped) +
+                                               " in all); OK will drop them.");
 }
 
 Message unreadable_document(const std::filesystem::path& file, const std::string& where) {
