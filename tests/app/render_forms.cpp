@@ -11,15 +11,22 @@
 #include <filesystem>
 #include <iostream>
 
+#include "../editors/table_full_documents.h"
 #include "app/about_form.h"
 #include "app/main_window.h"
 #include "app/new_project_form.h"
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
 #include "common/atomic_file.h"
-#include "editors/forms/par_gen_form.h"
+#include "editors/forms/emcy_access_form.h"
 #include "editors/forms/emcy_define_form.h"
+#include "editors/forms/node_guard_form.h"
+#include "editors/forms/par_gen_form.h"
+#include "editors/forms/pdo_receive_form.h"
+#include "editors/forms/pdo_transmit_form.h"
 #include "editors/forms/rpdo_define_form.h"
+#include "editors/forms/sdo_client_form.h"
+#include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "gui/gui_services.h"
 #include "platform/url_opener.h"
@@ -103,6 +110,14 @@ int main(int argc, char** argv) {
         exe_dir / "Plexor.xml",
         "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj></Conf_Settings>\n");
 
+    // Every access table full.
+    const fs::path project = exe_dir / "PROJECTS" / "Line1";
+    for (const auto* table :
+         {&plexor::editors::sdo_client_table(), &plexor::editors::sdo_server_table(),
+          &plexor::editors::node_guard_table(), &plexor::editors::emcy_access_table(),
+          &plexor::editors::pdo_receive_table(), &plexor::editors::pdo_transmit_table()})
+        (void)plexor::editors::testing::write_full_table(*table, project / table->document->file);
+
     plexor::CollectingSink messages;
     NotShown dialogs;
     NoBrowser browser;
@@ -131,11 +146,25 @@ int main(int argc, char** argv) {
         {main.form<plexor::editors::TFEMCYDefine>(), "TFEMCYDefine"},
         {main.form<plexor::editors::TFRPDODefine>(), "TFRPDODefine"},
         {main.form<plexor::editors::TFTPDODefine>(), "TFTPDODefine"},
+        {main.form<plexor::editors::TFSDOClient>(), "TFSDOClient"},
+        {main.form<plexor::editors::TFSDOServer>(), "TFSDOServer"},
+        {main.form<plexor::editors::TFNodeGuard>(), "TFNodeGuard"},
+        {main.form<plexor::editors::TFEMCYAccess>(), "TFEMCYAccess"},
+        {main.form<plexor::editors::TFPDOReceive>(), "TFPDOReceive"},
+        {main.form<plexor::editors::TFPDOTransmit>(), "TFPDOTransmit"},
     };
     for (const auto& [form, name] : dialogs_to_save) {
         save(*form, out, name);
         form->hide();
     }
+    // The PDO tables of the older device type.
+    (void)plexor::write_file_atomically(
+        project / "ParGen.xml",
+        "<GeneralParameter><Device_Type>0</Device_Type></GeneralParameter>\n");
+    save(*main.form<plexor::editors::TFPDOReceive>(), out, "TFPDOReceive_type0");
+    main.form<plexor::editors::TFPDOReceive>()->hide();
+    save(*main.form<plexor::editors::TFPDOTransmit>(), out, "TFPDOTransmit_type0");
+    main.form<plexor::editors::TFPDOTransmit>()->hide();
     fs::remove_all(exe_dir);
     return 0;
 }

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 namespace plexor::editors {
 namespace {
 
