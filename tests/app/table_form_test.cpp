@@ -170,8 +170,7 @@ TEST_F(TableFormTest, Open_MoreRowsThanTheTable_UserToldOnceTheFormIsUp) {
     auto form = open_form<TFNodeGuard>();
 
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].text.find("the rows after row 32 were not loaded (1 in all)"),
-              std::string::npos);
+    EXPECT_NE(messages.messages[0].text.find("NodeGuard.xml (1)"), std::string::npos);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(cell(*form, 32, 1), "32");
 }
@@ -372,7 +371,8 @@ TEST_F(TableFormTest, DeleteCopyPaste_RectangularRanges) {
     EXPECT_EQ(cell(*form, 16, 2), "0x0201");
     EXPECT_EQ(cell(*form, 16, pdo_receive::Mnemonic), "8");
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].text.find("Lines past the last row: 1."), std::string::npos);
+    EXPECT_EQ(messages.messages[0].text,
+              "Warning! The pasted text did not fit into the table and was cut: 1 / 1");
 }
 
 TEST_F(TableFormTest, HeaderDividerDoubleClick_FitsColumnOnlyWithTheSetting) {

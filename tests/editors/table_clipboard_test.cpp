@@ -1,10 +1,20 @@
 // Copying and pasting ranges of cells as tab-separated text.
 #include "editors/model/table_clipboard.h"
 #include "editors/model/pdo_transmit_table.h"
+#include "language/lang_table.h"
 #include "table_test_support.h"
 
 namespace plexor::editors::testing {
 namespace {
+
+const language::LangTable& english() {
+    static const language::LangTable table = [] {
+        language::LangTable built;
+        language::Load_Default_Language(built);
+        return built;
+    }();
+    return table;
+}
 
 TEST(TableClipboard, Copy_VisibleColumnsOfTheRangeTabSeparated) {
     TableGrid grid(pdo_transmit_table());
@@ -22,7 +32,7 @@ TEST(TableClipboard, Paste_FillsRangeAndCopiesBack) {
 
     EXPECT_EQ(result.rows, 2);
     EXPECT_EQ(result.columns, 3);
-    EXPECT_FALSE(paste_left_out(result));
+    EXPECT_FALSE(paste_left_out(result, grid.description(), english()));
     EXPECT_EQ(cells_of(grid, 3), (Cells{"", "8", "10", "", "", "", "x"}));
     EXPECT_EQ(cells_of(grid, 4), (Cells{"", "", "12", "", "", "", ""}));
     EXPECT_EQ(copied_text(grid, 3, 4, columns), "8\t10\tx\n\t12\t\n");
@@ -40,11 +50,11 @@ TEST(TableClipboard, Paste_PastRowROrLastColumn_CutAndSaysSo) {
     EXPECT_EQ(grid.cell(15, 6), "1");
     EXPECT_EQ(grid.cell(15, 7), "2");
     EXPECT_EQ(grid.cell(16, 6), "5");
-    const std::optional<Message> notice = paste_left_out(result);
+    const std::optional<Message> notice = paste_left_out(result, grid.description(), english());
     ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->slot, 1124);
     EXPECT_EQ(notice->text,
-              "The pasted text did not fit into the table and was cut. Lines past the last "
-              "row: 2. Cells past the last column: 2.");
+              "Warning! The pasted text did not fit into the table and was cut: 2 / 2");
 }
 
 TEST(TableClipboard, Paste_EmptyTextChangesNothing) {

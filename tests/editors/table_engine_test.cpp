@@ -229,7 +229,8 @@ TEST_F(TableEditorTest, FormShow_MoreRowsThanTheTable_FirstRowsLoadedUserTold) {
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& text = messages.messages[0].text;
     EXPECT_NE(text.find(ws.Project_Files.File_NodeGuard.string()), std::string::npos);
-    EXPECT_NE(text.find("the rows after row 32 were not loaded (3 in all)"), std::string::npos)
+    EXPECT_EQ(messages.messages[0].slot, 1316);
+    EXPECT_NE(text.find(ws.Project_Files.File_NodeGuard.string() + " (3)"), std::string::npos)
         << text;
 }
 

@@ -38,7 +38,8 @@ TableForm::~TableForm() = default;
 
 TableGridView& TableForm::grid_view() {
     if (!ASG_) {
-        ASG_ = new TableGridView(*model_, ws_.Software_Settings, messages_, &body());
+        ASG_ =
+            new TableGridView(*model_, ws_.Software_Settings, ws_.Lang_Table, messages_, &body());
         body().layout()->addWidget(ASG_);
     }
     return *ASG_;

@@ -41,8 +41,9 @@ void TableHeaderView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 TableGridView::TableGridView(TableGridModel& model, const workspace::SoftwareSettings& settings,
-                             MessageSink& messages, QWidget* parent)
-    : QTableView(parent), model_(model), settings_(settings), messages_(messages) {
+                             const language::LangTable& lang, MessageSink& messages,
+                             QWidget* parent)
+    : QTableView(parent), model_(model), settings_(settings), lang_(lang), messages_(messages) {
     setObjectName(QString::fromUtf8("ASG"));
     setHorizontalHeader(new TableHeaderView(settings_, this));
     setModel(&model_);
@@ -162,7 +163,8 @@ void TableGridView::paste_cells() {
     const PasteResult pasted = paste_text(model_.grid(), range.first_row, columns, text);
     if (pasted.rows > 0)
         model_.rows_changed(range.first_row, range.first_row + pasted.rows - 1);
-    if (const std::optional<Message> notice = paste_left_out(pasted))
+    if (const std::optional<Message> notice =
+            paste_left_out(pasted, model_.grid().description(), lang_))
         messages_.show(*notice);
 }
 

@@ -20,7 +20,7 @@ namespace plexor::editors {
 class TableGridView final : public QTableView {
   public:
     TableGridView(TableGridModel& model, const workspace::SoftwareSettings& settings,
-                  MessageSink& messages, QWidget* parent);
+                  const language::LangTable& lang, MessageSink& messages, QWidget* parent);
 
     bool editing() const { return state() == QAbstractItemView::EditingState; }
     // Ends an edit in progress, keeping what was typed.
@@ -56,6 +56,7 @@ class TableGridView final : public QTableView {
 
     TableGridModel& model_;
     const workspace::SoftwareSettings& settings_;
+    const language::LangTable& lang_;
     MessageSink& messages_;
 };
 

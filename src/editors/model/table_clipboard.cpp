@@ -73,17 +73,13 @@ PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> colu
     return result;
 }
 
-std::optional<Message> paste_left_out(const PasteResult& result) {
+std::optional<Message> paste_left_out(const PasteResult& result, const TableDescription& table,
+                                      const language::LangTable& lang) {
     if (result.rows_left_out == 0 && result.columns_left_out == 0)
         return std::nullopt;
-    // No language entry holds this report; the tables' blocks end with the
-    // delete question.
-    std::string text = "The pasted text did not fit into the table and was cut.";
-    if (result.rows_left_out > 0)
-        text += " Lines past the last row: " + std::to_string(result.rows_left_out) + ".";
-    if (result.columns_left_out > 0)
-        text += " Cells past the last column: " + std::to_string(result.columns_left_out) + ".";
-    return error_message(Message::kNoSlot, std::move(text));
+    const int slot = table.paste_cut_slot();
+    return error_message(slot, lang.text(slot) + std::to_string(result.rows_left_out) + " / " +
+                                   std::to_string(result.columns_left_out));
 }
 
 }  // namespace plexor::editors

@@ -33,6 +33,9 @@ PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> colu
                        std::string_view text);
 
 // The notice for a paste that did not fit whole; nothing when it did.
-std::optional<Message> paste_left_out(const PasteResult& result);
+// The notice of a paste that did not fit: the block's text, then the lines
+// past the last row and the cells past the last column ("2 / 0").
+std::optional<Message> paste_left_out(const PasteResult& result, const TableDescription& table,
+                                      const language::LangTable& lang);
 
 }  // namespace plexor::editors

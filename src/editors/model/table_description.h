@@ -108,6 +108,11 @@ struct TableDescription {
     int error_prefix_slot() const { return slot(6 + column_count()); }
     int check_slot(int check) const { return error_prefix_slot() + 1 + check; }
     int delete_question_slot() const { return check_slot(static_cast<int>(checks.size())); }
+    // Notices added after the delete question: a document longer than the
+    // table, a document that cannot be read, a paste that did not fit.
+    int rows_not_loaded_slot() const { return delete_question_slot() + 1; }
+    int unreadable_slot() const { return delete_question_slot() + 2; }
+    int paste_cut_slot() const { return delete_question_slot() + 3; }
 };
 
 // Checks the descriptions are made of.

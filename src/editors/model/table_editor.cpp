@@ -11,20 +11,17 @@ namespace plexor::editors {
 
 namespace {
 
-// These two reports have no entry in the language blocks, which end with the
-// delete question; they name the file, as the write failure does.
-Message rows_not_loaded(const std::filesystem::path& file, int rows, int dropped) {
-    return error_message(Message::kNoSlot, file.string() + ": the rows after row " +
-                                               std::to_string(rows) + " were not loaded (" +
-                                               std::to_string(dropped) +
-                                               " in all); OK will drop them.");
+Message rows_not_loaded(const TableDescription& table, const language::LangTable& lang,
+                        const std::filesystem::path& file, int dropped) {
+    const int slot = table.rows_not_loaded_slot();
+    return error_message(slot,
+                         lang.text(slot) + file.string() + " (" + std::to_string(dropped) + ")");
 }
 
-Message unreadable_document(const std::filesystem::path& file, const std::string& where) {
-    return error_message(Message::kNoSlot,
-                         file.string() + " cannot be read (" + where +
-                             "). The table opens empty: Cancel leaves the file as it is, OK "
-                             "replaces it.");
+Message unreadable_document(const TableDescription& table, const language::LangTable& lang,
+                            const std::filesystem::path& file, const std::string& where) {
+    const int slot = table.unreadable_slot();
+    return error_message(slot, lang.text(slot) + file.string() + " (" + where + ")");
 }
 
 }  // namespace
@@ -44,9 +41,9 @@ void TableEditor::FormShow(MessageSink& messages) {
     const std::filesystem::path file = document_path();
     const TableLoad load = load_table(grid_, file, device_type);
     if (load.status == LoadStatus::Malformed)
-        messages.show(unreadable_document(file, load.parse_error));
+        messages.show(unreadable_document(description(), ws_.Lang_Table, file, load.parse_error));
     if (load.rows_not_loaded > 0)
-        messages.show(rows_not_loaded(file, grid_.rows(), load.rows_not_loaded));
+        messages.show(rows_not_loaded(description(), ws_.Lang_Table, file, load.rows_not_loaded));
 }
 
 bool TableEditor::Btn_OKClick(MessageSink& messages) {
