@@ -462,6 +462,12 @@ constexpr std::string_view kBlock14[] = {
     "Device Not Found!",                    // 1413
     "Error!!! Check the Ip Address",        // 1414
     "Device not found in network",          // 1415
+    // An updater that cannot be started, the parameter document that cannot
+    // be written (the path and the reason follow each), and the Ping button
+    // while a check runs.
+    "Error!! The updater cannot be started: ",            // 1416
+    "Error!! The update parameters cannot be written: ",  // 1417
+    "Checking...",                                        // 1418
 };
 
 // Block 15: serial update TFBootSer.
@@ -483,6 +489,7 @@ constexpr std::string_view kBlock15[] = {
     "Next",                                              // 1514
     "Execute Update Firmware",                           // 1515
     "Error! Select the COM port to use for the Update",  // 1516
+    "Error!! The updater cannot be started: ",           // 1517 the path and the reason follow
 };
 
 // Blocks 16 and 17 are reserved and hold only blank slots.
@@ -495,8 +502,8 @@ static_assert(std::size(kBlock0) == 34 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock3) == 22 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
               std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
-              std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 16 &&
-              std::size(kBlock15) == 17);
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&
+              std::size(kBlock15) == 18);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -1,6 +1,7 @@
 // Renders the main window and every other form to PNG files in the folder
 // given as the first argument, for a look at what the user sees. Under a real
 // display (xcb) it also saves the whole screen with the main window on it.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -29,6 +30,10 @@
 #include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "gui/gui_services.h"
+#include "platform/clock.h"
+#include "platform/echo_client.h"
+#include "platform/process_launcher.h"
+#include "platform/serial_port_probe.h"
 #include "platform/url_opener.h"
 #include "update/forms/boot_ser_form.h"
 #include "update/forms/boot_tcp_form.h"
@@ -51,6 +56,17 @@ class NotShown final : public plexor::gui::DialogRunner {
   public:
     int run(QDialog&) override { return QDialog::Rejected; }
 };
+// The update dialogs see two serial ports and a device that answers.
+class TwoPorts final : public plexor::platform::SerialPortProbe {
+  public:
+    std::vector<std::string> present_ports() override { return {"/dev/ttyUSB0", "/dev/ttyS0"}; }
+};
+class AnsweringDevice final : public plexor::platform::EchoClient {
+  public:
+    plexor::platform::EchoResult echo(const std::string&, std::string_view, int) override {
+        return {plexor::platform::EchoStatus::Reply, 1016};
+    }
+};
 
 void save(QWidget& widget, const fs::path& folder, const char* name) {
     widget.show();
@@ -63,6 +79,12 @@ void save(QWidget& widget, const fs::path& folder, const char* name) {
     const fs::path file = folder / (std::string(name) + ".png");
     widget.grab().save(QString::fromStdString(file.string()));
     std::cout << file.string() << '\n';
+}
+
+void click(QWidget& form, const char* button) {
+    if (auto* found = form.findChild<QAbstractButton*>(QString::fromUtf8(button)))
+        found->click();
+    QApplication::processEvents();
 }
 
 }  // namespace
@@ -122,8 +144,14 @@ int main(int argc, char** argv) {
     NotShown dialogs;
     NoBrowser browser;
     NoEdsChoice eds;
+    plexor::platform::PosixLauncher launcher;
+    plexor::platform::SteadyClock clock;
+    AnsweringDevice device;
+    TwoPorts ports;
+    const plexor::gui::UpdaterServices updater{launcher, clock, device, ports};
     plexor::workspace::Workspace ws;
-    TFPlexoreFirmWare main(ws, exe_dir, plexor::gui::GuiServices{messages, dialogs, browser, eds});
+    TFPlexoreFirmWare main(ws, exe_dir,
+                           plexor::gui::GuiServices{messages, dialogs, browser, eds, &updater});
     save(main, out, "TFPlexoreFirmWare");
     if (QGuiApplication::platformName() == QString::fromUtf8("xcb")) {
         for (int i = 0; i < 20; ++i) {
@@ -165,6 +193,20 @@ int main(int argc, char** argv) {
     main.form<plexor::editors::TFPDOReceive>()->hide();
     save(*main.form<plexor::editors::TFPDOTransmit>(), out, "TFPDOTransmit_type0");
     main.form<plexor::editors::TFPDOTransmit>()->hide();
+    // The update dialogs once more: the Ethernet one after its ping, then
+    // both on their options page.
+    auto* tcp = main.form<plexor::update::TFBootTCP>();
+    tcp->show();
+    click(*tcp, "Btn_Ping");
+    save(*tcp, out, "TFBootTCP_pinged");
+    click(*tcp, "Btn_Next");
+    save(*tcp, out, "TFBootTCP_options");
+    tcp->hide();
+    auto* ser = main.form<plexor::update::TFBootSer>();
+    ser->show();
+    click(*ser, "Btn_Next");
+    save(*ser, out, "TFBootSer_options");
+    ser->hide();
     fs::remove_all(exe_dir);
     return 0;
 }
