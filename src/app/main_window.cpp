@@ -13,6 +13,7 @@
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
+#include "options/maker_web.h"
 
 namespace plexor::app {
 
@@ -285,7 +286,7 @@ bool TFPlexoreFirmWare::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFPlexoreFirmWare::L_QuenlixClick() {
-    services_.browser.open(home_page_url());
+    services_.browser.open(options::home_page_url());
 }
 
 void TFPlexoreFirmWare::Btn_Click(MainButton button) {
