@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/message.h"
+#include "platform/http_client.h"
 #include "platform/url_opener.h"
 
 namespace plexor::gui {
@@ -45,6 +46,9 @@ struct GuiServices {
     DialogRunner& dialogs;
     platform::UrlOpener& browser;
     EdsFileChooser& eds_file;
+    // The version check's way to the maker's server; without one, no check
+    // ever finds a newer version (and nothing is sent anywhere).
+    platform::HttpClient* http = nullptr;
 };
 
 }  // namespace plexor::gui
