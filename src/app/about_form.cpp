@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/main_actions.h"
 #include "common/product.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
+#include "options/maker_web.h"
 
 namespace plexor::app {
 
@@ -48,7 +48,7 @@ TFAbout::TFAbout(const gui::FormContext& context) : ModalForm(context.parent) {
     const QString address = gui::product_text(Maker_Web_Host);
     QLabel* web = place_label(this, "Label4",
                               QString::fromUtf8("<a href=\"%1\">%2</a>")
-                                  .arg(QString::fromStdString(home_page_url()), address),
+                                  .arg(QString::fromStdString(options::home_page_url()), address),
                               12, 118);
     web->setCursor(Qt::PointingHandCursor);
     web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);

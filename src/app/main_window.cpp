@@ -6,13 +6,16 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <string>
 
 #include "app/device_images.h"
+#include "app/soft_options_form.h"
 #include "common/product.h"
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
+#include "options/maker_web.h"
 
 namespace plexor::app {
 
@@ -25,6 +28,10 @@ constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
 constexpr int kImageButtonSize = 50;
 constexpr int kCreateBinTop = 464;
+// The first check for a newer version comes a minute after the timer is
+// enabled, each later one two hours after the previous.
+constexpr int kFirstCheckMs = 60000;
+constexpr int kLaterCheckMs = 7200000;
 
 struct StepButtonPlace {
     MainButton button;
@@ -93,6 +100,8 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     Set_Lang();
 
     forms_ = create_main_forms(gui::FormContext{ws_, services_, this});
+    if (auto* options_form = form<TFSoftOptions>())
+        options_form->set_language_switch([this] { Change_Language(); });
 }
 
 TFPlexoreFirmWare::~TFPlexoreFirmWare() = default;
@@ -107,7 +116,11 @@ void TFPlexoreFirmWare::create_controls() {
     L_SW_Desc_ = place_label(this, "L_SW_Desc", 16, 42);
     gui::style_bold_grey(*L_SW_Desc_);
     LL_Update_ = place_label(this, "LL_Update", 208, 19);
+    LL_Update_->setTextFormat(Qt::RichText);
+    LL_Update_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update_->hide();
+    connect(LL_Update_, &QLabel::linkActivated, this,
+            [this](const QString& url) { services_.browser.open(url.toStdString()); });
 
     for (const ImageButtonPlace& place : kImageButtons) {
         auto* button = new QToolButton(this);
@@ -170,6 +183,11 @@ void TFPlexoreFirmWare::create_controls() {
     QFont link_font = L_Quenlix_->font();
     link_font.setUnderline(true);
     L_Quenlix_->setFont(link_font);
+    L_Quenlix_->adjustSize();
+    // The host is set when the program is built; one longer than the window
+    // leaves room for moves left instead of being cut off.
+    L_Quenlix_->move(std::min(L_Quenlix_->x(), kClientWidth - L_Quenlix_->width()),
+                     L_Quenlix_->y());
     L_Quenlix_->installEventFilter(this);
 
     auto* shape1 = new QFrame(this);
@@ -182,7 +200,7 @@ void TFPlexoreFirmWare::create_controls() {
 
     Timer_Update_ = new QTimer(this);
     Timer_Update_->setObjectName(QString::fromUtf8("Timer_Update"));
-    Timer_Update_->setInterval(60000);
+    Timer_Update_->setInterval(kFirstCheckMs);
     connect(Timer_Update_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 
     setFixedSize(kClientWidth, kCreateBinTop + 152);
@@ -239,8 +257,24 @@ void TFPlexoreFirmWare::apply_update_timer() {
 }
 
 void TFPlexoreFirmWare::Timer_UpdateTimer() {
-    // The check for a newer version is not part of this build yet; the timer
-    // already runs exactly when the settings ask for it.
+    Timer_Update_->stop();
+    // The server is asked off this thread; the answer comes back here.
+    update_check_.start([this](bool newer) { show_update_link(newer); });
+}
+
+void TFPlexoreFirmWare::show_update_link(bool newer) {
+    if (newer) {
+        LL_Update_->setText(QString::fromStdString(
+            options::link_anchor(options::download_page_url(), ws_.Lang_Table.text(19))));
+        LL_Update_->adjustSize();
+        LL_Update_->show();
+    } else {
+        LL_Update_->hide();
+    }
+    Timer_Update_->setInterval(kLaterCheckMs);
+    // The options may have switched the check off while the server was asked.
+    if (ws_.Software_Settings.update_timer_enabled())
+        Timer_Update_->start();
 }
 
 void TFPlexoreFirmWare::showEvent(QShowEvent* event) {
@@ -285,7 +319,7 @@ bool TFPlexoreFirmWare::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFPlexoreFirmWare::L_QuenlixClick() {
-    services_.browser.open(home_page_url());
+    services_.browser.open(options::home_page_url());
 }
 
 void TFPlexoreFirmWare::Btn_Click(MainButton button) {

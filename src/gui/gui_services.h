@@ -10,6 +10,7 @@
 #include "platform/echo_client.h"
 #include "platform/process_launcher.h"
 #include "platform/serial_port_probe.h"
+#include "platform/http_client.h"
 #include "platform/url_opener.h"
 
 namespace plexor::gui {
@@ -61,6 +62,9 @@ struct GuiServices {
     EdsFileChooser& eds_file;
     // Without them the update dialogs use this machine's own.
     const UpdaterServices* updater = nullptr;
+    // The version check's way to the maker's server; without one, no check
+    // ever finds a newer version (and nothing is sent anywhere).
+    platform::HttpClient* http = nullptr;
 };
 
 }  // namespace plexor::gui

@@ -104,6 +104,7 @@ constexpr std::string_view kBlock3[] = {
     "Software Settings",                                             // 319
     "Jump into next field in the tables by pressing the Enter Key",  // 320
     "Enable Auto Size of Table Columns by Double Click",             // 321
+    "Checking for Update...",                                        // 322
 };
 
 // Block 4: communication parameters TFParGen. Entries 45 to 49 belong to no
@@ -499,7 +500,7 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
 };
 
 static_assert(std::size(kBlock0) == 34 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
-              std::size(kBlock3) == 22 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
+              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
               std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&

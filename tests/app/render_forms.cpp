@@ -1,13 +1,17 @@
 // Renders the main window and every other form to PNG files in the folder
-// given as the first argument, for a look at what the user sees. Under a real
-// display (xcb) it also saves the whole screen with the main window on it.
+// given as the first argument, for a look at what the user sees; a second
+// argument names the language to show them in (from the LANGUAGE folder
+// beside this program). Under a real display (xcb) it also saves the whole
+// screen with the main window on it.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabWidget>
 #include <QThread>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +38,7 @@
 #include "platform/echo_client.h"
 #include "platform/process_launcher.h"
 #include "platform/serial_port_probe.h"
+#include "options/maker_web.h"
 #include "platform/url_opener.h"
 #include "update/forms/boot_ser_form.h"
 #include "update/forms/boot_tcp_form.h"
@@ -87,6 +92,24 @@ void click(QWidget& form, const char* button) {
     QApplication::processEvents();
 }
 
+// The options dialog, one picture per page; the connection page with the
+// longest answer of a check.
+void save_options(plexor::app::TFSoftOptions& form, const plexor::workspace::Workspace& ws,
+                  const fs::path& folder) {
+    form.show();
+    QApplication::processEvents();
+    auto* pages = form.findChild<QTabWidget*>(QString::fromUtf8("PC_Options"));
+    auto* answer = form.findChild<QLabel*>(QString::fromUtf8("LL_Check_Update"));
+    answer->setText(QString::fromStdString(plexor::options::link_anchor(
+        plexor::options::download_page_url(), ws.Lang_Table.text(314))));
+    answer->show();
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        const std::string name = "TFSoftOptions_" + pages->widget(page)->objectName().toStdString();
+        save(form, folder, name.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +119,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "plexor_forms";
     fs::create_directories(out);
+    const std::string language = argc > 2 ? argv[2] : "English";
 
     // A workspace with one configuration of the newer device type, active.
     const fs::path exe_dir = fs::temp_directory_path() / "plexor_render_exe";
@@ -130,7 +154,16 @@ int main(int argc, char** argv) {
         (void)plexor::write_file_atomically(exe_dir / "PROJECTS" / "Line1" / file, text);
     (void)plexor::write_file_atomically(
         exe_dir / "Plexor.xml",
-        "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj></Conf_Settings>\n");
+        "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj><lastlang><language>" +
+            language + "</language></lastlang></Conf_Settings>\n");
+    // The languages shipped beside this program, and more for a second page.
+    const fs::path shipped =
+        fs::path(QCoreApplication::applicationDirPath().toStdString()) / "LANGUAGE";
+    std::error_code ignored;
+    fs::copy(shipped, exe_dir / "LANGUAGE", fs::copy_options::recursive, ignored);
+    for (const char* more : {"Dansk", "Espanol", "Francais", "Nederlands", "Polski"})
+        (void)plexor::write_file_atomically(exe_dir / "LANGUAGE" / (std::string(more) + ".lng"),
+                                            "");
 
     // Every access table full.
     const fs::path project = exe_dir / "PROJECTS" / "Line1";
@@ -153,6 +186,13 @@ int main(int argc, char** argv) {
     TFPlexoreFirmWare main(ws, exe_dir,
                            plexor::gui::GuiServices{messages, dialogs, browser, eds, &updater});
     save(main, out, "TFPlexoreFirmWare");
+    // Once more with the link that a newer version brings.
+    auto* update_link = main.findChild<QLabel*>(QString::fromUtf8("LL_Update"));
+    update_link->setText(QString::fromStdString(plexor::options::link_anchor(
+        plexor::options::download_page_url(), ws.Lang_Table.text(19))));
+    update_link->show();
+    save(main, out, "TFPlexoreFirmWare_LL_Update");
+    update_link->hide();
     if (QGuiApplication::platformName() == QString::fromUtf8("xcb")) {
         for (int i = 0; i < 20; ++i) {
             QApplication::processEvents();
@@ -169,7 +209,6 @@ int main(int argc, char** argv) {
         {main.form<app::TFNew_Project>(), "TFNew_Project"},
         {main.form<app::TFOpenConf>(), "TFOpenConf"},
         {main.form<app::TFAbout>(), "TFAbout"},
-        {main.form<app::TFSoftOptions>(), "TFSoftOptions"},
         {main.form<plexor::editors::TFParGen>(), "TFParGen"},
         {main.form<plexor::editors::TFEMCYDefine>(), "TFEMCYDefine"},
         {main.form<plexor::editors::TFRPDODefine>(), "TFRPDODefine"},
@@ -207,6 +246,7 @@ int main(int argc, char** argv) {
     click(*ser, "Btn_Next");
     save(*ser, out, "TFBootSer_options");
     ser->hide();
+    save_options(*main.form<app::TFSoftOptions>(), ws, out);
     fs::remove_all(exe_dir);
     return 0;
 }
