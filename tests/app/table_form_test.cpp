@@ -27,6 +27,7 @@
 #include "editors/forms/sdo_server_form.h"
 #include "form_test_support.h"
 #include "language/lang_table.h"
+#include "support/files.h"
 
 namespace plexor::editors {
 namespace {
@@ -83,14 +84,9 @@ class TableFormTest : public ::testing::Test {
     }
 
     void write(const fs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
+        test_support::write_file(file, text);
     }
-    std::string read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const fs::path& file) { return test_support::read_file(file); }
     void write_device_type(int type) {
         write(ws.Project_Files.File_ParGen, "<GeneralParameter><Device_Type>" +
                                                 std::to_string(type) +

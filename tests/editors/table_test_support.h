@@ -15,6 +15,7 @@
 #include "editors/model/table_grid.h"
 #include "editors/model/table_validation.h"
 #include "language/lang_table.h"
+#include "support/files.h"
 #include "workspace/workspace.h"
 
 namespace plexor::editors::testing {
@@ -37,14 +38,9 @@ class TableTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(ws.Project_Dir); }
 
     void write(const fs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
+        test_support::write_file(file, text);
     }
-    std::string read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const fs::path& file) { return test_support::read_file(file); }
     void write_device_type(int type) {
         write(ws.Project_Files.File_ParGen, "<GeneralParameter><Device_Type>" +
                                                 std::to_string(type) +
