@@ -17,40 +17,41 @@ constexpr std::string_view kUnused = " ";
 
 // Block 0: main window TFPlexoreFirmWare.
 constexpr std::string_view kBlock0[] = {
-    "Begin",                                               // 0
-    "Step 1",                                              // 1
-    "Step 2",                                              // 2
-    "Step 3",                                              // 3
-    "Step 4",                                              // 4
-    "Step 5",                                              // 5
-    "Step 6",                                              // 6
-    "Step 7",                                              // 7
-    "Step 8",                                              // 8
-    "None Configuration Opened ",                          // 9
-    "Use Step1 to open or create new configuration",       // 10
-    "Opened Configuration of the Converter : ",            // 11
-    "Information",                                         // 12
-    "Options",                                             // 13
-    "Close Configurator",                                  // 14
-    "New Configuration",                                   // 15
-    "Open Configuration",                                  // 16
-    "Update Device",                                       // 17
-    "Error! Project not Valid",                            // 18
-    "New Version Available. Click Here for more Details",  // 19
-    "Set Communication",                                   // 20
-    "Step 9",                                              // 21
-    "Set Client SDO",                                      // 22
-    "Set Server SDO",                                      // 23
-    "Set Emergency",                                       // 24
-    "Define Emergency",                                    // 25
-    "Set Receive PDO",                                     // 26
-    "Define PDO",                                          // 27
-    "Set Transmit PDO",                                    // 28
-    "Define PDO",                                          // 29
-    "Set Node Guarding",                                   // 30
-    "EDS File",                                            // 31
-    "Update by USB",                                       // 32
-    "Update by CAN",                                       // 33
+    "Begin",                                                               // 0
+    "Step 1",                                                              // 1
+    "Step 2",                                                              // 2
+    "Step 3",                                                              // 3
+    "Step 4",                                                              // 4
+    "Step 5",                                                              // 5
+    "Step 6",                                                              // 6
+    "Step 7",                                                              // 7
+    "Step 8",                                                              // 8
+    "None Configuration Opened ",                                          // 9
+    "Use Step1 to open or create new configuration",                       // 10
+    "Opened Configuration of the Converter : ",                            // 11
+    "Information",                                                         // 12
+    "Options",                                                             // 13
+    "Close Configurator",                                                  // 14
+    "New Configuration",                                                   // 15
+    "Open Configuration",                                                  // 16
+    "Update Device",                                                       // 17
+    "Error! Project not Valid",                                            // 18
+    "New Version Available. Click Here for more Details",                  // 19
+    "Set Communication",                                                   // 20
+    "Step 9",                                                              // 21
+    "Set Client SDO",                                                      // 22
+    "Set Server SDO",                                                      // 23
+    "Set Emergency",                                                       // 24
+    "Define Emergency",                                                    // 25
+    "Set Receive PDO",                                                     // 26
+    "Define PDO",                                                          // 27
+    "Set Transmit PDO",                                                    // 28
+    "Define PDO",                                                          // 29
+    "Set Node Guarding",                                                   // 30
+    "EDS File",                                                            // 31
+    "Update by USB",                                                       // 32
+    "Update by CAN",                                                       // 33
+    "Error! Configurations and settings cannot be kept in this folder: ",  // 34
 };
 
 // Block 1: new configuration TFNew_Project.
@@ -473,7 +474,7 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
     kBlock8, kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
 };
 
-static_assert(std::size(kBlock0) == 34 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
+static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
               std::size(kBlock3) == 22 && std::size(kBlock4) == 59 && std::size(kBlock5) == 27 &&
               std::size(kBlock6) == 25 && std::size(kBlock7) == 16 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 16 && std::size(kBlock10) == 26 && std::size(kBlock11) == 22 &&

@@ -22,7 +22,7 @@ struct BlockUse {
 };
 
 constexpr BlockUse kUsedSlots[] = {
-    {0, 0, 33},       {1, 100, 110},    {2, 200, 207},    {3, 300, 321},
+    {0, 0, 34},       {1, 100, 110},    {2, 200, 207},    {3, 300, 321},
     {4, 400, 458},    {5, 500, 526},    {6, 600, 624},    {7, 700, 715},
     {8, 800, 826},    {9, 900, 915},    {10, 1000, 1025}, {11, 1100, 1121},
     {12, 1200, 1228}, {13, 1300, 1315}, {14, 1400, 1415}, {15, 1500, 1516},
@@ -57,7 +57,7 @@ TEST(BuiltInEnglish, Slots_TextInUsedRangesBlankElsewhere) {
             EXPECT_EQ(text, " ") << "slot " << slot;
         }
     }
-    EXPECT_EQ(used, 371);
+    EXPECT_EQ(used, 372);
 }
 
 TEST(BuiltInEnglish, Texts_ExactWithBlanks) {
