@@ -12,15 +12,11 @@ if(PLEXOR_BUILD_GUI)
   install(FILES ${PLEXOR_PACKAGING_DIR}/plexor.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
-# The shipped language files and flags; the program finds them from its own
-# folder (bin/../share/plexor/LANGUAGE) and lists them beside the workspace's.
-install(DIRECTORY ${PLEXOR_PACKAGING_DIR}/LANGUAGE/
+# The shipped language files and the flags drawn at build time (resources/);
+# the program finds them from its own folder (bin/../share/plexor/LANGUAGE) and
+# lists them beside the workspace's.
+install(DIRECTORY ${PLEXOR_SHIPPED_LANGUAGE_DIR}/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/plexor/LANGUAGE)
-
-# The build tree has the same layout, so that a program started from
-# build/<preset>/bin finds the shipped languages as an installed one does.
-file(COPY ${PLEXOR_PACKAGING_DIR}/LANGUAGE/
-     DESTINATION ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_DATADIR}/plexor/LANGUAGE)
 
 set(CPACK_PACKAGE_NAME plexor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -4,12 +4,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/main_actions.h"
 #include "common/product.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
 #include "gui/link_label.h"
 #include "gui/plain_text.h"
+#include "options/maker_web.h"
 
 namespace plexor::app {
 
@@ -32,7 +32,7 @@ TFAbout::TFAbout(const gui::FormContext& context) : ModalForm(context.parent) {
     setFixedSize(406, 148);
 
     platform::UrlOpener& browser = context.services.browser;
-    const auto open_home_page = [&browser] { browser.open(home_page_url()); };
+    const auto open_home_page = [&browser] { browser.open(options::home_page_url()); };
 
     // The logo opens the home page too; the keyboard reaches it through the
     // address below, so the picture stays out of the Tab order.

@@ -12,6 +12,7 @@
 #include "gui/gui_services.h"
 #include "gui/qt_message_sink.h"
 #include "language/lang_table.h"
+#include "platform/http_client.h"
 #include "platform/process_launcher.h"
 #include "platform/url_opener.h"
 #include "workspace/workspace.h"
@@ -74,10 +75,12 @@ int main(int argc, char** argv) {
     plexor::gui::QtMessageSink messages;
     plexor::gui::ModalRunner dialogs;
     plexor::gui::SaveEdsDialog eds_file;
+    plexor::platform::CurlHttpClient http;
     plexor::workspace::Workspace workspace;
 
     plexor::app::TFPlexoreFirmWare main_window(
-        workspace, *root, plexor::gui::GuiServices{messages, dialogs, browser, eds_file});
+        workspace, *root,
+        plexor::gui::GuiServices{messages, dialogs, browser, eds_file, nullptr, &http});
     main_window.show();
     return application.exec();
 }

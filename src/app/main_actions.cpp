@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "common/product.h"
-
 namespace plexor::app {
 
 namespace {
@@ -61,11 +59,6 @@ Message project_not_valid(const language::LangTable& table) {
 
 UpdateDialog update_dialog_for(std::int32_t device_type) {
     return device_type == 1 ? UpdateDialog::Ethernet : UpdateDialog::Serial;
-}
-
-std::string home_page_url() {
-    return "http://" + std::string(Maker_Web_Host) +
-           "/HOME/default.asp?frompg=" + std::string(SW_Code);
 }
 
 }  // namespace plexor::app

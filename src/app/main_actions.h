@@ -55,7 +55,4 @@ Message project_not_valid(const language::LangTable& table);
 enum class UpdateDialog { Serial, Ethernet };
 UpdateDialog update_dialog_for(std::int32_t device_type);
 
-// The maker's home page, opened from the main window and the About box.
-std::string home_page_url();
-
 }  // namespace plexor::app

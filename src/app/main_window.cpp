@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <string>
 
 #include "app/device_images.h"
+#include "app/soft_options_form.h"
 #include "common/product.h"
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
@@ -17,6 +19,7 @@
 #include "gui/link_label.h"
 #include "gui/plain_text.h"
 #include "gui/rule_line.h"
+#include "options/maker_web.h"
 
 namespace plexor::app {
 
@@ -29,6 +32,10 @@ constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
 constexpr int kImageButtonSize = 50;
 constexpr int kCreateBinTop = 464;
+// The first check for a newer version comes a minute after the timer is
+// enabled, each later one two hours after the previous.
+constexpr int kFirstCheckMs = 60000;
+constexpr int kLaterCheckMs = 7200000;
 
 struct StepButtonPlace {
     MainButton button;
@@ -103,6 +110,8 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     Set_Lang();
 
     forms_ = create_main_forms(gui::FormContext{ws_, services_, this});
+    if (auto* options_form = form<TFSoftOptions>())
+        options_form->set_language_switch([this] { Change_Language(); });
 }
 
 TFPlexoreFirmWare::~TFPlexoreFirmWare() = default;
@@ -117,7 +126,12 @@ void TFPlexoreFirmWare::create_controls() {
     L_SW_Desc_ = place_label(this, "L_SW_Desc", 16, 42);
     gui::style_bold_grey(*L_SW_Desc_);
     LL_Update_ = place_label(this, "LL_Update", 208, 19);
+    LL_Update_->setTextFormat(Qt::RichText);
+    // The keyboard reaches the link too (Tab, then Enter) while it is shown.
+    LL_Update_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LL_Update_->hide();
+    connect(LL_Update_, &QLabel::linkActivated, this,
+            [this](const QString& url) { services_.browser.open(url.toStdString()); });
 
     for (const ImageButtonPlace& place : kImageButtons) {
         auto* button = new QToolButton(this);
@@ -178,6 +192,10 @@ void TFPlexoreFirmWare::create_controls() {
     L_Quenlix_ = new gui::LinkLabel(this, "L_Quenlix", [this] { L_QuenlixClick(); });
     L_Quenlix_->move(565, L_Step_[8]->y());
     set_label_text(*L_Quenlix_, product_text(Maker_Web_Host));
+    // The host is set when the program is built; one longer than the window
+    // leaves room for moves left instead of being cut off.
+    L_Quenlix_->move(std::min(L_Quenlix_->x(), kClientWidth - L_Quenlix_->width()),
+                     L_Quenlix_->y());
 
     // The rule 51 below the top of Btn_CreateBin, drawn through the middle
     // of a widget three pixels high.
@@ -188,7 +206,7 @@ void TFPlexoreFirmWare::create_controls() {
 
     Timer_Update_ = new QTimer(this);
     Timer_Update_->setObjectName(QString::fromUtf8("Timer_Update"));
-    Timer_Update_->setInterval(60000);
+    Timer_Update_->setInterval(kFirstCheckMs);
     connect(Timer_Update_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 
     setFixedSize(kClientWidth, kCreateBinTop + 152);
@@ -196,11 +214,12 @@ void TFPlexoreFirmWare::create_controls() {
 
 void TFPlexoreFirmWare::set_tab_order() {
     // The steps from top to bottom, the home page link beside Step 9, then
-    // the three image buttons of the title band.
+    // the title band: the update link (while shown) and the image buttons.
     std::vector<QWidget*> chain;
     for (const StepButtonPlace& place : kStepButtons)
         chain.push_back(buttons_[static_cast<std::size_t>(place.button)]);
     chain.push_back(L_Quenlix_);
+    chain.push_back(LL_Update_);
     for (const ImageButtonPlace& place : kImageButtons)
         chain.push_back(buttons_[static_cast<std::size_t>(place.button)]);
     for (std::size_t i = 1; i < chain.size(); ++i)
@@ -259,8 +278,24 @@ void TFPlexoreFirmWare::apply_update_timer() {
 }
 
 void TFPlexoreFirmWare::Timer_UpdateTimer() {
-    // The check for a newer version is not part of this build yet; the timer
-    // already runs exactly when the settings ask for it.
+    Timer_Update_->stop();
+    // The server is asked off this thread; the answer comes back here.
+    update_check_.start([this](bool newer) { show_update_link(newer); });
+}
+
+void TFPlexoreFirmWare::show_update_link(bool newer) {
+    if (newer) {
+        LL_Update_->setText(QString::fromStdString(
+            options::link_anchor(options::download_page_url(), ws_.Lang_Table.text(19))));
+        LL_Update_->adjustSize();
+        LL_Update_->show();
+    } else {
+        LL_Update_->hide();
+    }
+    Timer_Update_->setInterval(kLaterCheckMs);
+    // The options may have switched the check off while the server was asked.
+    if (ws_.Software_Settings.update_timer_enabled())
+        Timer_Update_->start();
 }
 
 void TFPlexoreFirmWare::showEvent(QShowEvent* event) {
@@ -311,7 +346,7 @@ bool TFPlexoreFirmWare::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFPlexoreFirmWare::L_QuenlixClick() {
-    services_.browser.open(home_page_url());
+    services_.browser.open(options::home_page_url());
 }
 
 void TFPlexoreFirmWare::Btn_Click(MainButton button) {

@@ -13,6 +13,7 @@
 
 #include "app/main_actions.h"
 #include "app/main_forms.h"
+#include "app/version_check_runner.h"
 #include "compiler/project_compiler.h"
 #include "gui/gui_services.h"
 #include "workspace/workspace.h"
@@ -46,6 +47,8 @@ class TFPlexoreFirmWare final : public QWidget {
         return nullptr;
     }
     QTimer& update_timer() { return *Timer_Update_; }
+    // The periodic check for a newer version, run by Timer_Update.
+    void Timer_UpdateTimer();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -66,7 +69,9 @@ class TFPlexoreFirmWare final : public QWidget {
     void save_settings();
     void Build_EDS_File();
     void Update_Device();
-    void Timer_UpdateTimer();
+    // The periodic check's answer: the link to the download page or none,
+    // and the next check in two hours.
+    void show_update_link(bool newer);
     void L_QuenlixClick();
     QString text(int slot) const;
 
@@ -91,6 +96,7 @@ class TFPlexoreFirmWare final : public QWidget {
     std::unique_ptr<compiler::ProjectCompiler> compiler_ =
         std::make_unique<compiler::ProjectCompiler>();
     std::vector<MainForm> forms_;
+    BackgroundVersionCheck update_check_{services_.http};
 };
 
 }  // namespace plexor::app

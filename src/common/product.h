@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/maker_web_host.h"
+
 namespace plexor {
 
 // The product's identity, shown in every title band and in the About box.
@@ -11,7 +13,8 @@ inline constexpr std::string_view SW_Version = "2.205";
 inline constexpr std::string_view Main_Title =
     "Quenlix - Configurator DA48213 - CANopen / Modbus TCP Slave ";
 
-// The maker's web server; every address built for it starts here.
-inline constexpr std::string_view Maker_Web_Host = "www.quenlix.com";
+// The maker's web server, as the build was configured; every address built
+// for it starts here.
+inline constexpr std::string_view Maker_Web_Host = PLEXOR_MAKER_WEB_HOST;
 
 }  // namespace plexor

@@ -69,6 +69,23 @@ QIcon close_icon() {
     }));
 }
 
+QIcon refresh_icon() {
+    return QIcon(draw_pixmap(kSize, [](QPainter& p) {
+        p.setPen(QPen(kAccent, 7, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(13, 13, 38, 38), 60 * 16, 280 * 16);
+        // The arrow head at the arc's open end, pointing along it.
+        QPainterPath head;
+        head.moveTo(44, 4);
+        head.lineTo(54, 22);
+        head.lineTo(34, 22);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAccent);
+        p.drawPath(head);
+    }));
+}
+
 QPixmap logo_picture(int size) {
     // The same drawing as the installed icon (packaging/plexor.svg).
     return draw_pixmap(size, [](QPainter& p) {

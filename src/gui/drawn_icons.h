@@ -10,6 +10,8 @@ namespace plexor::gui {
 QIcon information_icon();
 QIcon options_icon();
 QIcon close_icon();
+// A circling arrow: look again (the serial port list).
+QIcon refresh_icon();
 // Two linked nodes: the two networks the device joins.
 QPixmap logo_picture(int size);
 

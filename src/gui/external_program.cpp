@@ -62,7 +62,7 @@ class InputBlocker final : public QObject {
 
 }  // namespace
 
-void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
+bool run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                  const std::filesystem::path& program, const std::vector<std::string>& arguments,
                  platform::ProgramWindow window, QWidget* parent, std::int64_t limit_ms) {
     QProgressDialog progress(parent);
@@ -79,17 +79,17 @@ void run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
 
     const InputBlocker blocker(progress);
     bool shown = false;
-    platform::Start_Program(launcher, clock, program, arguments, window, limit_ms,
-                            [&](std::int64_t elapsed_ms) {
-                                if (!shown) {
-                                    progress.show();
-                                    shown = true;
-                                }
-                                progress.setLabelText(QString::number(elapsed_ms / 1000));
-                                progress.setValue(0);
-                                // Paint; the blocker drops clicks and keys.
-                                QCoreApplication::processEvents();
-                            });
+    return platform::Start_Program(launcher, clock, program, arguments, window, limit_ms,
+                                   [&](std::int64_t elapsed_ms) {
+                                       if (!shown) {
+                                           progress.show();
+                                           shown = true;
+                                       }
+                                       progress.setLabelText(QString::number(elapsed_ms / 1000));
+                                       progress.setValue(0);
+                                       // Paint; the blocker drops clicks and keys.
+                                       QCoreApplication::processEvents();
+                                   });
 }
 
 }  // namespace plexor::gui

@@ -6,6 +6,11 @@
 #include <optional>
 
 #include "common/message.h"
+#include "platform/clock.h"
+#include "platform/echo_client.h"
+#include "platform/http_client.h"
+#include "platform/process_launcher.h"
+#include "platform/serial_port_probe.h"
 #include "platform/url_opener.h"
 
 namespace plexor::gui {
@@ -39,12 +44,27 @@ class SaveEdsDialog final : public EdsFileChooser {
                                                 const std::filesystem::path& start_dir) override;
 };
 
+// What the update dialogs reach outside themselves: the updaters' launcher
+// and the clock it waits by, the echo client of the reachability check, and
+// the serial port list.
+struct UpdaterServices {
+    platform::ProcessLauncher& launcher;
+    platform::Clock& clock;
+    platform::EchoClient& echo;
+    platform::SerialPortProbe& ports;
+};
+
 // What the forms reach outside themselves.
 struct GuiServices {
     MessageSink& messages;
     DialogRunner& dialogs;
     platform::UrlOpener& browser;
     EdsFileChooser& eds_file;
+    // Without them the update dialogs use this machine's own.
+    const UpdaterServices* updater = nullptr;
+    // The version check's way to the maker's server; without one, no check
+    // ever finds a newer version (and nothing is sent anywhere).
+    platform::HttpClient* http = nullptr;
 };
 
 }  // namespace plexor::gui

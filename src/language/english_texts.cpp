@@ -105,6 +105,7 @@ constexpr std::string_view kBlock3[] = {
     "Software Settings",                                             // 319
     "Jump into next field in the tables by pressing the Enter Key",  // 320
     "Enable Auto Size of Table Columns by Double Click",             // 321
+    "Checking for Update...",                                        // 322
 };
 
 // Block 4: communication parameters TFParGen. Entries 45 to 49 belong to no
@@ -203,6 +204,11 @@ constexpr std::string_view kBlock5[] = {
     "!! SubIndex must be between 0 and 255",       // 524
     "!! NByte must be 1 or 2 or 4",                // 525
     "Are you sure to delete the Row number ",      // 526
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 527
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 528
+    "Warning! The pasted text did not fit into the table and was cut: ",  // 529
 };
 
 // Block 6: SDO server table TFSDOServer.
@@ -232,6 +238,11 @@ constexpr std::string_view kBlock6[] = {
     "!! SubIndex must be between 0 and 255",       // 622
     "!! NByte must be 1 or 2 or 4",                // 623
     "Are you sure to delete the Row number ",      // 624
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 625
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 626
+    "Warning! The pasted text did not fit into the table and was cut: ",  // 627
 };
 
 // Block 7: emergency access table TFEMCYAccess.
@@ -252,6 +263,11 @@ constexpr std::string_view kBlock7[] = {
     "!! Error Code must be between 0x0000 and 0xFFFF",  // 713
     "!! Error Register must be between 0x00 and 0xFF",  // 714
     "Are you sure to delete the Row number ",           // 715
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 716
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 717
+    "Warning! The pasted text did not fit into the table and was cut: ",  // 718
 };
 
 // Block 8: emergency frame definition TFEMCYDefine.
@@ -307,6 +323,11 @@ constexpr std::string_view kBlock9[] = {
     "!! Dimension must be between 1 and 8",           // 913
     "!! TimeOut must be between 0 and 100000000 ms",  // 914
     "Are you sure to delete the Row number ",         // 915
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 916
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 917
+    "Warning! The pasted text did not fit into the table and was cut: ",  // 918
 };
 
 // Block 10: receive PDO definition TFRPDODefine.
@@ -367,6 +388,11 @@ constexpr std::string_view kBlock11[] = {
     "!! Address is already used ",                                   // 1119
     "!! Timer must be between 0 and 100000000 ms",                   // 1120
     "Are you sure to delete the Row number ",                        // 1121
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 1122
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 1123
+    "Warning! The pasted text did not fit into the table and was cut: ",  // 1124
 };
 
 // Block 12: transmit PDO definition TFTPDODefine.
@@ -424,6 +450,11 @@ constexpr std::string_view kBlock13[] = {
     "!! Guard Time must be between 1 and 65535 ms",      // 1313
     "!! Life Time Factor must be between 1 and 255 ms",  // 1314
     "Are you sure to delete the Row number ",            // 1315
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 1316
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 1317
+    "Warning! The pasted text did not fit into the table and was cut: ",  // 1318
 };
 
 // Block 14: Ethernet update TFBootTCP. Entry 1 is followed on screen by the
@@ -445,6 +476,12 @@ constexpr std::string_view kBlock14[] = {
     "Device Not Found!",                    // 1413
     "Error!!! Check the Ip Address",        // 1414
     "Device not found in network",          // 1415
+    // An updater that cannot be started, the parameter document that cannot
+    // be written (the path and the reason follow each), and the Ping button
+    // while a check runs.
+    "Error!! The updater cannot be started: ",            // 1416
+    "Error!! The update parameters cannot be written: ",  // 1417
+    "Checking...",                                        // 1418
 };
 
 // Block 15: serial update TFBootSer.
@@ -466,6 +503,7 @@ constexpr std::string_view kBlock15[] = {
     "Next",                                              // 1514
     "Execute Update Firmware",                           // 1515
     "Error! Select the COM port to use for the Update",  // 1516
+    "Error!! The updater cannot be started: ",           // 1517 the path and the reason follow
 };
 
 // Blocks 16 and 17 are reserved and hold only blank slots.
@@ -475,11 +513,11 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
 };
 
 static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
-              std::size(kBlock3) == 22 && std::size(kBlock4) == 59 && std::size(kBlock5) == 27 &&
-              std::size(kBlock6) == 25 && std::size(kBlock7) == 16 && std::size(kBlock8) == 27 &&
-              std::size(kBlock9) == 16 && std::size(kBlock10) == 26 && std::size(kBlock11) == 22 &&
-              std::size(kBlock12) == 29 && std::size(kBlock13) == 16 && std::size(kBlock14) == 16 &&
-              std::size(kBlock15) == 17);
+              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
+              std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
+              std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&
+              std::size(kBlock15) == 18);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

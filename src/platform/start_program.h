@@ -18,9 +18,9 @@ inline constexpr int kStartProgramPollMs = 10;
 // on the calling thread until it ends or `limit_ms` have passed; a program
 // still running then is left running. A program that cannot be started
 // returns at once. `on_poll` runs at every poll with the milliseconds waited
-// so far (the GUI keeps its windows painted there). The caller learns nothing
-// about the outcome.
-void Start_Program(ProcessLauncher& launcher, Clock& clock, const std::filesystem::path& program,
+// so far (the GUI keeps its windows painted there). True when the program was
+// started; how it ended is not looked at.
+bool Start_Program(ProcessLauncher& launcher, Clock& clock, const std::filesystem::path& program,
                    const std::vector<std::string>& arguments, ProgramWindow window,
                    std::int64_t limit_ms = kStartProgramLimitMs,
                    const std::function<void(std::int64_t elapsed_ms)>& on_poll = {});

@@ -61,9 +61,5 @@ TEST(UpdateDialogFor, DeviceType_OnlyOneIsEthernet) {
     }
 }
 
-TEST(HomePageUrl, BuiltFromTheMakersHost) {
-    EXPECT_EQ(home_page_url(), "http://www.quenlix.com/HOME/default.asp?frompg=DA48213");
-}
-
 }  // namespace
 }  // namespace plexor::app

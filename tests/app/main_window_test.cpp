@@ -19,6 +19,7 @@
 #include "editors/forms/tpdo_define_form.h"
 #include "language/lang_table.h"
 #include "main_window_fixture.h"
+#include "options/maker_web.h"
 
 namespace plexor::app::testing {
 namespace {
@@ -241,8 +242,7 @@ TEST_F(MainWindowTest, Quenlix_Click_OpensHomePage) {
 
     QTest::mouseClick(&label("L_Quenlix"), Qt::LeftButton);
 
-    EXPECT_EQ(browser.opened,
-              std::vector<std::string>{"http://www.quenlix.com/HOME/default.asp?frompg=DA48213"});
+    EXPECT_EQ(browser.opened, std::vector<std::string>{options::home_page_url()});
 }
 
 TEST_F(MainWindowTest, DoubleClick_BackgroundShowsOuterHeightLabelsDoNot) {

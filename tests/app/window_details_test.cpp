@@ -5,6 +5,7 @@
 
 #include "app/about_form.h"
 #include "main_window_fixture.h"
+#include "options/maker_web.h"
 
 namespace plexor::app::testing {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(MainWindowTest, About_LogoAndAddressOpenTheHomePage) {
     QTest::mouseClick(about.findChild<QLabel*>(q("Label4")), Qt::LeftButton);
     QTest::keyClick(about.findChild<QLabel*>(q("Label4")), Qt::Key_Space);
 
-    const std::string home = "http://www.quenlix.com/HOME/default.asp?frompg=DA48213";
+    const std::string home = options::home_page_url();
     EXPECT_EQ(browser.opened, (std::vector<std::string>{home, home, home}));
     EXPECT_TRUE(about.isVisible());
     about.hide();

@@ -27,10 +27,12 @@ run(${CMAKE_COMMAND} -E env DESTDIR=${stage}
     ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # Exactly these files, nothing of the tests or benchmarks.
-set(expected
-    usr/bin/plexor-cli
-    usr/share/plexor/LANGUAGE/DefaultFlag.bmp
-    usr/share/plexor/LANGUAGE/English.lng)
+set(expected usr/bin/plexor-cli)
+foreach(language English Deutsch Italiano)
+  list(APPEND expected usr/share/plexor/LANGUAGE/${language}.lng
+                       usr/share/plexor/LANGUAGE/${language}.bmp)
+endforeach()
+list(APPEND expected usr/share/plexor/LANGUAGE/DefaultFlag.bmp)
 if(WITH_GUI)
   list(APPEND expected
        usr/bin/plexor
@@ -73,7 +75,8 @@ if(PACKAGE)
   endif()
   run(dpkg-deb --contents ${debs})
   set(contents "${run_output}")
-  foreach(file ./usr/bin/plexor-cli ./usr/share/plexor/LANGUAGE/English.lng)
+  foreach(file ./usr/bin/plexor-cli ./usr/share/plexor/LANGUAGE/Deutsch.lng
+               ./usr/share/plexor/LANGUAGE/DefaultFlag.bmp)
     expect_match("${contents}" " ${file}\n" "package contents")
   endforeach()
   if(WITH_GUI)

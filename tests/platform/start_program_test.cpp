@@ -62,8 +62,10 @@ TEST(StartProgramPoll, EndedAtOnce_OnePollOnePause) {
     FakeLauncher launcher;
     FakeClock clock;
 
-    Start_Program(launcher, clock, "/opt/updater", {"-a", "b c"}, ProgramWindow::Hidden);
+    const bool started =
+        Start_Program(launcher, clock, "/opt/updater", {"-a", "b c"}, ProgramWindow::Hidden);
 
+    EXPECT_TRUE(started);
     EXPECT_EQ(launcher.started_program, "/opt/updater");
     EXPECT_EQ(launcher.started_args, (std::vector<std::string>{"-a", "b c"}));
     EXPECT_EQ(launcher.started_window, ProgramWindow::Hidden);
@@ -118,8 +120,9 @@ TEST(StartProgramPoll, StartFails_ReturnsWithoutPolling) {
     launcher.startable = false;
     FakeClock clock;
 
-    Start_Program(launcher, clock, "/opt/none", {}, ProgramWindow::Shown);
+    const bool started = Start_Program(launcher, clock, "/opt/none", {}, ProgramWindow::Shown);
 
+    EXPECT_FALSE(started);
     EXPECT_EQ(launcher.polls, 0);
     EXPECT_EQ(clock.sleeps, 0);
 }

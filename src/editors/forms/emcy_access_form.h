@@ -1,13 +1,15 @@
 #pragma once
 
-#include "gui/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/emcy_access_table.h"
 
 namespace plexor::editors {
 
-// The emergency access table; until it is built, a form with its bands only.
-class TFEMCYAccess final : public gui::PlaceholderDialog {
+// The emergency access table (emcydef.xml).
+class TFEMCYAccess final : public TableForm {
   public:
-    explicit TFEMCYAccess(const gui::FormContext& context);
+    explicit TFEMCYAccess(const gui::FormContext& context)
+        : TableForm(emcy_access_table(), context) {}
 };
 
 }  // namespace plexor::editors

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <memory>
 
-#include "gui/banded_dialog.h"
-#include "gui/modal_form.h"
 #include "common/message.h"
 #include "editors/model/frame_define.h"
+#include "gui/banded_dialog.h"
+#include "gui/modal_form.h"
 
 namespace plexor::editors {
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "gui/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/node_guard_table.h"
 
 namespace plexor::editors {
 
-// The node guarding table; until it is built, a form with its bands only.
-class TFNodeGuard final : public gui::PlaceholderDialog {
+// The node guarding table (NodeGuard.xml).
+class TFNodeGuard final : public TableForm {
   public:
-    explicit TFNodeGuard(const gui::FormContext& context);
+    explicit TFNodeGuard(const gui::FormContext& context)
+        : TableForm(node_guard_table(), context) {}
 };
 
 }  // namespace plexor::editors

@@ -10,10 +10,10 @@
 #include <array>
 #include <vector>
 
-#include "gui/banded_dialog.h"
-#include "gui/modal_form.h"
 #include "common/message.h"
 #include "editors/model/par_gen.h"
+#include "gui/banded_dialog.h"
+#include "gui/modal_form.h"
 
 namespace plexor::editors {
 

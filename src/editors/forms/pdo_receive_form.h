@@ -1,13 +1,15 @@
 #pragma once
 
-#include "gui/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/pdo_receive_table.h"
 
 namespace plexor::editors {
 
-// The receive PDO access table; until it is built, a form with its bands only.
-class TFPDOReceive final : public gui::PlaceholderDialog {
+// The receive PDO access table (rpdodef.xml).
+class TFPDOReceive final : public TableForm {
   public:
-    explicit TFPDOReceive(const gui::FormContext& context);
+    explicit TFPDOReceive(const gui::FormContext& context)
+        : TableForm(pdo_receive_table(), context) {}
 };
 
 }  // namespace plexor::editors

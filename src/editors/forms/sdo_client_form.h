@@ -1,13 +1,15 @@
 #pragma once
 
-#include "gui/banded_dialog.h"
+#include "editors/forms/table_form.h"
+#include "editors/model/sdo_client_table.h"
 
 namespace plexor::editors {
 
-// The SDO client table; until it is built, a form with its bands only.
-class TFSDOClient final : public gui::PlaceholderDialog {
+// The SDO client table (sdo.xml).
+class TFSDOClient final : public TableForm {
   public:
-    explicit TFSDOClient(const gui::FormContext& context);
+    explicit TFSDOClient(const gui::FormContext& context)
+        : TableForm(sdo_client_table(), context) {}
 };
 
 }  // namespace plexor::editors

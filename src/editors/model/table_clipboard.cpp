@@ -1,0 +1,85 @@
+#include "editors/model/table_clipboard.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace plexor::editors {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
+    std::vector<std::string_view> lines = split(text, '\n');
+    for (std::string_view& line : lines) {
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string copied_text(const TableGrid& grid, int first_row, int last_row,
+                        std::span<const int> columns) {
+    std::string text;
+    for (int row = first_row; row <= last_row; ++row) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                text += '\t';
+            text += grid.cell(row, columns[i]);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> columns,
+                       std::string_view text) {
+    PasteResult result;
+    if (text.empty())
+        return result;
+    const std::vector<std::string_view> lines = lines_of(text);
+    const int line_count = static_cast<int>(lines.size());
+    result.rows = std::min(line_count, grid.rows() - first_row + 1);
+    result.rows_left_out = line_count - result.rows;
+    const int column_count = static_cast<int>(columns.size());
+    for (int i = 0; i < result.rows; ++i) {
+        const std::vector<std::string_view> cells = split(lines[static_cast<std::size_t>(i)], '\t');
+        const int cell_count = static_cast<int>(cells.size());
+        const int fitting = std::min(cell_count, column_count);
+        for (int c = 0; c < fitting; ++c)
+            grid.cell(first_row + i, columns[static_cast<std::size_t>(c)]) =
+                cells[static_cast<std::size_t>(c)];
+        result.columns = std::max(result.columns, fitting);
+        result.columns_left_out = std::max(result.columns_left_out, cell_count - fitting);
+    }
+    return result;
+}
+
+std::optional<Message> paste_left_out(const PasteResult& result, const TableDescription& table,
+                                      const language::LangTable& lang) {
+    if (result.rows_left_out == 0 && result.columns_left_out == 0)
+        return std::nullopt;
+    const int slot = table.paste_cut_slot();
+    return error_message(slot, lang.text(slot) + std::to_string(result.rows_left_out) + " / " +
+                                   std::to_string(result.columns_left_out));
+}
+
+}  // namespace plexor::editors

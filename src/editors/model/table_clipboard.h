@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/message.h"
+#include "editors/model/table_grid.h"
+
+namespace plexor::editors {
+
+// Rows of cells as spreadsheets exchange them: cells joined by tabs, each
+// row ended by a newline. `columns` lists the grid columns of the range, in
+// order (the view leaves out the hidden ones).
+std::string copied_text(const TableGrid& grid, int first_row, int last_row,
+                        std::span<const int> columns);
+
+// What a paste did: the rectangle it filled and what did not fit.
+struct PasteResult {
+    int rows = 0;
+    int columns = 0;
+    int rows_left_out = 0;     // lines past row R
+    int columns_left_out = 0;  // cells past the last column, in the widest line
+};
+
+// Pastes tab-separated lines from `first_row` down, the cells of each line
+// into `columns` in order (the editable columns from the current one
+// rightward). Lines past row R and cells past the last column are left out.
+// A line break ends a line whether it is "\n" or "\r\n"; a final line break
+// does not start another line.
+PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> columns,
+                       std::string_view text);
+
+// The notice for a paste that did not fit whole; nothing when it did.
+// The notice of a paste that did not fit: the block's text, then the lines
+// past the last row and the cells past the last column ("2 / 0").
+std::optional<Message> paste_left_out(const PasteResult& result, const TableDescription& table,
+                                      const language::LangTable& lang);
+
+}  // namespace plexor::editors

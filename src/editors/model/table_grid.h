@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "editors/model/table_description.h"
+
+namespace plexor::editors {
+
+// The fixed-size grid of one table: rows 1 to R of text cells, column 0
+// holding the row number, plus each column's hidden flag and width. A hidden
+// column keeps its cells: they load, move with their row and save like any
+// other.
+class TableGrid {
+  public:
+    explicit TableGrid(const TableDescription& description);
+
+    const TableDescription& description() const { return *description_; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    // Row 1 to R, column 0 to C - 1.
+    const std::string& cell(int row, int column) const { return cells_[index(row, column)]; }
+    std::string& cell(int row, int column) { return cells_[index(row, column)]; }
+    // Every cell of a row, column 0 first.
+    std::span<const std::string> row_cells(int row) const;
+    std::span<std::string> row_cells(int row);
+
+    bool hidden(int column) const { return hidden_[static_cast<std::size_t>(column)] != 0; }
+    void set_hidden(int column, bool hidden);
+    int width(int column) const { return widths_[static_cast<std::size_t>(column)]; }
+    void set_width(int column, int width);
+
+    // Column 0 gets the row numbers, every other cell (hidden ones too) is
+    // emptied.
+    void reset();
+    // Shows, hides and sizes the columns that depend on the device type.
+    void apply_device_type(std::int32_t device_type);
+
+    // The rows from 1 up to, not including, the first row whose key cell
+    // (column 1) is blank; R when there is none.
+    int used_rows() const;
+
+  private:
+    std::size_t index(int row, int column) const {
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(column);
+    }
+
+    const TableDescription* description_;
+    int rows_;
+    int columns_;
+    std::vector<std::string> cells_;
+    std::vector<char> hidden_;
+    std::vector<int> widths_;
+};
+
+// Removes `row`: every row below moves up one (all columns but the row
+// number, hidden ones included) and row R is emptied.
+void Grid_Delete_Row(int row, TableGrid& grid);
+// Opens an empty row at `row`: it and every row below move down one, and
+// what row R held is lost.
+void Grid_Insert_Row(int row, TableGrid& grid);
+
+}  // namespace plexor::editors

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+
+#include "common/message.h"
+#include "editors/model/table_grid.h"
+#include "language/lang_table.h"
+
+namespace plexor::editors {
+
+// Arr_MR_Used: the values (16-bit Modbus registers) the rows checked so far
+// have taken, emptied at the start of every validation.
+class DuplicateList {
+  public:
+    bool Check_Already_Used(std::uint16_t value) const { return used_.test(value); }
+    void add(std::uint16_t value) {
+        if (!used_.test(value)) {
+            used_.set(value);
+            ++Num_MR;
+        }
+    }
+    void clear() {
+        used_.reset();
+        Num_MR = 0;
+    }
+    int Num_MR = 0;
+
+  private:
+    std::bitset<65536> used_;
+};
+
+// Controllo_dati: runs the table's checks over the used rows, in row order
+// and check order. Nothing when every used row passes; otherwise the error
+// for the first failure: the block's prefix, the row number in decimal and
+// the check's suffix, joined without separators.
+std::optional<Message> Controllo_dati(const TableGrid& grid, const language::LangTable& texts);
+
+}  // namespace plexor::editors

@@ -1,0 +1,134 @@
+#include "update/forms/update_dialog.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLayout>
+#include <QShowEvent>
+
+#include "gui/external_program.h"
+#include "platform/start_failure.h"
+#include "update/forms/system_updater_services.h"
+#include "update/update_messages.h"
+
+namespace plexor::update {
+
+namespace {
+
+// The client area is 350 wide; it is a little taller than the window the
+// steps were first laid out for, so that the last step line stands clear of
+// the button band at today's desktop font sizes.
+constexpr QSize kClientSize(350, 250);
+
+constexpr int kButtonPadding = 32;
+
+QString name_of(const char* name) {
+    return QString::fromUtf8(name);
+}
+
+}  // namespace
+
+UpdateDialog::UpdateDialog(const gui::FormContext& context, SharedSlots shared_slots)
+    : BandedDialog(context.ws, kClientSize, context.parent),
+      workspace_(context.ws),
+      messages_(context.services.messages),
+      slots_(shared_slots) {
+    if (context.services.updater != nullptr) {
+        updater_ = context.services.updater;
+    } else {
+        own_services_ = std::make_unique<SystemUpdaterServices>();
+        updater_ = &own_services_->services();
+    }
+    layout()->activate();  // the body's place in the client area
+    body_top_ = body().mapTo(this, QPoint(0, 0)).y();
+
+    next_button().setObjectName(name_of("Btn_Next"));
+    L_Options_ = add_label(2, "L_Options", 16, 75);
+    CB_Firmware_ = add_control<QCheckBox>(2, "CB_Firmware", 36, 96);
+    CB_Read_Firm_ = add_control<QCheckBox>(2, "CB_Read_Firm", 56, 119);
+    CB_Conf_ = add_control<QCheckBox>(2, "CB_Conf", 36, 142);
+    CB_Read_Conf_ = add_control<QCheckBox>(2, "CB_Read_Conf", 56, 165);
+    for (QCheckBox* box : {CB_Firmware_, CB_Read_Firm_, CB_Conf_, CB_Read_Conf_}) {
+        box->setChecked(true);  // never reset afterwards: the choice holds for the run
+    }
+
+    // The update button stands at the left end of the button band.
+    auto* band = findChild<QFrame*>(name_of("P_Button"));
+    Btn_Update_ = new QPushButton(band);
+    Btn_Update_->setObjectName(name_of("Btn_Update"));
+    Btn_Update_->setAutoDefault(false);
+    static_cast<QBoxLayout*>(band->layout())->insertWidget(0, Btn_Update_);
+    setFixedSize(size());
+}
+
+UpdateDialog::~UpdateDialog() = default;
+
+QLabel* UpdateDialog::add_label(int page, const char* name, int left, int top) {
+    return add_control<QLabel>(page, name, left, top);
+}
+
+void UpdateDialog::place(QWidget& widget, int page, const char* name, int left, int top) {
+    widget.setObjectName(name_of(name));
+    widget.move(left, top - body_top_);
+    pages_[page - 1].push_back(&widget);
+}
+
+void UpdateDialog::show_page(int page) {
+    page_ = page;
+    for (int p = 1; p <= 2; ++p) {
+        for (QWidget* widget : pages_[p - 1]) {
+            widget->setVisible(p == page);
+        }
+    }
+    // On the options page the window's close box closes the dialog.
+    cancel_button().setVisible(page == 1);
+    next_button().setVisible(page == 1);
+    Btn_Update_->setVisible(page == 2);
+}
+
+Update_Flags UpdateDialog::options() const {
+    return {CB_Firmware_->isChecked(), CB_Read_Firm_->isChecked(), CB_Conf_->isChecked(),
+            CB_Read_Conf_->isChecked()};
+}
+
+void UpdateDialog::Set_Lang_Shared() {
+    L_Options_->setText(text(slots_.options));
+    CB_Firmware_->setText(text(slots_.firmware));
+    CB_Read_Firm_->setText(text(slots_.read_firmware));
+    CB_Conf_->setText(text(slots_.configuration));
+    CB_Read_Conf_->setText(text(slots_.read_configuration));
+    cancel_button().setText(text(slots_.cancel));
+    next_button().setText(text(slots_.next));
+    Btn_Update_->setText(text(slots_.update));
+    // Some room around the longest caption of the band.
+    Btn_Update_->setMinimumWidth(Btn_Update_->fontMetrics().horizontalAdvance(Btn_Update_->text()) +
+                                 kButtonPadding);
+}
+
+void UpdateDialog::fit_texts() {
+    for (const auto& page : pages_) {
+        for (QWidget* widget : page) {
+            if (qobject_cast<QLabel*>(widget) != nullptr ||
+                qobject_cast<QCheckBox*>(widget) != nullptr) {
+                widget->adjustSize();
+            }
+        }
+    }
+}
+
+void UpdateDialog::start_updater(const std::filesystem::path& program,
+                                 const std::vector<std::string>& arguments, int not_started_slot) {
+    if (!gui::run_updater(updater_->launcher, updater_->clock, program, arguments,
+                          platform::ProgramWindow::Shown, this)) {
+        messages_.show(updater_not_started(workspace_.Lang_Table, not_started_slot, program,
+                                           platform::start_failure_reason(program)));
+    }
+}
+
+void UpdateDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+    BandedDialog::showEvent(event);
+}
+
+}  // namespace plexor::update

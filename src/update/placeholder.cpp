@@ -1,2 +1,0 @@
-// Replaced as soon as this module has sources of its own.
-namespace plexor { int update_placeholder = 0; }

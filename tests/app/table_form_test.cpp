@@ -1,0 +1,440 @@
+// The six access-table forms, driven offscreen as a user would.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "../editors/table_full_documents.h"
+#include "app/main_window.h"
+#include "editors/forms/emcy_access_form.h"
+#include "editors/forms/node_guard_form.h"
+#include "editors/forms/pdo_receive_form.h"
+#include "editors/forms/pdo_transmit_form.h"
+#include "editors/forms/sdo_client_form.h"
+#include "editors/forms/sdo_server_form.h"
+#include "form_test_support.h"
+#include "language/lang_table.h"
+
+namespace plexor::editors {
+namespace {
+
+namespace fs = std::filesystem;
+using app::testing::q;
+
+class TableFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (fs::path(::testing::TempDir()) / "plexor_table_forms_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        ws.Project_Dir = pattern;
+        workspace::Set_Files(ws);
+        language::Load_Default_Language(ws.Lang_Table);
+    }
+    void TearDown() override { fs::remove_all(ws.Project_Dir); }
+
+    template <typename Form>
+    std::unique_ptr<Form> open_form() {
+        auto form = std::make_unique<Form>(gui::FormContext{ws, services, nullptr});
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QApplication::processEvents();
+        return form;
+    }
+
+    static QPushButton& button(QWidget& form, const char* name) {
+        auto* found = form.findChild<QPushButton*>(q(name));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    static QModelIndex at(TableForm& form, int grid_row, int column) {
+        return form.grid_view().model()->index(grid_row - 1, column);
+    }
+    static std::string cell(TableForm& form, int grid_row, int column) {
+        return form.editor().grid().cell(grid_row, column);
+    }
+
+    // Types `text` into the cell as a user does: the first key starts the
+    // edit, Return ends it.
+    static void type_into(TableForm& form, int grid_row, int column, const std::string& text) {
+        TableGridView& view = form.grid_view();
+        view.setFocus();
+        view.setCurrentIndex(at(form, grid_row, column));
+        for (const char c : text) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &view;
+            QTest::keyClick(target, c);
+        }
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &view;
+        QTest::keyClick(target, Qt::Key_Return);
+        QApplication::processEvents();  // Return commits through a queued call
+    }
+
+    void write(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void write_device_type(int type) {
+        write(ws.Project_Files.File_ParGen, "<GeneralParameter><Device_Type>" +
+                                                std::to_string(type) +
+                                                "</Device_Type></GeneralParameter>");
+    }
+
+    workspace::Workspace ws;
+    CollectingSink messages;
+    app::testing::ScriptedDialogs form_dialogs;
+    app::testing::RecordingBrowser form_browser;
+    app::testing::FixedEdsChoice form_eds;
+    gui::GuiServices services{messages, form_dialogs, form_browser, form_eds};
+};
+
+TEST_F(TableFormTest, Ok_BadRow_MessageShownFormOpenCellsKept) {
+    auto form = open_form<TFNodeGuard>();
+    type_into(*form, 1, 1, "5");
+    type_into(*form, 1, 2, "100");
+    type_into(*form, 1, 3, "256");
+    type_into(*form, 1, 4, "Pump");
+
+    button(*form, "Btn_OK").click();
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "Error row 1!! Life Time Factor must be between 1 and 255 ms");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(cell(*form, 1, 3), "256");
+    EXPECT_EQ(cell(*form, 1, 4), "Pump");
+    EXPECT_FALSE(fs::exists(ws.Project_Files.File_NodeGuard));
+}
+
+TEST_F(TableFormTest, Ok_EditOpenWhenClicked_TypedTextSaved) {
+    auto form = open_form<TFEMCYAccess>();
+    type_into(*form, 1, 1, "5");
+    type_into(*form, 1, 2, "0xFF00");
+    TableGridView& view = form->grid_view();
+    view.setCurrentIndex(at(*form, 1, 3));
+    QTest::keyClick(&view, Qt::Key_1);  // the edit is still open when OK is pressed
+
+    button(*form, "Btn_OK").click();
+
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_NE(read(ws.Project_Files.File_Emcy_Def)
+                  .find("<row ID_EMCY=\"5\" EMCY_Error_Code=\"0xFF00\" Error_Register=\"1\""),
+              std::string::npos);
+}
+
+TEST_F(TableFormTest, CancelOrCloseBox_WriteNothing) {
+    write(ws.Project_Files.File_NodeGuard,
+          "<Node_Guarding><row NodeID='5' GuardTime='1' LifeTimeFactor='1'/></Node_Guarding>");
+    const std::string before = read(ws.Project_Files.File_NodeGuard);
+    auto form = open_form<TFNodeGuard>();
+    type_into(*form, 1, 1, "7");
+    button(*form, "Btn_Cancel").click();
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 1), "5");  // the cancelled edit is gone
+    type_into(*form, 1, 1, "8");
+    form->close();
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(read(ws.Project_Files.File_NodeGuard), before);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TableFormTest, Open_MoreRowsThanTheTable_UserToldOnceTheFormIsUp) {
+    std::string document = "<Node_Guarding>";
+    for (int i = 1; i <= 33; ++i)
+        document += "<row NodeID='" + std::to_string(i) + "'/>";
+    write(ws.Project_Files.File_NodeGuard, document + "</Node_Guarding>");
+
+    auto form = open_form<TFNodeGuard>();
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("NodeGuard.xml (1)"), std::string::npos);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(cell(*form, 32, 1), "32");
+}
+
+TEST_F(TableFormTest, DeleteRowAsksInsertRowDoesNot_AtTheCurrentRow) {
+    write(ws.Project_Files.File_NodeGuard,
+          "<Node_Guarding><row NodeID='1'/><row NodeID='2'/><row NodeID='3'/></Node_Guarding>");
+    auto form = open_form<TFNodeGuard>();
+    form->grid_view().setCurrentIndex(at(*form, 2, 4));
+
+    button(*form, "Btn_DelRow").click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, MessageKind::Question);
+    EXPECT_EQ(messages.messages[0].text, "Are you sure to delete the Row number 2");
+    EXPECT_EQ(cell(*form, 2, 1), "3");
+    EXPECT_EQ(form->grid_view().model()->data(at(*form, 2, 1)).toString(), q("3"));
+
+    button(*form, "Btn_InsRow").click();
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(cell(*form, 2, 1), "");
+    EXPECT_EQ(cell(*form, 3, 1), "3");
+    EXPECT_EQ(form->grid_view().model()->data(at(*form, 3, 0)).toString(), q("3"));
+}
+
+TEST_F(TableFormTest, PdoForms_ColumnsAndMnemonicWidthFollowDeviceType) {
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        write_device_type(type);
+        auto receive = open_form<TFPDOReceive>();
+        auto transmit = open_form<TFPDOTransmit>();
+
+        const TableGridView& r = receive->grid_view();
+        const TableGridView& t = transmit->grid_view();
+        EXPECT_EQ(r.isColumnHidden(pdo_receive::TimeOut), type == 0);
+        EXPECT_EQ(r.columnWidth(pdo_receive::Mnemonic), type == 1 ? 330 : 430);
+        EXPECT_EQ(t.isColumnHidden(pdo_transmit::AddressStart), type == 1);
+        for (const int column :
+             {pdo_transmit::OnChange, pdo_transmit::OnTimer, pdo_transmit::Timer})
+            EXPECT_EQ(t.isColumnHidden(column), type == 0);
+        EXPECT_EQ(t.columnWidth(pdo_transmit::Mnemonic), type == 1 ? 250 : 385);
+    }
+}
+
+TEST_F(TableFormTest, CheckCell_ClickAndSpaceTurnIt) {
+    write_device_type(1);
+    auto form = open_form<TFPDOTransmit>();
+    TableGridView& view = form->grid_view();
+    const QModelIndex on_change = at(*form, 1, pdo_transmit::OnChange);
+    view.setCurrentIndex(on_change);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(on_change).center());
+    EXPECT_EQ(cell(*form, 1, pdo_transmit::OnChange), "Y");
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_EQ(cell(*form, 1, pdo_transmit::OnChange), "N");
+}
+
+TEST_F(TableFormTest, ListCell_UnknownTextKeptUntilAnItemIsPicked) {
+    write(ws.Project_Files.File_Sdo_Server,
+          "<SDO_Server><row Address='1' R_W='readwrite'/></SDO_Server>");
+    auto form = open_form<TFSDOServer>();
+    TableGridView& view = form->grid_view();
+    const QModelIndex rw = at(*form, 1, sdo_server::RW);
+    view.setCurrentIndex(rw);
+
+    view.edit(rw);
+    view.commit_edit();
+    EXPECT_EQ(cell(*form, 1, sdo_server::RW), "readwrite");
+
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(view.indexWidget(rw));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    view.commit_edit();
+    EXPECT_EQ(cell(*form, 1, sdo_server::RW), "ReadWrite");
+}
+
+TEST_F(TableFormTest, LanguageSwitch_RecaptionsAnOpenTableForm) {
+    const fs::path exe_dir = app::testing::fresh_exe_dir("table_language");
+    app::testing::write_text(exe_dir / "LANGUAGE" / "Italiano.lng",
+                             "STR0500 = Accesso SDO Client\r\nSTR0504 = Cancella Riga\r\n"
+                             "STR0507 = Indirizzo\r\nSTR0516 = Errore riga \r\n");
+    workspace::Workspace main_ws;
+    app::testing::ScriptedDialogs dialogs;
+    app::testing::RecordingBrowser browser;
+    app::testing::FixedEdsChoice eds;
+    auto main = std::make_unique<app::TFPlexoreFirmWare>(
+        main_ws, exe_dir, gui::GuiServices{messages, dialogs, browser, eds});
+    TFSDOClient& form = *main->form<TFSDOClient>();
+    form.show();
+    QApplication::processEvents();
+
+    language::switch_language(main_ws.Lang_Table, main_ws.Language_Dir,
+                              main_ws.Software_Settings.language, "Italiano");
+    main->Change_Language();
+
+    EXPECT_EQ(form.windowTitle(), q("Accesso SDO Client"));
+    EXPECT_EQ(button(form, "Btn_DelRow").text(), q("Cancella Riga"));
+    EXPECT_EQ(button(form, "Btn_InsRow").text(), q("Insert Row"));
+    const QAbstractItemModel& model = *form.grid_view().model();
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), q("Indirizzo"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), q("Hi Byte"));
+    form.hide();
+    main.reset();
+    fs::remove_all(exe_dir);
+}
+
+TEST_F(TableFormTest, Keyboard_TypingEditsTabMovesPastTheNumberColumn) {
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    view.setFocus();
+    view.setCurrentIndex(at(*form, 1, 3));
+
+    QTest::keyClick(&view, Qt::Key_7);  // starts the edit
+    EXPECT_TRUE(view.editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 3), "7");
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 4));
+    view.commit_edit();
+
+    QTest::keyClick(&view, Qt::Key_Tab);  // from the last column to row 2, column 1
+    EXPECT_EQ(view.currentIndex(), at(*form, 2, 1));
+    QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 4));
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 1));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.currentIndex(), at(*form, 2, 1));
+
+    QTest::keyClick(&view, Qt::Key_F2);
+    EXPECT_TRUE(view.editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClick(&view, Qt::Key_Escape);  // outside an edit: the form stays
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(TableFormTest, Enter_MovesOnOnlyWithTheSetting) {
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    view.setFocus();
+
+    ws.Software_Settings.enable_jump_field_tables = false;
+    view.setCurrentIndex(at(*form, 1, 1));
+    QTest::keyClick(&view, Qt::Key_Return);  // opens the cell, as F2 does
+    EXPECT_TRUE(view.editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 1), "5");
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 1));
+
+    ws.Software_Settings.enable_jump_field_tables = true;
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 2));
+    QTest::keyClick(&view, Qt::Key_9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 2), "9");
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 3));
+}
+
+TEST_F(TableFormTest, DeleteCopyPaste_RectangularRanges) {
+    ASSERT_TRUE(testing::write_full_table(pdo_receive_table(), ws.Project_Files.File_Rpdo_Def));
+    auto form = open_form<TFPDOReceive>();  // device type 0: TimeOut hidden
+    TableGridView& view = form->grid_view();
+    view.setFocus();
+    const auto select = [&](int first_row, int first_column, int last_row, int last_column) {
+        view.setCurrentIndex(at(*form, first_row, first_column));
+        view.selectionModel()->select(
+            QItemSelection(at(*form, first_row, first_column), at(*form, last_row, last_column)),
+            QItemSelectionModel::ClearAndSelect);
+    };
+
+    select(1, 1, 2, pdo_receive::Mnemonic);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              q("0x0201\t8\tReceive PDO 1\n0x0202\t8\tReceive PDO 2\n"));
+
+    select(3, 1, 4, 2);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(cell(*form, 3, 1), "");
+    EXPECT_EQ(cell(*form, 4, 2), "");
+    EXPECT_EQ(cell(*form, 4, pdo_receive::Mnemonic), "Receive PDO 4");
+    EXPECT_EQ(cell(*form, 4, 0), "4");
+
+    select(3, 1, 3, 1);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(*form, 3, 1), "0x0201");
+    EXPECT_EQ(cell(*form, 3, pdo_receive::Mnemonic), "Receive PDO 1");
+    EXPECT_EQ(cell(*form, 4, pdo_receive::TimeOut), "1000");  // hidden: not pasted into
+    EXPECT_EQ(view.model()->data(at(*form, 4, 1)).toString(), q("0x0202"));
+    EXPECT_TRUE(messages.messages.empty());
+
+    select(16, 2, 16, 2);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(*form, 16, 2), "0x0201");
+    EXPECT_EQ(cell(*form, 16, pdo_receive::Mnemonic), "8");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "Warning! The pasted text did not fit into the table and was cut: 1 / 1");
+}
+
+TEST_F(TableFormTest, HeaderDividerDoubleClick_FitsColumnOnlyWithTheSetting) {
+    ASSERT_TRUE(testing::write_full_table(node_guard_table(), ws.Project_Files.File_NodeGuard));
+    auto form = open_form<TFNodeGuard>();
+    QHeaderView& header = *form->grid_view().horizontalHeader();
+    const int column = node_guard::Mnemonic;
+    const QPoint divider(header.sectionViewportPosition(column) + header.sectionSize(column) - 1,
+                         header.height() / 2);
+
+    ws.Software_Settings.Double_Click_Auto_Size = false;
+    QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, divider);
+    EXPECT_EQ(header.sectionSize(column), 275);
+
+    ws.Software_Settings.Double_Click_Auto_Size = true;
+    QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, divider);
+    EXPECT_LT(header.sectionSize(column), 275);
+}
+
+// Every form with a full document: sizes, button band, columns that fit the
+// window and a model that keeps Qt's rules.
+TEST_F(TableFormTest, FullDocuments_LayoutAsSpecifiedAndModelSound) {
+    write_device_type(1);
+    struct Case {
+        std::function<std::unique_ptr<TableForm>()> open;
+        const TableDescription& table;
+        QSize client;
+    };
+    const Case cases[] = {
+        {[&] { return open_form<TFSDOClient>(); }, sdo_client_table(), {800, 337}},
+        {[&] { return open_form<TFSDOServer>(); }, sdo_server_table(), {800, 337}},
+        {[&] { return open_form<TFNodeGuard>(); }, node_guard_table(), {700, 337}},
+        {[&] { return open_form<TFEMCYAccess>(); }, emcy_access_table(), {700, 337}},
+        {[&] { return open_form<TFPDOReceive>(); }, pdo_receive_table(), {700, 337}},
+        {[&] { return open_form<TFPDOTransmit>(); }, pdo_transmit_table(), {700, 337}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.document->file);
+        ASSERT_TRUE(testing::write_full_table(c.table, ws.Project_Dir / c.table.document->file));
+        std::unique_ptr<TableForm> form = c.open();
+        QApplication::processEvents();
+
+        EXPECT_EQ(form->size(), c.client);
+        EXPECT_EQ(form->editor().grid().used_rows(), c.table.rows);
+        EXPECT_FALSE(form->grid_view().horizontalScrollBar()->isVisible());
+        int left = 16;
+        for (const char* name : {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow"}) {
+            const QPushButton& b = button(*form, name);
+            EXPECT_EQ(b.size(), QSize(110, 28)) << name;
+            EXPECT_EQ(b.mapTo(form.get(), QPoint(0, 0)).x(), left) << name;
+            left += 110 + 8;
+        }
+        EXPECT_EQ(form->grid_view().model()->headerData(0, Qt::Horizontal).toString(), q("N"));
+        QAbstractItemModelTester tester(form->grid_view().model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        form->grid_view().setCurrentIndex(at(*form, c.table.rows, 1));
+        button(*form, "Btn_InsRow").click();
+        form->hide();
+        form->show();
+        EXPECT_TRUE(messages.messages.empty());
+    }
+}
+
+}  // namespace
+}  // namespace plexor::editors
