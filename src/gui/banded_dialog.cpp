@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/product.h"
@@ -87,6 +88,18 @@ void BandedDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         Btn_Cancel_->click();
+        return;
+    }
+    // Enter on a focused button that lets the key pass (not auto-default, or
+    // a tool button) presses that button, not the default one.
+    const bool enter = event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return;
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+    if (enter && focused != nullptr &&
+        (qobject_cast<QPushButton*>(focused) != nullptr ||
+         qobject_cast<QToolButton*>(focused) != nullptr) &&
+        focused->isVisible() && focused->isEnabled()) {
+        event->accept();
+        focused->click();
         return;
     }
     ModalForm::keyPressEvent(event);

@@ -142,22 +142,35 @@ TEST_F(KeyboardTest, EveryDialog_EnterPressesOkEscapeCancels) {
     }
 }
 
-TEST_F(KeyboardTest, FocusedCancel_EnterPressesCancelNotOk) {
+TEST_F(KeyboardTest, FocusedButton_EnterPressesItNotOk) {
+    make_configuration("P", 1);
     TFPlexoreFirmWare& main = start_active();
-    QDialog& dialog = *main.form<TFNew_Project>();
-    auto* ok = dialog.findChild<QPushButton*>(q("Btn_OK"));
-    auto* cancel = dialog.findChild<QPushButton*>(q("Btn_Cancel"));
-    QSignalSpy ok_pressed(ok, &QAbstractButton::clicked);
-    QSignalSpy cancel_pressed(cancel, &QAbstractButton::clicked);
-    dialog.show();
-    QApplication::processEvents();
+    open_through_dialog("P");
+    const struct {
+        QDialog* dialog;
+        const char* focused;
+    } cases[] = {
+        {main.form<TFNew_Project>(), "Btn_Cancel"},
+        {main.form<editors::TFNodeGuard>(), "Btn_InsRow"},  // not auto-default
+        {main.form<editors::TFNodeGuard>(), "Btn_Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focused);
+        auto* ok = c.dialog->findChild<QPushButton*>(q("Btn_OK"));
+        auto* focused = c.dialog->findChild<QPushButton*>(q(c.focused));
+        ASSERT_NE(focused, nullptr);
+        QSignalSpy ok_pressed(ok, &QAbstractButton::clicked);
+        QSignalSpy focused_pressed(focused, &QAbstractButton::clicked);
+        c.dialog->show();
+        QApplication::processEvents();
 
-    cancel->setFocus();
-    press(dialog, Qt::Key_Return);
+        focused->setFocus();
+        press(*c.dialog, Qt::Key_Return);
 
-    EXPECT_EQ(cancel_pressed.count(), 1);
-    EXPECT_EQ(ok_pressed.count(), 0);
-    dialog.hide();
+        EXPECT_EQ(focused_pressed.count(), 1);
+        EXPECT_EQ(ok_pressed.count(), 0);
+        c.dialog->hide();
+    }
 }
 
 TEST_F(KeyboardTest, NewConfiguration_EnterInTheNameCreatesItOnce) {

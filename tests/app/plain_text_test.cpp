@@ -13,9 +13,11 @@
 
 #include "app/new_project_form.h"
 #include "app/open_conf_form.h"
+#include "editors/forms/node_guard_form.h"
 #include "editors/forms/par_gen_form.h"
 #include "gui/qt_message_sink.h"
 #include "main_window_fixture.h"
+#include "update/forms/boot_ser_form.h"
 
 namespace plexor::app::testing {
 namespace {
@@ -55,7 +57,9 @@ class PlainTextTest : public MainWindowTest {
                    "STR0102 = <i>Name</i> & co\n"
                    "STR0103 = O&K\n"
                    "STR0108 = <u>type</u> here\n"
-                   "STR0205 = <i>list</i> of all\n");
+                   "STR0205 = <i>list</i> of all\n"
+                   "STR1305 = <b>Insert</b> & Row\n"
+                   "STR1502 = <i>first</i> & step\n");
         write_text(exe_dir / "Plexor.xml",
                    "<Conf_Settings><lastlang><language>Markup</language></lastlang>"
                    "</Conf_Settings>");
@@ -68,6 +72,8 @@ TEST_F(PlainTextTest, MarkupAndAmpersands_ShownLiterally) {
     TFPlexoreFirmWare& main = start();
     open_through_dialog("<b>x & y");
     QDialog& create = *main.form<TFNew_Project>();
+    QDialog& guarding = *main.form<editors::TFNodeGuard>();
+    QDialog& serial = *main.form<update::TFBootSer>();
 
     const struct {
         QLabel* label;
@@ -76,6 +82,7 @@ TEST_F(PlainTextTest, MarkupAndAmpersands_ShownLiterally) {
         {&label("L_Step_1"), "<i>Step</i> 1 & 2"},
         {&label("L_Name_Conf_L2"), "<b>x & y"},
         {&child<QLabel>(create, "Label1"), "<i>Name</i> & co"},
+        {&child<QLabel>(serial, "L_Steps1"), "<i>first</i> & step"},
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.text);
@@ -89,6 +96,7 @@ TEST_F(PlainTextTest, MarkupAndAmpersands_ShownLiterally) {
     } buttons[] = {
         {&button("Btn_New"), "<b>New</b> & more"},
         {&child<QAbstractButton>(create, "Btn_OK"), "O&K"},
+        {&child<QAbstractButton>(guarding, "Btn_InsRow"), "<b>Insert</b> & Row"},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.caption);

@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     if (const auto shipped = plexor::workspace::shipped_language_dir(
             QCoreApplication::applicationDirPath().toStdString()))
         plexor::language::set_shipped_language_dir(*shipped);
+    fs::create_directories(exe_dir / "LANGUAGE");
     for (const char* more : {"Dansk", "Espanol", "Francais", "Nederlands", "Polski"})
         (void)plexor::write_file_atomically(exe_dir / "LANGUAGE" / (std::string(more) + ".lng"),
                                             "");
