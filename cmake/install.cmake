@@ -34,5 +34,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # browser is opened through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, qt6-wayland")
+# The reachability check falls back on ping without an ICMP socket of its own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, iputils-ping, qt6-wayland")
 include(CPack)
