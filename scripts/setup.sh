@@ -8,6 +8,7 @@ packages=(
   libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  dpkg-dev file
 )
 
 missing=()

@@ -7,6 +7,8 @@
 #include "common/product.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
+#include "gui/link_label.h"
+#include "gui/plain_text.h"
 #include "options/maker_web.h"
 
 namespace plexor::app {
@@ -14,8 +16,8 @@ namespace plexor::app {
 namespace {
 
 QLabel* place_label(QWidget* parent, const char* name, const QString& text, int left, int top) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromUtf8(name));
+    QLabel* label = gui::plain_label(parent, name);
+    label->setText(text);
     label->move(left, top);
     label->adjustSize();
     return label;
@@ -29,8 +31,13 @@ TFAbout::TFAbout(const gui::FormContext& context) : ModalForm(context.parent) {
     setWindowTitle(QString::fromUtf8("About..."));
     setFixedSize(406, 148);
 
-    auto* logo = new QLabel(this);
-    logo->setObjectName(QString::fromUtf8("Image2"));
+    platform::UrlOpener& browser = context.services.browser;
+    const auto open_home_page = [&browser] { browser.open(options::home_page_url()); };
+
+    // The logo opens the home page too; the keyboard reaches it through the
+    // address below, so the picture stays out of the Tab order.
+    auto* logo = new gui::LinkLabel(this, "Image2", open_home_page);
+    logo->setFocusPolicy(Qt::NoFocus);
     logo->setGeometry(12, 12, 81, 81);
     logo->setPixmap(gui::logo_picture(81));
 
@@ -45,22 +52,25 @@ TFAbout::TFAbout(const gui::FormContext& context) : ModalForm(context.parent) {
     place_label(this, "Label8", QString::fromUtf8("Document Code :"), 112, 92);
     place_label(this, "Label12", QString::fromUtf8("MN48213"), 220, 92);
 
-    const QString address = gui::product_text(Maker_Web_Host);
-    QLabel* web = place_label(this, "Label4",
-                              QString::fromUtf8("<a href=\"%1\">%2</a>")
-                                  .arg(QString::fromStdString(options::home_page_url()), address),
-                              12, 118);
-    web->setCursor(Qt::PointingHandCursor);
-    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(web, &QLabel::linkActivated, this,
-            [&browser = context.services.browser](const QString& url) {
-                browser.open(url.toStdString());
-            });
+    auto* web = new gui::LinkLabel(this, "Label4", open_home_page);
+    web->setText(gui::product_text(Maker_Web_Host));
+    web->move(12, 118);
+    web->adjustSize();
 
     auto* ok = new QPushButton(QString::fromUtf8("OK"), this);
     ok->setObjectName(QString::fromUtf8("LbButton1"));
     ok->setGeometry(316, 110, 78, 28);
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(ok, web);
+    ok_ = ok;
+}
+
+void TFAbout::showEvent(QShowEvent* event) {
+    ModalForm::showEvent(event);
+    // OK has the keyboard, so that Enter closes the box rather than following
+    // the link.
+    ok_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace plexor::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPushButton>
+
 #include "gui/modal_form.h"
 
 namespace plexor::app {
@@ -11,6 +13,12 @@ class TFAbout final : public gui::ModalForm {
     explicit TFAbout(const gui::FormContext& context);
     // Its texts are fixed: a language switch leaves them as they are.
     void Set_Lang() override {}
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QPushButton* ok_ = nullptr;
 };
 
 }  // namespace plexor::app

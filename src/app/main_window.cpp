@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
@@ -15,6 +16,9 @@
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
+#include "gui/link_label.h"
+#include "gui/plain_text.h"
+#include "gui/rule_line.h"
 #include "options/maker_web.h"
 
 namespace plexor::app {
@@ -72,10 +76,16 @@ QString name_of(std::string_view name) {
 }
 
 QLabel* place_label(QWidget* parent, const char* name, int left, int top) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(name));
+    QLabel* label = gui::plain_label(parent, name);
     label->move(left, top);
     return label;
+}
+
+bool is_enter(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Enter || key == Qt::Key_Return;
 }
 
 void set_label_text(QLabel& label, const QString& text) {
@@ -85,13 +95,13 @@ void set_label_text(QLabel& label, const QString& text) {
 
 }  // namespace
 
-TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesystem::path& exe_dir,
+TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesystem::path& root,
                                      gui::GuiServices services)
     : QWidget(nullptr), ws_(ws), services_(services) {
     ws_.Lang_Table.clear();
     create_controls();
 
-    workspace::start_up(ws_, exe_dir);
+    root_problem_ = workspace::start_up(ws_, root);
     apply_update_timer();
     setWindowTitle(product_text(Main_Title));
     set_label_text(*L_SW_Code_, product_text(SW_Code));
@@ -117,7 +127,8 @@ void TFPlexoreFirmWare::create_controls() {
     gui::style_bold_grey(*L_SW_Desc_);
     LL_Update_ = place_label(this, "LL_Update", 208, 19);
     LL_Update_->setTextFormat(Qt::RichText);
-    LL_Update_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // The keyboard reaches the link too (Tab, then Enter) while it is shown.
+    LL_Update_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LL_Update_->hide();
     connect(LL_Update_, &QLabel::linkActivated, this,
             [this](const QString& url) { services_.browser.open(url.toStdString()); });
@@ -129,6 +140,9 @@ void TFPlexoreFirmWare::create_controls() {
         button->setIcon(place.icon());
         button->setIconSize(QSize(36, 36));
         button->setAutoRaise(true);
+        // A tool button ignores Enter; the user expects it to act like the
+        // other buttons.
+        button->installEventFilter(this);
         buttons_[static_cast<std::size_t>(place.button)] = button;
     }
 
@@ -160,7 +174,9 @@ void TFPlexoreFirmWare::create_controls() {
         auto* button = new QPushButton(this);
         button->setObjectName(name_of(button_name(place.button)));
         button->setGeometry(place.left, place.top, kStepButtonWidth, kStepButtonHeight);
-        button->setAutoDefault(false);
+        // Enter presses the focused step button (outside a dialog a push
+        // button takes Enter only when it is auto-default).
+        button->setAutoDefault(true);
         buttons_[static_cast<std::size_t>(place.button)] = button;
     }
     Btn_Update_USB_ = new QPushButton(this);
@@ -173,30 +189,20 @@ void TFPlexoreFirmWare::create_controls() {
     }
 
     // L_Quenlix stands level with L_Step_9.
-    L_Quenlix_ = place_label(this, "L_Quenlix", 565, L_Step_[8]->y());
-    const QString address = product_text(Maker_Web_Host);
-    set_label_text(*L_Quenlix_, address);
-    L_Quenlix_->setCursor(Qt::PointingHandCursor);
-    QPalette link = L_Quenlix_->palette();
-    link.setColor(QPalette::WindowText, link.color(QPalette::Link));
-    L_Quenlix_->setPalette(link);
-    QFont link_font = L_Quenlix_->font();
-    link_font.setUnderline(true);
-    L_Quenlix_->setFont(link_font);
-    L_Quenlix_->adjustSize();
+    L_Quenlix_ = new gui::LinkLabel(this, "L_Quenlix", [this] { L_QuenlixClick(); });
+    L_Quenlix_->move(565, L_Step_[8]->y());
+    set_label_text(*L_Quenlix_, product_text(Maker_Web_Host));
     // The host is set when the program is built; one longer than the window
     // leaves room for moves left instead of being cut off.
     L_Quenlix_->move(std::min(L_Quenlix_->x(), kClientWidth - L_Quenlix_->width()),
                      L_Quenlix_->y());
-    L_Quenlix_->installEventFilter(this);
 
-    auto* shape1 = new QFrame(this);
-    shape1->setObjectName(QString::fromUtf8("Shape1"));
-    shape1->setFrameStyle(QFrame::HLine | QFrame::Plain);
-    shape1->setGeometry(10, kCreateBinTop + 51, 674, 1);
-    QPalette rule = shape1->palette();
-    rule.setColor(QPalette::WindowText, QColor(0xa0, 0xa0, 0xa0));
-    shape1->setPalette(rule);
+    // The rule 51 below the top of Btn_CreateBin, drawn through the middle
+    // of a widget three pixels high.
+    auto* shape1 = new gui::RuleLine(this, "Shape1", QColor(0xa0, 0xa0, 0xa0));
+    shape1->setGeometry(10, kCreateBinTop + 51 - 1, 674, 3);
+
+    set_tab_order();
 
     Timer_Update_ = new QTimer(this);
     Timer_Update_->setObjectName(QString::fromUtf8("Timer_Update"));
@@ -204,6 +210,20 @@ void TFPlexoreFirmWare::create_controls() {
     connect(Timer_Update_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
 
     setFixedSize(kClientWidth, kCreateBinTop + 152);
+}
+
+void TFPlexoreFirmWare::set_tab_order() {
+    // The steps from top to bottom, the home page link beside Step 9, then
+    // the title band: the update link (while shown) and the image buttons.
+    std::vector<QWidget*> chain;
+    for (const StepButtonPlace& place : kStepButtons)
+        chain.push_back(buttons_[static_cast<std::size_t>(place.button)]);
+    chain.push_back(L_Quenlix_);
+    chain.push_back(LL_Update_);
+    for (const ImageButtonPlace& place : kImageButtons)
+        chain.push_back(buttons_[static_cast<std::size_t>(place.button)]);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 QString TFPlexoreFirmWare::text(int slot) const {
@@ -217,12 +237,13 @@ void TFPlexoreFirmWare::Set_Lang() {
     }
     set_label_text(*L_Step_[8], text(21));
     for (const ImageButtonPlace& place : kImageButtons) {
-        buttons_[static_cast<std::size_t>(place.button)]->setToolTip(text(place.hint_slot));
+        gui::set_hint(*buttons_[static_cast<std::size_t>(place.button)], text(place.hint_slot));
     }
     for (const StepButtonPlace& place : kStepButtons) {
-        buttons_[static_cast<std::size_t>(place.button)]->setText(text(place.caption_slot));
+        gui::set_caption(*buttons_[static_cast<std::size_t>(place.button)],
+                         text(place.caption_slot));
     }
-    Btn_Update_USB_->setText(text(kUnshownCaptionSlot));
+    gui::set_caption(*Btn_Update_USB_, text(kUnshownCaptionSlot));
     // The configuration lines and the update link keep their text until they
     // are set again.
 }
@@ -290,6 +311,11 @@ void TFPlexoreFirmWare::showEvent(QShowEvent* event) {
     }
     workspace::CheckHardwareVersion(ws_);
     HardwareChange();
+    buttons_[static_cast<std::size_t>(MainButton::New)]->setFocus(Qt::OtherFocusReason);
+    if (root_problem_) {
+        // Once the window stands, so that the message stands over it.
+        QTimer::singleShot(0, this, [this] { services_.messages.show(*root_problem_); });
+    }
 }
 
 void TFPlexoreFirmWare::closeEvent(QCloseEvent* event) {
@@ -310,10 +336,11 @@ void TFPlexoreFirmWare::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool TFPlexoreFirmWare::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == L_Quenlix_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        L_QuenlixClick();
-        return true;
+    if (is_enter(*event)) {
+        if (auto* button = qobject_cast<QToolButton*>(watched)) {
+            button->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -378,7 +405,8 @@ void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
 
 void TFPlexoreFirmWare::save_settings() {
     const WriteResult saved = workspace::Save_Setting(ws_);
-    if (!saved.ok)
+    // A root reported unusable at start-up has been told once already.
+    if (!saved.ok && !root_problem_)
         services_.messages.show(error_message(Message::kNoSlot, saved.reason));
 }
 

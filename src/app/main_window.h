@@ -21,11 +21,12 @@
 namespace plexor::app {
 
 // The main window: identity, the active configuration and the numbered
-// steps. Creating it runs the workspace start-up in `exe_dir` and then
-// creates the other forms.
+// steps. Creating it runs the workspace start-up in the workspace root `root`
+// and then creates the other forms. A root that cannot be used is reported
+// once, when the window is first shown.
 class TFPlexoreFirmWare final : public QWidget {
   public:
-    TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesystem::path& exe_dir,
+    TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesystem::path& root,
                       gui::GuiServices services);
     ~TFPlexoreFirmWare() override;
 
@@ -57,6 +58,7 @@ class TFPlexoreFirmWare final : public QWidget {
 
   private:
     void create_controls();
+    void set_tab_order();
     void show_configuration_lines();
     void apply_update_timer();
     // Shows the form that `button` opens (Update Device: the one for
@@ -76,6 +78,7 @@ class TFPlexoreFirmWare final : public QWidget {
     workspace::Workspace& ws_;
     gui::GuiServices services_;
     bool shown_once_ = false;
+    std::optional<Message> root_problem_;
 
     QLabel* L_SW_Code_ = nullptr;
     QLabel* L_SW_Desc_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "gui/plain_text.h"
+
 namespace plexor::app {
 
 namespace {
@@ -16,16 +18,17 @@ TFNew_Project::TFNew_Project(const gui::FormContext& context)
     auto* layout = new QVBoxLayout(&body());
     layout->setContentsMargins(16, 6, 16, 0);
     layout->setSpacing(4);
-    Label1_ = new QLabel(&body());
-    Label1_->setObjectName(QString::fromUtf8("Label1"));
+    Label1_ = gui::plain_label(&body(), "Label1");
     E_New_Proj_ = new QLineEdit(&body());
     E_New_Proj_->setObjectName(QString::fromUtf8("E_New_Proj"));
     layout->addWidget(Label1_);
     layout->addWidget(E_New_Proj_);
     layout->addStretch(1);
 
+    // Enter in the name field reaches the dialog and presses OK, its default
+    // button (answering returnPressed as well would create the folder and
+    // then refuse it as existing).
     connect(&ok_button(), &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-    connect(E_New_Proj_, &QLineEdit::returnPressed, this, [this] { Btn_OKClick(); });
     Set_Lang();
 }
 
@@ -33,11 +36,11 @@ void TFNew_Project::Set_Lang() {
     setWindowTitle(text(kBlock + 0));
     sw_desc().setText(text(kBlock + 1));
     Label1_->setText(text(kBlock + 2));
-    ok_button().setText(text(kBlock + 3));
-    cancel_button().setText(text(kBlock + 4));
-    E_New_Proj_->setToolTip(text(kBlock + 8));
-    ok_button().setToolTip(text(kBlock + 9));
-    cancel_button().setToolTip(text(kBlock + 10));
+    gui::set_caption(ok_button(), text(kBlock + 3));
+    gui::set_caption(cancel_button(), text(kBlock + 4));
+    gui::set_hint(*E_New_Proj_, text(kBlock + 8));
+    gui::set_hint(ok_button(), text(kBlock + 9));
+    gui::set_hint(cancel_button(), text(kBlock + 10));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

@@ -9,7 +9,8 @@
 namespace plexor::app {
 
 // Asks for the name of a new configuration and creates it on OK (or Enter
-// in the name field); a refused name is reported and the dialog stays open.
+// in the name field, which presses OK); a refused name is reported and the
+// dialog stays open.
 class TFNew_Project final : public gui::BandedDialog {
   public:
     explicit TFNew_Project(const gui::FormContext& context);

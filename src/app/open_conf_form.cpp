@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "gui/plain_text.h"
+
 namespace plexor::app {
 
 namespace {
@@ -13,8 +15,7 @@ TFOpenConf::TFOpenConf(const gui::FormContext& context)
     auto* layout = new QVBoxLayout(&body());
     layout->setContentsMargins(16, 6, 16, 0);
     layout->setSpacing(4);
-    Label1_ = new QLabel(&body());
-    Label1_->setObjectName(QString::fromUtf8("Label1"));
+    Label1_ = gui::plain_label(&body(), "Label1");
     ListBox1_ = new QListWidget(&body());
     ListBox1_->setObjectName(QString::fromUtf8("ListBox1"));
     ListBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -30,6 +31,12 @@ TFOpenConf::TFOpenConf(const gui::FormContext& context)
             Name_Conf_ = selected.front()->text().toStdString();
         }
     });
+    // Enter on an entry reaches the dialog and presses OK, its default
+    // button; a double click on an entry chooses it and opens it.
+    connect(ListBox1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        Name_Conf_ = item->text().toStdString();
+        Btn_OKClick();
+    });
     connect(&ok_button(), &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     Set_Lang();
 }
@@ -38,11 +45,11 @@ void TFOpenConf::Set_Lang() {
     setWindowTitle(text(kBlock + 0));
     sw_desc().setText(text(kBlock + 1));
     Label1_->setText(text(kBlock + 2));
-    ok_button().setText(text(kBlock + 3));
-    cancel_button().setText(text(kBlock + 4));
-    ListBox1_->setToolTip(text(kBlock + 5));
-    ok_button().setToolTip(text(kBlock + 6));
-    cancel_button().setToolTip(text(kBlock + 7));
+    gui::set_caption(ok_button(), text(kBlock + 3));
+    gui::set_caption(cancel_button(), text(kBlock + 4));
+    gui::set_hint(*ListBox1_, text(kBlock + 5));
+    gui::set_hint(ok_button(), text(kBlock + 6));
+    gui::set_hint(cancel_button(), text(kBlock + 7));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
@@ -66,6 +73,8 @@ void TFOpenConf::fill_list() {
         ListBox1_->setCurrentRow(static_cast<int>(*index));
         Name_Conf_ = names[*index];
     }
+    // The list has the keyboard: arrows choose, Enter opens.
+    ListBox1_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace plexor::app

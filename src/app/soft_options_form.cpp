@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "gui/plain_text.h"
 #include "language/lang_table.h"
 #include "options/maker_web.h"
 
@@ -90,8 +91,7 @@ void TFSoftOptions::create_language_page() {
     page->setContentsMargins(12, 8, 12, 8);
     page->setSpacing(6);
 
-    L_Sel_Lang_ = new QLabel(TS_Language_);
-    L_Sel_Lang_->setObjectName(QString::fromUtf8("L_Sel_Lang"));
+    L_Sel_Lang_ = gui::plain_label(TS_Language_, "L_Sel_Lang");
     QFont bold = L_Sel_Lang_->font();
     bold.setBold(true);
     L_Sel_Lang_->setFont(bold);
@@ -107,7 +107,7 @@ void TFSoftOptions::create_language_page() {
         picture->setObjectName(name_of("I_L" + number));
         picture->setFixedSize(kFlagSize, kFlagSize);
         picture->setAlignment(Qt::AlignCenter);
-        auto* label = new QLabel(TS_Language_);
+        QLabel* label = gui::plain_label(TS_Language_);  // a file's name, shown as it is
         label->setObjectName(name_of("L_L" + number));
         for (QLabel* clickable : {picture, label}) {
             clickable->setCursor(Qt::PointingHandCursor);
@@ -130,8 +130,7 @@ void TFSoftOptions::create_language_page() {
     auto* paging = new QHBoxLayout;
     Btn_Prev_ = new QPushButton(TS_Language_);
     Btn_Prev_->setObjectName(QString::fromUtf8("Btn_Prev"));
-    L_Page_Lang_ = new QLabel(TS_Language_);
-    L_Page_Lang_->setObjectName(QString::fromUtf8("L_Page_Lang"));
+    L_Page_Lang_ = gui::plain_label(TS_Language_, "L_Page_Lang");
     L_Page_Lang_->setAlignment(Qt::AlignCenter);
     Btn_Next_ = new QPushButton(TS_Language_);
     Btn_Next_->setObjectName(QString::fromUtf8("Btn_Next"));
@@ -210,20 +209,23 @@ void TFSoftOptions::set_language_switch(std::function<void()> change_language) {
 void TFSoftOptions::Set_Lang() {
     setWindowTitle(text(kCaption));
     sw_desc().setText(text(kDescription));
-    PC_Options_->setTabText(PC_Options_->indexOf(TS_Language_), text(kLanguageTab));
-    PC_Options_->setTabText(PC_Options_->indexOf(TS_Con_Options_), text(kConnectionTab));
-    PC_Options_->setTabText(PC_Options_->indexOf(TS_Soft_Settings_), text(kSettingsTab));
+    PC_Options_->setTabText(PC_Options_->indexOf(TS_Language_),
+                            gui::literal_caption(text(kLanguageTab)));
+    PC_Options_->setTabText(PC_Options_->indexOf(TS_Con_Options_),
+                            gui::literal_caption(text(kConnectionTab)));
+    PC_Options_->setTabText(PC_Options_->indexOf(TS_Soft_Settings_),
+                            gui::literal_caption(text(kSettingsTab)));
     L_Sel_Lang_->setText(text(kSelectedLanguage));
     L_Page_Lang_->setText(text(kPage) + QString::number(1) + text(kPageOf) + QString::number(1));
-    Btn_Prev_->setText(text(kPrevious));
-    Btn_Next_->setText(text(kNext));
-    CB_En_Con_->setText(text(kEnableInternet));
-    CB_Update_->setText(text(kCheckAtStart));
-    Btn_Check_Update_->setText(text(kCheckNow));
-    ok_button().setText(text(kOk));
-    cancel_button().setText(text(kCancel));
-    CB_Soft_Set_Jump_Table_->setText(text(kJumpTable));
-    CB_DoubleClick_Auto_Size_->setText(text(kAutoSize));
+    gui::set_caption(*Btn_Prev_, text(kPrevious));
+    gui::set_caption(*Btn_Next_, text(kNext));
+    gui::set_caption(*CB_En_Con_, text(kEnableInternet));
+    gui::set_caption(*CB_Update_, text(kCheckAtStart));
+    gui::set_caption(*Btn_Check_Update_, text(kCheckNow));
+    gui::set_caption(ok_button(), text(kOk));
+    gui::set_caption(cancel_button(), text(kCancel));
+    gui::set_caption(*CB_Soft_Set_Jump_Table_, text(kJumpTable));
+    gui::set_caption(*CB_DoubleClick_Auto_Size_, text(kAutoSize));
 }
 
 void TFSoftOptions::showEvent(QShowEvent* event) {

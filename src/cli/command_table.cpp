@@ -7,21 +7,23 @@
 namespace plexor::cli {
 namespace {
 
-int run_version(std::span<const std::string>, std::ostream& out, std::ostream&) {
+int run_version(std::span<const std::string>, std::ostream& out, std::ostream&,
+                const WorkspaceChoice&) {
     out << "plexor-cli " << SW_Code << " " << SW_Version << "\n";
     return kSuccess;
 }
 
-int run_help(std::span<const std::string>, std::ostream& out, std::ostream&) {
+int run_help(std::span<const std::string>, std::ostream& out, std::ostream&,
+             const WorkspaceChoice&) {
     print_help(out);
     return kSuccess;
 }
 
 // Every command, in the order --help lists them.
 constexpr std::array kCommands{
-    Command{"compile", "PROJECT_DIR", "write the four device images into PROJECT_DIR/bin",
+    Command{"compile", "PROJECT", "write the four device images into the configuration's bin",
             run_compile_command},
-    Command{"eds", "PROJECT_DIR OUTPUT.eds [--timestamp YYYY-MM-DDTHH:MM]",
+    Command{"eds", "PROJECT OUTPUT.eds [--timestamp YYYY-MM-DDTHH:MM]",
             "write the configuration's EDS file", run_eds_command},
     Command{"--version", "", "print the version", run_version},
     Command{"--help", "", "print this text", run_help},
@@ -56,7 +58,7 @@ void print_usage(const Command& command, std::ostream& out) {
 }
 
 void print_help(std::ostream& out) {
-    out << "Usage: plexor-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    out << "Usage: plexor-cli [--workspace DIR] COMMAND [ARGUMENTS]\n\nCommands:\n";
     for (const Command& command : kCommands) {
         const std::string call = call_of(command);
         out << "  " << call;
@@ -67,7 +69,10 @@ void print_help(std::ostream& out) {
         }
         out << command.summary << "\n";
     }
-    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong usage.\n";
+    out << "\nPROJECT is a configuration's folder when it holds a \"/\" (./Line1), else the\n"
+           "name of a configuration in the workspace: --workspace DIR, else $PLEXOR_HOME,\n"
+           "else $XDG_DATA_HOME/plexor, else ~/.local/share/plexor.\n"
+           "\nExit codes: 0 success, 1 the operation failed, 2 wrong usage.\n";
 }
 
 }  // namespace plexor::cli

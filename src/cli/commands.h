@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "workspace/workspace_root.h"
 
 namespace plexor::cli {
 
@@ -13,10 +16,17 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kFailed = 1;  // the operation failed
 inline constexpr int kWrongUsage = 2;
 
+// Where a configuration named by its name is looked for: the workspace root
+// of --workspace DIR, else of the environment (as the configurator chooses it).
+struct WorkspaceChoice {
+    std::optional<std::filesystem::path> option;
+    workspace::EnvironmentLookup environment;
+};
+
 // A command takes the arguments after its name and returns its exit code.
 // On wrong usage it may say what was wrong; the caller then adds the usage.
 using CommandHandler = int (*)(std::span<const std::string> args, std::ostream& out,
-                               std::ostream& err);
+                               std::ostream& err, const WorkspaceChoice& workspace);
 
 struct Command {
     std::string_view name;
@@ -33,13 +43,19 @@ void print_usage(const Command& command, std::ostream& out);
 // The text of --help: every command with its summary, and the exit codes.
 void print_help(std::ostream& out);
 
-// False, after saying so on `err` behind `prefix`, when `project_dir` is no
-// folder: the readers take a missing document for an empty one, so a mistyped
-// folder would otherwise give the output of an empty configuration.
-bool check_configuration_folder(const std::filesystem::path& project_dir, std::string_view prefix,
-                                std::ostream& err);
+// The folder of the configuration that `project` names: a path when it holds
+// a "/" (or is "." or ".."), else the name of a configuration in the
+// workspace's PROJECTS. Nothing, after saying so on `err` behind `prefix`,
+// when that is no folder: the readers take a missing document for an empty
+// one, so a mistyped name would otherwise give the output of an empty
+// configuration.
+std::optional<std::filesystem::path> find_configuration(std::string_view project,
+                                                        const WorkspaceChoice& workspace,
+                                                        std::string_view prefix, std::ostream& err);
 
-int run_compile_command(std::span<const std::string> args, std::ostream& out, std::ostream& err);
-int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int run_compile_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                        const WorkspaceChoice& workspace);
+int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                    const WorkspaceChoice& workspace);
 
 }  // namespace plexor::cli

@@ -24,14 +24,16 @@ class StreamSink final : public MessageSink {
 
 }  // namespace
 
-int run_compile_command(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+int run_compile_command(std::span<const std::string> args, std::ostream&, std::ostream& err,
+                        const WorkspaceChoice& workspace) {
     if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {
         return kWrongUsage;
     }
-    const std::filesystem::path project_dir = args[0];
-    if (!check_configuration_folder(project_dir, "plexor-cli: ", err)) {
+    const auto found = find_configuration(args[0], workspace, "plexor-cli: ", err);
+    if (!found) {
         return kFailed;
     }
+    const std::filesystem::path& project_dir = *found;
 
     compiler::ProjectCompiler compiler;
     StreamSink sink(err);

@@ -1,15 +1,32 @@
 #include "cli/commands.h"
+#include "workspace/workspace.h"
 
 namespace plexor::cli {
 
-bool check_configuration_folder(const std::filesystem::path& project_dir, std::string_view prefix,
-                                std::ostream& err) {
+std::optional<std::filesystem::path> find_configuration(std::string_view project,
+                                                        const WorkspaceChoice& workspace,
+                                                        std::string_view prefix,
+                                                        std::ostream& err) {
+    const std::string argument(project);
     std::error_code ec;
-    if (std::filesystem::is_directory(project_dir, ec)) {
-        return true;
+    if (!workspace::is_plain_folder_name(argument)) {
+        const std::filesystem::path folder(argument);
+        if (std::filesystem::is_directory(folder, ec))
+            return folder;
+        err << prefix << folder.string() << " is not a configuration folder\n";
+        return std::nullopt;
     }
-    err << prefix << project_dir.string() << " is not a configuration folder\n";
-    return false;
+    const auto root = workspace::choose_workspace_root(workspace.option, workspace.environment);
+    if (!root) {
+        err << prefix << "no home folder is known; give --workspace DIR or a path\n";
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = *root / "PROJECTS" / argument;
+    if (std::filesystem::is_directory(folder, ec))
+        return folder;
+    err << prefix << "there is no configuration '" << argument << "' in "
+        << (*root / "PROJECTS").string() << " (write ./" << argument << " for a folder here)\n";
+    return std::nullopt;
 }
 
 }  // namespace plexor::cli

@@ -61,7 +61,8 @@ int usage_error(std::ostream& err, std::string_view problem) {
 
 }  // namespace
 
-int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                    const WorkspaceChoice& workspace) {
     std::vector<std::string_view> positional;
     std::optional<eds::LocalTime> timestamp;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -83,13 +84,14 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
         }
     }
     if (positional.size() != 2)
-        return usage_error(err, "expects PROJECT_DIR and OUTPUT.eds");
+        return usage_error(err, "expects PROJECT and OUTPUT.eds");
 
-    const std::filesystem::path project_dir(positional[0]);
+    const auto found = find_configuration(positional[0], workspace, "plexor-cli eds: ", err);
     const std::filesystem::path target(positional[1]);
-    if (!check_configuration_folder(project_dir, "plexor-cli eds: ", err)) {
+    if (!found) {
         return kFailed;
     }
+    const std::filesystem::path& project_dir = *found;
 
     const std::int32_t device_type =
         workspace::read_device_type(project_dir / documents::kParGen.file);

@@ -4,10 +4,18 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "workspace/workspace_root.h"
 
 int main(int argc, char** argv) {
     namespace cli = plexor::cli;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const plexor::workspace::WorkspaceArguments taken =
+        plexor::workspace::take_workspace_option(std::vector<std::string>(argv + 1, argv + argc));
+    if (!taken.error.empty()) {
+        std::cerr << "plexor-cli: " << taken.error << "\n\n";
+        cli::print_help(std::cerr);
+        return cli::kWrongUsage;
+    }
+    const std::vector<std::string>& args = taken.rest;
     if (args.empty()) {
         cli::print_help(std::cerr);
         return cli::kWrongUsage;
@@ -18,8 +26,9 @@ int main(int argc, char** argv) {
         cli::print_help(std::cerr);
         return cli::kWrongUsage;
     }
-    const int exit_code =
-        command->run(std::span<const std::string>(args).subspan(1), std::cout, std::cerr);
+    const cli::WorkspaceChoice workspace{taken.workspace, plexor::workspace::process_environment};
+    const int exit_code = command->run(std::span<const std::string>(args).subspan(1), std::cout,
+                                       std::cerr, workspace);
     if (exit_code == cli::kWrongUsage) {
         cli::print_usage(*command, std::cerr);
     }

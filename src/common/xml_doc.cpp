@@ -30,10 +30,13 @@ std::string LoadedDocument::where() const {
     return s.str();
 }
 
-LoadedDocument parse_document(std::string_view text) {
+LoadedDocument parse_document(std::string_view text, BlankText blanks) {
     LoadedDocument out;
+    const unsigned options = blanks == BlankText::KeptAsValue
+                                 ? kParseOptions | pugi::parse_ws_pcdata_single
+                                 : kParseOptions;
     const pugi::xml_parse_result result =
-        out.doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
+        out.doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (result) {
         out.status = LoadStatus::Loaded;
         return out;
@@ -45,7 +48,7 @@ LoadedDocument parse_document(std::string_view text) {
     return out;
 }
 
-LoadedDocument load_document(const std::filesystem::path& path) {
+LoadedDocument load_document(const std::filesystem::path& path, BlankText blanks) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return LoadedDocument{};
@@ -56,7 +59,7 @@ LoadedDocument load_document(const std::filesystem::path& path) {
         out.parse_error = "cannot be read: " + file.reason;
         return out;
     }
-    return parse_document(file.bytes);
+    return parse_document(file.bytes, blanks);
 }
 
 pugi::xml_node document_root(const pugi::xml_document& doc) {

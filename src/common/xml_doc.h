@@ -32,10 +32,17 @@ struct LoadedDocument {
     std::string where() const;
 };
 
+// How text made only of blanks is read. It is always dropped between
+// elements, so that a root holding only line breaks has no rows; KeptAsValue
+// keeps it where it is an element's whole text, for documents whose values
+// may be blanks (a configuration named " ").
+enum class BlankText { Dropped, KeptAsValue };
+
 // Loads a document so that a declaration, comment or processing instruction
-// is a node of its own; whitespace-only text between elements is dropped.
-LoadedDocument load_document(const std::filesystem::path& path);
-LoadedDocument parse_document(std::string_view text);
+// is a node of its own.
+LoadedDocument load_document(const std::filesystem::path& path,
+                             BlankText blanks = BlankText::Dropped);
+LoadedDocument parse_document(std::string_view text, BlankText blanks = BlankText::Dropped);
 
 // The first top-level node, whatever it is: readers take it as the root
 // without checking its name (a declaration first therefore yields no values).

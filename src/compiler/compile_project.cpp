@@ -88,6 +88,10 @@ std::vector<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
             failures.push_back({bin / name, "the configuration has not been compiled"});
         return failures;
     }
+    // A configuration copied in without its bin folder still gets its images;
+    // a folder that cannot be made shows as the files' write failures.
+    if (std::error_code ec; !std::filesystem::is_directory(bin, ec))
+        std::filesystem::create_directory(bin, ec);
     for (const auto& [name, image] : files) {
         const WriteResult written = write_file_atomically(bin / name, image->image());
         if (!written.ok)

@@ -2,10 +2,14 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/product.h"
 #include "gui/form_style.h"
+#include "gui/plain_text.h"
+#include "gui/rule_line.h"
 
 namespace plexor::gui {
 
@@ -41,19 +45,17 @@ BandedDialog::BandedDialog(const workspace::Workspace& ws, QSize client, QWidget
     auto* title_layout = new QVBoxLayout(title);
     title_layout->setContentsMargins(16, 6, 16, 6);
     title_layout->setSpacing(2);
-    auto* code = new QLabel(product_text(SW_Code), title);
-    code->setObjectName(QString::fromUtf8("L_SW_Code"));
+    QLabel* code = plain_label(title, "L_SW_Code");
+    code->setText(product_text(SW_Code));
     style_code_label(*code);
-    L_SW_Desc_ = new QLabel(title);
-    L_SW_Desc_->setObjectName(QString::fromUtf8("L_SW_Desc"));
+    L_SW_Desc_ = plain_label(title, "L_SW_Desc");
     style_bold_grey(*L_SW_Desc_);
     title_layout->addWidget(code);
     title_layout->addWidget(L_SW_Desc_);
     outer->addWidget(title);
 
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
+    auto* rule = new RuleLine(this, "P_Title_Rule", QColor(0xb4, 0xb4, 0xb4));
+    rule->setFixedHeight(2);
     outer->addWidget(rule);
 
     body_ = new QWidget(this);
@@ -69,13 +71,38 @@ BandedDialog::BandedDialog(const workspace::Workspace& ws, QSize client, QWidget
     Btn_Cancel_ = new QPushButton(buttons);
     Btn_Cancel_->setObjectName(QString::fromUtf8("Btn_Cancel"));
     for (QPushButton* button : {Btn_OK_, Btn_Cancel_}) {
-        button->setAutoDefault(false);
         button->setMinimumWidth(96);
         button_layout->addWidget(button);
     }
     outer->addWidget(buttons);
+    // Enter anywhere but on another button presses OK (or Next); a focused
+    // button takes Enter itself (buttons of a dialog are auto-default).
+    Btn_OK_->setDefault(true);
 
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void BandedDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape is the Cancel button, so that a form's own Cancel (a question
+    // before changes are dropped) runs for it too.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Btn_Cancel_->click();
+        return;
+    }
+    // Enter on a focused button that lets the key pass (not auto-default, or
+    // a tool button) presses that button, not the default one.
+    const bool enter = event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return;
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+    if (enter && focused != nullptr &&
+        (qobject_cast<QPushButton*>(focused) != nullptr ||
+         qobject_cast<QToolButton*>(focused) != nullptr) &&
+        focused->isVisible() && focused->isEnabled()) {
+        event->accept();
+        focused->click();
+        return;
+    }
+    ModalForm::keyPressEvent(event);
 }
 
 QString BandedDialog::text(int slot) const {
@@ -94,8 +121,8 @@ void PlaceholderDialog::Set_Lang() {
     const int base = texts_.block * language::Lang_Block_Size;
     setWindowTitle(text(base + texts_.caption));
     sw_desc().setText(text(base + texts_.description));
-    ok_button().setText(text(base + texts_.ok));
-    cancel_button().setText(text(base + texts_.cancel));
+    set_caption(ok_button(), text(base + texts_.ok));
+    set_caption(cancel_button(), text(base + texts_.cancel));
 }
 
 }  // namespace plexor::gui

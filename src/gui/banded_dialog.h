@@ -18,6 +18,7 @@ class BandedDialog : public ModalForm {
     BandedDialog(const workspace::Workspace& ws, QSize client, QWidget* parent);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     QString text(int slot) const;
     QWidget& body() { return *body_; }
     QLabel& sw_desc() { return *L_SW_Desc_; }

@@ -87,17 +87,29 @@ QIcon refresh_icon() {
 }
 
 QPixmap logo_picture(int size) {
+    // The same drawing as the installed icon (packaging/plexor.svg).
     return draw_pixmap(size, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xee, 0xf2, 0xf6));
-        p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-        p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(20, 42), QPointF(44, 22));
+        QLinearGradient tile(0, 4, 0, 60);
+        tile.setColorAt(0, QColor(0xf8, 0xfa, 0xfc));
+        tile.setColorAt(1, QColor(0xd9, 0xe2, 0xec));
+        p.setPen(QPen(QColor(0x9f, 0xb0, 0xc2), 1.5));
+        p.setBrush(tile);
+        p.drawRoundedRect(QRectF(4, 4, 56, 56), 11, 11);
+        p.setPen(QPen(kInk, 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(19, 45), QPointF(45, 19));
         p.setPen(Qt::NoPen);
         p.setBrush(kAccent);
-        p.drawEllipse(QPointF(20, 42), 10, 10);
+        p.drawEllipse(QPointF(19, 45), 9.5, 9.5);
         p.setBrush(kInk);
-        p.drawEllipse(QPointF(44, 22), 10, 10);
+        p.drawEllipse(QPointF(45, 19), 9.5, 9.5);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(19, 45), 3.5, 3.5);
+        p.drawEllipse(QPointF(45, 19), 3.5, 3.5);
+        p.translate(32, 32);
+        p.rotate(45);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(QColor(0xe8, 0x96, 0x2e));
+        p.drawRoundedRect(QRectF(-4.5, -4.5, 9, 9), 2, 2);
     });
 }
 

@@ -8,9 +8,9 @@
 #include "common/message.h"
 #include "platform/clock.h"
 #include "platform/echo_client.h"
+#include "platform/http_client.h"
 #include "platform/process_launcher.h"
 #include "platform/serial_port_probe.h"
-#include "platform/http_client.h"
 #include "platform/url_opener.h"
 
 namespace plexor::gui {

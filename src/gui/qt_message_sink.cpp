@@ -32,6 +32,8 @@ int run_box(const Message& message, QMessageBox::StandardButtons buttons) {
     const QString title = parent ? parent->window()->windowTitle() : QString();
     QMessageBox box(icon_of(message.kind), title, QString::fromStdString(message.text), buttons,
                     parent);
+    // A name the user typed or a translated text is shown as it is.
+    box.setTextFormat(Qt::PlainText);
     return box.exec();
 }
 

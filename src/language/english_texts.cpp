@@ -17,40 +17,41 @@ constexpr std::string_view kUnused = " ";
 
 // Block 0: main window TFPlexoreFirmWare.
 constexpr std::string_view kBlock0[] = {
-    "Begin",                                               // 0
-    "Step 1",                                              // 1
-    "Step 2",                                              // 2
-    "Step 3",                                              // 3
-    "Step 4",                                              // 4
-    "Step 5",                                              // 5
-    "Step 6",                                              // 6
-    "Step 7",                                              // 7
-    "Step 8",                                              // 8
-    "None Configuration Opened ",                          // 9
-    "Use Step1 to open or create new configuration",       // 10
-    "Opened Configuration of the Converter : ",            // 11
-    "Information",                                         // 12
-    "Options",                                             // 13
-    "Close Configurator",                                  // 14
-    "New Configuration",                                   // 15
-    "Open Configuration",                                  // 16
-    "Update Device",                                       // 17
-    "Error! Project not Valid",                            // 18
-    "New Version Available. Click Here for more Details",  // 19
-    "Set Communication",                                   // 20
-    "Step 9",                                              // 21
-    "Set Client SDO",                                      // 22
-    "Set Server SDO",                                      // 23
-    "Set Emergency",                                       // 24
-    "Define Emergency",                                    // 25
-    "Set Receive PDO",                                     // 26
-    "Define PDO",                                          // 27
-    "Set Transmit PDO",                                    // 28
-    "Define PDO",                                          // 29
-    "Set Node Guarding",                                   // 30
-    "EDS File",                                            // 31
-    "Update by USB",                                       // 32
-    "Update by CAN",                                       // 33
+    "Begin",                                                               // 0
+    "Step 1",                                                              // 1
+    "Step 2",                                                              // 2
+    "Step 3",                                                              // 3
+    "Step 4",                                                              // 4
+    "Step 5",                                                              // 5
+    "Step 6",                                                              // 6
+    "Step 7",                                                              // 7
+    "Step 8",                                                              // 8
+    "None Configuration Opened ",                                          // 9
+    "Use Step1 to open or create new configuration",                       // 10
+    "Opened Configuration of the Converter : ",                            // 11
+    "Information",                                                         // 12
+    "Options",                                                             // 13
+    "Close Configurator",                                                  // 14
+    "New Configuration",                                                   // 15
+    "Open Configuration",                                                  // 16
+    "Update Device",                                                       // 17
+    "Error! Project not Valid",                                            // 18
+    "New Version Available. Click Here for more Details",                  // 19
+    "Set Communication",                                                   // 20
+    "Step 9",                                                              // 21
+    "Set Client SDO",                                                      // 22
+    "Set Server SDO",                                                      // 23
+    "Set Emergency",                                                       // 24
+    "Define Emergency",                                                    // 25
+    "Set Receive PDO",                                                     // 26
+    "Define PDO",                                                          // 27
+    "Set Transmit PDO",                                                    // 28
+    "Define PDO",                                                          // 29
+    "Set Node Guarding",                                                   // 30
+    "EDS File",                                                            // 31
+    "Update by USB",                                                       // 32
+    "Update by CAN",                                                       // 33
+    "Error! Configurations and settings cannot be kept in this folder: ",  // 34
 };
 
 // Block 1: new configuration TFNew_Project.
@@ -203,8 +204,10 @@ constexpr std::string_view kBlock5[] = {
     "!! SubIndex must be between 0 and 255",       // 524
     "!! NByte must be 1 or 2 or 4",                // 525
     "Are you sure to delete the Row number ",      // 526
-    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK will drop them: ",  // 527
-    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it is, OK replaces it: ",  // 528
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 527
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 528
     "Warning! The pasted text did not fit into the table and was cut: ",  // 529
 };
 
@@ -235,8 +238,10 @@ constexpr std::string_view kBlock6[] = {
     "!! SubIndex must be between 0 and 255",       // 622
     "!! NByte must be 1 or 2 or 4",                // 623
     "Are you sure to delete the Row number ",      // 624
-    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK will drop them: ",  // 625
-    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it is, OK replaces it: ",  // 626
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 625
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 626
     "Warning! The pasted text did not fit into the table and was cut: ",  // 627
 };
 
@@ -258,8 +263,10 @@ constexpr std::string_view kBlock7[] = {
     "!! Error Code must be between 0x0000 and 0xFFFF",  // 713
     "!! Error Register must be between 0x00 and 0xFF",  // 714
     "Are you sure to delete the Row number ",           // 715
-    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK will drop them: ",  // 716
-    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it is, OK replaces it: ",  // 717
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 716
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 717
     "Warning! The pasted text did not fit into the table and was cut: ",  // 718
 };
 
@@ -316,8 +323,10 @@ constexpr std::string_view kBlock9[] = {
     "!! Dimension must be between 1 and 8",           // 913
     "!! TimeOut must be between 0 and 100000000 ms",  // 914
     "Are you sure to delete the Row number ",         // 915
-    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK will drop them: ",  // 916
-    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it is, OK replaces it: ",  // 917
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 916
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 917
     "Warning! The pasted text did not fit into the table and was cut: ",  // 918
 };
 
@@ -379,8 +388,10 @@ constexpr std::string_view kBlock11[] = {
     "!! Address is already used ",                                   // 1119
     "!! Timer must be between 0 and 100000000 ms",                   // 1120
     "Are you sure to delete the Row number ",                        // 1121
-    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK will drop them: ",  // 1122
-    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it is, OK replaces it: ",  // 1123
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 1122
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 1123
     "Warning! The pasted text did not fit into the table and was cut: ",  // 1124
 };
 
@@ -439,8 +450,10 @@ constexpr std::string_view kBlock13[] = {
     "!! Guard Time must be between 1 and 65535 ms",      // 1313
     "!! Life Time Factor must be between 1 and 255 ms",  // 1314
     "Are you sure to delete the Row number ",            // 1315
-    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK will drop them: ",  // 1316
-    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it is, OK replaces it: ",  // 1317
+    "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
+    "will drop them: ",  // 1316
+    "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
+    "is, OK replaces it: ",                                               // 1317
     "Warning! The pasted text did not fit into the table and was cut: ",  // 1318
 };
 
@@ -499,7 +512,7 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
     kBlock8, kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
 };
 
-static_assert(std::size(kBlock0) == 34 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
+static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
               std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
               std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&

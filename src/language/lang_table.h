@@ -51,19 +51,33 @@ bool Read_Language_File(LangTable& table, const std::filesystem::path& path);
 void Load_Language(LangTable& table, const std::filesystem::path& language_dir,
                    std::string& language);
 
-// The language files of `language_dir`: regular files named "*.lng" (the
-// extension in any letter case) whose owner may write them; read-only files,
-// links, folders and special files are left out, hidden ones are listed. Names
-// keep their extension and are sorted ignoring letter case.
+// The folder of the language files the program ships (empty: none). Set once
+// at program start, before any language is loaded or listed; every function
+// below then looks there after `language_dir`, and a language found in
+// `language_dir` hides the shipped one of the same name.
+void set_shipped_language_dir(const std::filesystem::path& dir);
+const std::filesystem::path& shipped_language_dir();
+
+// The language files of `language_dir` and of the shipped folder: regular
+// files named "*.lng" (the extension in any letter case) whose owner may write
+// them; read-only files, links, folders and special files are left out, hidden
+// ones are listed. Names keep their extension and are sorted ignoring letter
+// case.
 std::vector<std::string> Create_Lang_List(const std::filesystem::path& language_dir);
 
 // The shown and stored name of a language file: its name without ".lng".
 std::string language_name(std::string_view file_name);
 
-// The file of language `name` in `language_dir`: <name>.lng, or failing that
-// a regular file <name> with the extension in another letter case.
+// The file of language `name` in `language_dir`, else in the shipped folder:
+// <name>.lng, or failing that a regular file <name> with the extension in
+// another letter case.
 std::optional<std::filesystem::path> find_language_file(const std::filesystem::path& language_dir,
                                                         std::string_view name);
+
+// The flag of language `name`: <name>.bmp, else DefaultFlag.bmp, each looked
+// for in `language_dir` and then in the shipped folder; nothing without one.
+std::optional<std::filesystem::path> find_language_picture(
+    const std::filesystem::path& language_dir, std::string_view name);
 
 // Loads language `name` for display without changing the `language` setting
 // (which changes only when the options dialog is confirmed). The caller then

@@ -19,11 +19,6 @@ int entry_count(const LanguageChoice& choice) {
     return static_cast<int>(choice.SL_Languages.size());
 }
 
-bool is_file(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
 
 int language_page_count(int entries) {
@@ -87,12 +82,8 @@ Message language_question(const language::LangTable& table, const std::string& f
 
 std::optional<std::filesystem::path> flag_picture(const std::filesystem::path& language_dir,
                                                   const std::string& name) {
-    for (const std::filesystem::path& file :
-         {language_dir / (name + ".bmp"), language_dir / "DefaultFlag.bmp"}) {
-        if (is_file(file))
-            return file;
-    }
-    return std::nullopt;
+    // The workspace's pictures first, then those shipped with the program.
+    return language::find_language_picture(language_dir, name);
 }
 
 }  // namespace plexor::options

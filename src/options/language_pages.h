@@ -62,7 +62,8 @@ Message language_question(const language::LangTable& table, const std::string& f
                           const std::string& to);
 
 // The flag of language `name`: <name>.bmp, else DefaultFlag.bmp, in
-// `language_dir`; nothing when neither exists.
+// `language_dir` and then in the shipped folder (language::find_language_picture);
+// nothing when neither exists.
 std::optional<std::filesystem::path> flag_picture(const std::filesystem::path& language_dir,
                                                   const std::string& name);
 

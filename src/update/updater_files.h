@@ -5,7 +5,8 @@
 
 namespace plexor::update {
 
-// The maker's updater programs, native programs kept beside the executable.
+// The maker's updater programs, native programs kept in the workspace root
+// (Exe_Dir), where the user puts them.
 inline constexpr std::string_view kEthernetUpdater = "Ethernet_Update";
 inline constexpr std::string_view kSerialUpdater = "Ser_48213_Update";
 // The document the Ethernet updater reads its instructions from, written

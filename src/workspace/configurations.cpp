@@ -23,6 +23,20 @@ bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
                       [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
+// Alphabetical ignoring the case of A-Z; names that differ only in case keep
+// a fixed order between them.
+bool less_ignoring_ascii_case(const std::string& a, const std::string& b) {
+    const bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            // As unsigned bytes, so that names in UTF-8 sort after the ASCII ones.
+            return static_cast<unsigned char>(ascii_lower(x)) <
+                   static_cast<unsigned char>(ascii_lower(y));
+        });
+    if (less || !equal_ignoring_ascii_case(a, b))
+        return less;
+    return a < b;
+}
+
 }  // namespace
 
 bool is_plain_folder_name(const std::string& name) {
@@ -66,6 +80,7 @@ std::vector<std::string> list_configurations(const fs::path& projects_dir) {
             continue;
         names.push_back(name);
     }
+    std::sort(names.begin(), names.end(), less_ignoring_ascii_case);
     return names;
 }
 

@@ -26,7 +26,8 @@ const char* flag_text(bool set) {
 
 StoredSettings read_settings(const fs::path& settings_file) {
     StoredSettings stored;
-    const LoadedDocument document = load_document(settings_file);
+    // A value of blanks only is a value (a configuration may be named " ").
+    const LoadedDocument document = load_document(settings_file, BlankText::KeptAsValue);
     if (!document.loaded())
         return stored;
 

@@ -11,25 +11,37 @@ namespace {
 constexpr int kTextNoConfiguration = 9;
 constexpr int kTextUseStep1 = 10;
 constexpr int kTextConfigurationOpened = 11;
+constexpr int kTextRootUnusable = 34;
 
 }  // namespace
 
-void set_folders(Workspace& ws, const fs::path& exe_dir) {
-    ws.Exe_Dir = exe_dir;
-    ws.Master_Dir = exe_dir / "MASTER";
-    ws.Projects_Dir = exe_dir / "PROJECTS";
-    ws.Language_Dir = exe_dir / "LANGUAGE";
-    ws.Settings_File = exe_dir / kSettingsFile;
-    // A folder that cannot be created is not reported here: the operations
-    // that need it fail later with their own messages.
+std::optional<RootProblem> set_folders(Workspace& ws, const fs::path& root) {
+    ws.Exe_Dir = root;
+    ws.Master_Dir = root / "MASTER";
+    ws.Projects_Dir = root / "PROJECTS";
+    ws.Language_Dir = root / "LANGUAGE";
+    ws.Settings_File = root / kSettingsFile;
+    // Reported, unlike on a platform that installs per user: a root that
+    // cannot be written would otherwise show only as unrelated failures later
+    // (a valid name refused, settings lost).
+    if (auto problem = prepare_root(root))
+        return problem;
     for (const fs::path& folder : {ws.Master_Dir, ws.Projects_Dir, ws.Language_Dir}) {
-        std::error_code ignored;
-        fs::create_directory(folder, ignored);
+        std::error_code ec;
+        fs::create_directory(folder, ec);
+        std::error_code type_ec;
+        if (!fs::is_directory(folder, type_ec)) {
+            // A file of that name: "Not a directory" says more than "File exists".
+            const std::error_code why =
+                fs::exists(folder, type_ec) ? std::make_error_code(std::errc::not_a_directory) : ec;
+            return RootProblem{folder, why.message()};
+        }
     }
+    return std::nullopt;
 }
 
-void start_up(Workspace& ws, const fs::path& exe_dir) {
-    set_folders(ws, exe_dir);
+std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
+    const std::optional<RootProblem> problem = set_folders(ws, root);
     ws.Project_Name.clear();
 
     const StoredSettings stored = read_settings(ws.Settings_File);
@@ -49,6 +61,12 @@ void start_up(Workspace& ws, const fs::path& exe_dir) {
         ws.Project_Dir.clear();
     }
     Set_Files(ws);
+
+    if (!problem)
+        return std::nullopt;
+    return error_message(kTextRootUnusable, ws.Lang_Table.text(kTextRootUnusable) +
+                                                problem->folder.string() + " (" + problem->reason +
+                                                ")");
 }
 
 void Set_Files(Workspace& ws) {

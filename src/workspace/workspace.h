@@ -10,6 +10,7 @@
 #include "common/message.h"
 #include "documents/document_specs.h"
 #include "language/lang_table.h"
+#include "workspace/workspace_root.h"
 
 namespace plexor::workspace {
 
@@ -46,8 +47,14 @@ struct ProjectFiles {
 
 // The state every part of the program works in; one instance for the run,
 // owned by the application and passed by reference.
+//
+// Exe_Dir keeps its historical name but is the workspace root, not the
+// executable's folder: an installed program cannot write beside itself, and a
+// build folder is no place for a user's work. The root is chosen by
+// choose_workspace_root (workspace_root.h) and holds MASTER, PROJECTS,
+// LANGUAGE, Plexor.xml, Ethernet_Update.xml and the maker's updater programs.
 struct Workspace {
-    fs::path Exe_Dir;
+    fs::path Exe_Dir;  // the workspace root
     fs::path Master_Dir;
     fs::path Projects_Dir;
     fs::path Language_Dir;
@@ -77,13 +84,17 @@ StoredSettings read_settings(const fs::path& settings_file);
 // Writes Plexor.xml whole from the workspace values.
 WriteResult Save_Setting(const Workspace& ws);
 
-// Sets Exe_Dir and the three folders below it, creating those that are missing.
-void set_folders(Workspace& ws, const fs::path& exe_dir);
+// Sets Exe_Dir to `root` and the three folders below it, creating the root
+// and those folders when missing. Returns the first folder that cannot be
+// created or written, with the reason.
+std::optional<RootProblem> set_folders(Workspace& ws, const fs::path& root);
 
-// The workspace half of start-up: folders, settings, language table, the
-// configuration named in the settings (if its folder still exists), document
-// paths. Forms are captioned afterwards by the caller.
-void start_up(Workspace& ws, const fs::path& exe_dir);
+// The workspace half of start-up in the workspace root `root`: folders,
+// settings, language table, the configuration named in the settings (if its
+// folder still exists), document paths. Forms are captioned afterwards by the
+// caller. Returns the message to show once when the root cannot be used (the
+// rest of start-up runs all the same, so the program still opens and closes).
+std::optional<Message> start_up(Workspace& ws, const fs::path& root);
 
 // Fills Project_Files from Project_Dir.
 void Set_Files(Workspace& ws);
@@ -112,7 +123,8 @@ bool is_plain_folder_name(const std::string& name);
 std::optional<Message> create_configuration(Workspace& ws, const std::string& name);
 
 // The configurations the open dialog lists: folders of PROJECTS that are not
-// hidden, in the order the file system gives them.
+// hidden, sorted alphabetically ignoring letter case (A-Z); the directory's
+// own order on Linux follows no rule a user could see.
 std::vector<std::string> list_configurations(const fs::path& projects_dir);
 
 // The entry the open dialog preselects: the active configuration's name

@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, Layout_ControlsAtTheirPlaces) {
         {"Btn_EDS_File", {80, 420, 170, 36}},
         {"Btn_CreateBin", {80, 464, 170, 36}},
         {"L_Quenlix", {565, 480, 0, 0}},
-        {"Shape1", {10, 515, 674, 1}},
+        {"Shape1", {10, 514, 674, 3}},  // the rule is drawn through its middle row, 515
     };
     TFPlexoreFirmWare& main = start();
 

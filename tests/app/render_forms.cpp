@@ -34,15 +34,17 @@
 #include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "gui/gui_services.h"
+#include "language/lang_table.h"
+#include "options/maker_web.h"
 #include "platform/clock.h"
 #include "platform/echo_client.h"
 #include "platform/process_launcher.h"
 #include "platform/serial_port_probe.h"
-#include "options/maker_web.h"
 #include "platform/url_opener.h"
 #include "update/forms/boot_ser_form.h"
 #include "update/forms/boot_tcp_form.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_root.h"
 
 namespace {
 
@@ -156,11 +158,11 @@ int main(int argc, char** argv) {
         exe_dir / "Plexor.xml",
         "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj><lastlang><language>" +
             language + "</language></lastlang></Conf_Settings>\n");
-    // The languages shipped beside this program, and more for a second page.
-    const fs::path shipped =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()) / "LANGUAGE";
-    std::error_code ignored;
-    fs::copy(shipped, exe_dir / "LANGUAGE", fs::copy_options::recursive, ignored);
+    // The languages shipped with this program, and more for a second page.
+    if (const auto shipped = plexor::workspace::shipped_language_dir(
+            QCoreApplication::applicationDirPath().toStdString()))
+        plexor::language::set_shipped_language_dir(*shipped);
+    fs::create_directories(exe_dir / "LANGUAGE");
     for (const char* more : {"Dansk", "Espanol", "Francais", "Nederlands", "Polski"})
         (void)plexor::write_file_atomically(exe_dir / "LANGUAGE" / (std::string(more) + ".lng"),
                                             "");

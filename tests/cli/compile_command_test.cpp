@@ -78,8 +78,20 @@ TEST_F(CompileCommand, BadValue_ExitsOneAndWritesNothing) {
         EXPECT_FALSE(fs::exists(project / "bin" / image)) << image;
 }
 
-TEST_F(CompileCommand, FilesNotWritten_ExitsOneNamingThem) {
+TEST_F(CompileCommand, BinFolderMissing_CreatedAndImagesWritten) {
     fs::remove_all(project / "bin");
+
+    const CliRun result = run(quoted_project());
+
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    for (const char* image : kImages)
+        EXPECT_TRUE(fs::exists(project / "bin" / image)) << image;
+}
+
+TEST_F(CompileCommand, FilesNotWritten_ExitsOneNamingThem) {
+    // A file where the bin folder belongs: the folder cannot be made.
+    fs::remove_all(project / "bin");
+    write("bin", "not a folder");
 
     const CliRun result = run(quoted_project());
 
@@ -92,7 +104,7 @@ TEST_F(CompileCommand, WrongUsage_ExitsTwo) {
         const CliRun result = run(arguments);
 
         EXPECT_EQ(result.exit_code, 2) << arguments;
-        EXPECT_NE(result.err.find("Usage: plexor-cli compile PROJECT_DIR"), std::string::npos);
+        EXPECT_NE(result.err.find("Usage: plexor-cli compile PROJECT\n"), std::string::npos);
     }
 }
 

@@ -78,7 +78,8 @@ TEST_F(HelpCommand, NoOrUnknownCommand_HelpOnStandardErrorExitsTwo) {
     const CliRun unknown = run("frobnicate");
 
     EXPECT_EQ(none.exit_code, 2);
-    EXPECT_TRUE(none.err.starts_with("Usage: plexor-cli COMMAND [ARGUMENTS]\n")) << none.err;
+    EXPECT_TRUE(none.err.starts_with("Usage: plexor-cli [--workspace DIR] COMMAND [ARGUMENTS]\n"))
+        << none.err;
     EXPECT_EQ(unknown.exit_code, 2);
     EXPECT_EQ(unknown.err, "plexor-cli: unknown command 'frobnicate'\n\n" + none.err);
     EXPECT_TRUE(none.out.empty());

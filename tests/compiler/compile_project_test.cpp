@@ -89,9 +89,10 @@ TEST(CompileProject_AfterAFailure, AFailedCompilationLeavesNoImagesToWrite) {
         EXPECT_FALSE(project.has_bin(name)) << name;
 }
 
-TEST(WriteBankFiles_MissingBinFolder, ReportsEveryFileWithItsReason) {
+TEST(WriteBankFiles_BinFolderCannotBeMade, ReportsEveryFileWithItsReason) {
     TempProject project;
     std::filesystem::remove_all(project.dir / "bin");
+    plexor::test_support::write_file(project.dir / "bin", "a file where the folder belongs");
     const Compilation run(project.dir);
     ASSERT_TRUE(run.result.ok());
 

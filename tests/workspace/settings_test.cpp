@@ -64,6 +64,10 @@ TEST_F(WorkspaceTest, ReadSettings_EachValueOnItsOwn) {
         {"no ipaddress element",
          replaced(full, "<ipaddress>10.0.0.7</ipaddress>", ""),
          {"Line2", all_set("192.168.2.205")}},
+        {"values of blanks only, indented file",
+         "<Conf_Settings>\n  <lastproj>\n    <projectname> </projectname>\n  </lastproj>\n"
+         "  <lastipadd>\n    <ipaddress>  </ipaddress>\n  </lastipadd>\n</Conf_Settings>\n",
+         {" ", SoftwareSettings{"  ", "English", false, false, false, false}}},
     };
     for (const SettingsCase& c : cases) {
         fs::remove(exe_dir / kSettingsFile);
@@ -106,6 +110,18 @@ TEST_F(WorkspaceTest, SaveSetting_RoundTripsEveryValue) {
 
     EXPECT_EQ(read.project_name, "Line 2");
     EXPECT_EQ(read.settings, ws.Software_Settings);
+}
+
+TEST_F(WorkspaceTest, SaveSetting_ConfigurationNamedWithABlankReopened) {
+    start_up(ws, exe_dir);
+    ASSERT_FALSE(create_configuration(ws, " "));
+    ASSERT_TRUE(Save_Setting(ws).ok);
+    Workspace next;
+
+    start_up(next, exe_dir);
+
+    EXPECT_EQ(next.Project_Name, " ");
+    EXPECT_EQ(next.Project_Dir, exe_dir / "PROJECTS" / " ");
 }
 
 TEST_F(WorkspaceTest, SaveSetting_UnwritableFolderReportsWhy) {

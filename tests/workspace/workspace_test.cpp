@@ -119,18 +119,18 @@ TEST_F(WorkspaceTest, CreateConfiguration_NewFolderWithEmptyBinBecomesActive) {
     EXPECT_TRUE(fs::is_empty(folder / "bin"));
 }
 
-TEST_F(WorkspaceTest, ListConfigurations_FoldersAndLinksToFoldersNotHidden) {
+TEST_F(WorkspaceTest, ListConfigurations_FoldersAndLinksToFoldersNotHiddenSortedIgnoringCase) {
     set_folders(ws, exe_dir);
-    for (const char* name : {"Line1", "LINE2", ".hidden"})
+    for (const char* name : {"line3", "Line1", "LINE2", ".hidden", "Übersicht", "b", "B"})
         fs::create_directories(ws.Projects_Dir / name);
     write(ws.Projects_Dir / "file.xml", "x");
     fs::create_directory_symlink(ws.Projects_Dir / "Line1", ws.Projects_Dir / "link");
     fs::create_symlink(ws.Projects_Dir / "file.xml", ws.Projects_Dir / "file_link");
 
-    std::vector<std::string> names = list_configurations(ws.Projects_Dir);
+    const std::vector<std::string> names = list_configurations(ws.Projects_Dir);
 
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"LINE2", "Line1", "link"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"B", "b", "Line1", "LINE2", "line3", "link", "Übersicht"}));
 }
 
 TEST_F(WorkspaceTest, PreselectedConfiguration_ActiveIgnoringCaseElseFirst) {

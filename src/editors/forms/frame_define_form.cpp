@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/plain_text.h"
+
 namespace plexor::editors {
 namespace {
 
@@ -118,8 +120,7 @@ FrameDefineForm::FrameDefineForm(FrameKind kind, const gui::FormContext& context
 FrameDefineForm::~FrameDefineForm() = default;
 
 QLabel* FrameDefineForm::add_label(const char* name) {
-    auto* label = new QLabel(&body());
-    label->setObjectName(QString::fromUtf8(name));
+    QLabel* label = gui::plain_label(&body(), name);
     label->setWordWrap(true);
     return label;
 }
@@ -127,7 +128,6 @@ QLabel* FrameDefineForm::add_label(const char* name) {
 QPushButton* FrameDefineForm::add_button(const char* name) {
     auto* button = new QPushButton(&body());
     button->setObjectName(QString::fromUtf8(name));
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     return button;
 }
@@ -274,7 +274,7 @@ void FrameDefineForm::Set_Lang() {
         {&cancel_button(), lang.Btn_Cancel},
     };
     for (const auto& [button, slot] : buttons)
-        button->setText(text(slot));
+        gui::set_caption(*button, text(slot));
     if (CB_SendCAN_OnModWrite_) {
         CB_SendCAN_OnModWrite_->clear();
         CB_SendCAN_OnModWrite_->addItem(text(lang.write_false));

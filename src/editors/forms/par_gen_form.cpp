@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editors/model/par_gen_check.h"
+#include "gui/plain_text.h"
 
 namespace plexor::editors {
 
@@ -126,8 +127,7 @@ TFParGen::TFParGen(const gui::FormContext& context)
 }
 
 QLabel* TFParGen::add_label(Group& group, const char* name, int row) {
-    auto* label = new QLabel(group.box);
-    label->setObjectName(name_of(name));
+    QLabel* label = gui::plain_label(group.box, name);
     label->setGeometry(kInnerLeft, row_top(row), kFieldLeft - kLabelGap - kInnerLeft, kRowHeight);
     group.contents.push_back(label);
     return label;
@@ -316,12 +316,14 @@ void TFParGen::Move_GroupBoxs() {
 
 void TFParGen::Set_Lang() {
     const auto entry = [this](int e) { return text(kParGenSlot + e); };
+    // Captions of check boxes and group boxes would read "&" as a shortcut.
+    const auto caption = [&entry](int e) { return gui::literal_caption(entry(e)); };
     setWindowTitle(entry(kCaption));
     sw_desc().setText(entry(kDescription));
-    ok_button().setText(entry(kOk));
-    cancel_button().setText(entry(kCancel));
+    ok_button().setText(caption(kOk));
+    cancel_button().setText(caption(kCancel));
 
-    GB_select_Device_.box->setTitle(entry(kSelectDevice));
+    GB_select_Device_.box->setTitle(caption(kSelectDevice));
     // Refilled in the new language, keeping the item the user sees.
     const int device = CB_Select_Device_->currentIndex();
     const QSignalBlocker quiet(CB_Select_Device_);
@@ -329,27 +331,27 @@ void TFParGen::Set_Lang() {
     CB_Select_Device_->addItems({entry(kOlderDevice), entry(kNewerDevice)});
     CB_Select_Device_->setCurrentIndex(device);
 
-    GB_CANopen_.box->setTitle(entry(kCANopen));
+    GB_CANopen_.box->setTitle(caption(kCANopen));
     L_CANopen_IDDev_->setText(entry(kDeviceId));
     L_CANopen_Baud_->setText(entry(kBaudrate));
-    CB_Set_Ope_CANopen_->setText(entry(kOperational));
-    CB_Net_Ope_CANopen_->setText(entry(kNetworkStart));
+    CB_Set_Ope_CANopen_->setText(caption(kOperational));
+    CB_Net_Ope_CANopen_->setText(caption(kNetworkStart));
     L_CANopen_SDOc_TO_->setText(entry(kSdoTimeOut));
-    CB_State_on_Modbus_CANopen_->setText(entry(kStateOnModbus));
-    CB_En_NodeGuard_CANopen_->setText(entry(kNodeGuard));
-    CB_CANopen_Sync_->setText(entry(kSync));
+    CB_State_on_Modbus_CANopen_->setText(caption(kStateOnModbus));
+    CB_En_NodeGuard_CANopen_->setText(caption(kNodeGuard));
+    CB_CANopen_Sync_->setText(caption(kSync));
     L_CANopen_Heartbeat_Time_->setText(entry(kHeartbeat));
-    CB_CANopen_Eth_Conf_SDO_->setText(entry(kEthernetConf));
+    CB_CANopen_Eth_Conf_SDO_->setText(caption(kEthernetConf));
 
-    GB_Modbus_TCP_Slave_.box->setTitle(entry(kModbusTcpSlave));
+    GB_Modbus_TCP_Slave_.box->setTitle(caption(kModbusTcpSlave));
     L_ModTCPs_IP_->setText(entry(kIpAddress));
     L_ModTCPs_SM_->setText(entry(kSubnetMask));
-    CB_ModTCPs_EN_GAT_->setText(entry(kGateway));
+    CB_ModTCPs_EN_GAT_->setText(caption(kGateway));
     L_ModTCPs_Port_->setText(entry(kPort));
 
     for (Group* group : {&GB_select_Device_, &GB_CANopen_, &GB_Modbus_TCP_Slave_}) {
-        group->collapse->setToolTip(entry(kCollapse));
-        group->expand->setToolTip(entry(kExpand));
+        gui::set_hint(*group->collapse, entry(kCollapse));
+        gui::set_hint(*group->expand, entry(kExpand));
     }
     fit_font();
 }

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/plain_text.h"
+
 namespace plexor::editors {
 
 namespace {
@@ -72,10 +74,10 @@ void TableForm::Set_Lang() {
     const TableDescription& table = editor_.description();
     setWindowTitle(text(table.caption_slot()));
     sw_desc().setText(text(table.description_slot()));
-    ok_button().setText(text(table.ok_slot()));
-    cancel_button().setText(text(table.cancel_slot()));
-    Btn_DelRow_->setText(text(table.delete_row_slot()));
-    Btn_InsRow_->setText(text(table.insert_row_slot()));
+    gui::set_caption(ok_button(), text(table.ok_slot()));
+    gui::set_caption(cancel_button(), text(table.cancel_slot()));
+    gui::set_caption(*Btn_DelRow_, text(table.delete_row_slot()));
+    gui::set_caption(*Btn_InsRow_, text(table.insert_row_slot()));
     QStringList headers;
     for (int column = 0; column < table.column_count(); ++column)
         headers.append(text(table.header_slot(column)));

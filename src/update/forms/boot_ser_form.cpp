@@ -1,6 +1,7 @@
 #include "update/forms/boot_ser_form.h"
 
 #include "gui/drawn_icons.h"
+#include "gui/plain_text.h"
 #include "update/serial_parameters.h"
 #include "update/serial_ports.h"
 #include "update/update_messages.h"
@@ -54,7 +55,7 @@ void TFBootSer::Set_Lang() {
     for (std::size_t i = 0; i < L_Steps_.size(); ++i) {
         L_Steps_[i]->setText(text(ser_slot::kSteps1 + static_cast<int>(i)));
     }
-    Btn_COM_List_->setToolTip(text(ser_slot::kComListHint));
+    gui::set_hint(*Btn_COM_List_, text(ser_slot::kComListHint));
     Set_Lang_Shared();
     fit_texts();
 }

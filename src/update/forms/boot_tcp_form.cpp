@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include "gui/plain_text.h"
 #include "update/ethernet_parameters.h"
 #include "update/ping_check.h"
 #include "update/update_messages.h"
@@ -76,7 +77,7 @@ void TFBootTCP::Set_Lang() {
     sw_desc().setText(text(tcp_slot::kCaption));
     set_ip_address_label();
     L_Ping_->setText(text(tcp_slot::kPingLabel));
-    Btn_Ping_->setText(text(checking_ ? tcp_slot::kChecking : tcp_slot::kPing));
+    gui::set_caption(*Btn_Ping_, text(checking_ ? tcp_slot::kChecking : tcp_slot::kPing));
     Set_Lang_Shared();
     fit_texts();
 }
@@ -136,7 +137,7 @@ std::string TFBootTCP::address() const {
 
 void TFBootTCP::set_checking(bool checking) {
     checking_ = checking;
-    Btn_Ping_->setText(text(checking ? tcp_slot::kChecking : tcp_slot::kPing));
+    gui::set_caption(*Btn_Ping_, text(checking ? tcp_slot::kChecking : tcp_slot::kPing));
     // The window keeps painting during the check, so the buttons that would
     // start a second check or leave the page wait for its end.
     Btn_Ping_->setEnabled(!checking);

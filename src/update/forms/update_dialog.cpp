@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "gui/external_program.h"
+#include "gui/plain_text.h"
 #include "platform/start_failure.h"
 #include "update/forms/system_updater_services.h"
 #include "update/update_messages.h"
@@ -63,7 +64,9 @@ UpdateDialog::UpdateDialog(const gui::FormContext& context, SharedSlots shared_s
 UpdateDialog::~UpdateDialog() = default;
 
 QLabel* UpdateDialog::add_label(int page, const char* name, int left, int top) {
-    return add_control<QLabel>(page, name, left, top);
+    auto* label = add_control<QLabel>(page, name, left, top);
+    label->setTextFormat(Qt::PlainText);  // language texts are not markup
+    return label;
 }
 
 void UpdateDialog::place(QWidget& widget, int page, const char* name, int left, int top) {
@@ -92,13 +95,13 @@ Update_Flags UpdateDialog::options() const {
 
 void UpdateDialog::Set_Lang_Shared() {
     L_Options_->setText(text(slots_.options));
-    CB_Firmware_->setText(text(slots_.firmware));
-    CB_Read_Firm_->setText(text(slots_.read_firmware));
-    CB_Conf_->setText(text(slots_.configuration));
-    CB_Read_Conf_->setText(text(slots_.read_configuration));
-    cancel_button().setText(text(slots_.cancel));
-    next_button().setText(text(slots_.next));
-    Btn_Update_->setText(text(slots_.update));
+    gui::set_caption(*CB_Firmware_, text(slots_.firmware));
+    gui::set_caption(*CB_Read_Firm_, text(slots_.read_firmware));
+    gui::set_caption(*CB_Conf_, text(slots_.configuration));
+    gui::set_caption(*CB_Read_Conf_, text(slots_.read_configuration));
+    gui::set_caption(cancel_button(), text(slots_.cancel));
+    gui::set_caption(next_button(), text(slots_.next));
+    gui::set_caption(*Btn_Update_, text(slots_.update));
     // Some room around the longest caption of the band.
     Btn_Update_->setMinimumWidth(Btn_Update_->fontMetrics().horizontalAdvance(Btn_Update_->text()) +
                                  kButtonPadding);
