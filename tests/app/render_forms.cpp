@@ -1,6 +1,7 @@
 // Renders the main window and every other form to PNG files in the folder
 // given as the first argument, for a look at what the user sees. Under a real
 // display (xcb) it also saves the whole screen with the main window on it.
+#include <stdlib.h>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -8,8 +9,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "app/about_form.h"
 #include "app/main_window.h"
@@ -17,8 +21,8 @@
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
 #include "common/atomic_file.h"
-#include "editors/forms/par_gen_form.h"
 #include "editors/forms/emcy_define_form.h"
+#include "editors/forms/par_gen_form.h"
 #include "editors/forms/rpdo_define_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "gui/gui_services.h"
@@ -58,6 +62,16 @@ void save(QWidget& widget, const fs::path& folder, const char* name) {
     std::cout << file.string() << '\n';
 }
 
+// A new folder with a unique name in the temporary folder.
+fs::path fresh_folder(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "cannot create a folder like " << pattern << '\n';
+        std::exit(1);
+    }
+    return pattern;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,12 +79,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "plexor_forms";
+    // Folders of this run alone, so that two runs at once cannot meet.
+    const fs::path out = argc > 1 ? fs::path(argv[1]) : fresh_folder("plexor-forms");
     fs::create_directories(out);
 
     // A workspace with one configuration of the newer device type, active.
-    const fs::path exe_dir = fs::temp_directory_path() / "plexor_render_exe";
-    fs::remove_all(exe_dir);
+    const fs::path exe_dir = fresh_folder("plexor-render-exe");
     fs::create_directories(exe_dir / "PROJECTS" / "Line1" / "bin");
     (void)plexor::write_file_atomically(
         exe_dir / "PROJECTS" / "Line1" / "ParGen.xml",
