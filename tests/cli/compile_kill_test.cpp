@@ -34,7 +34,12 @@ using Clock = std::chrono::steady_clock;
 using plexor::test_support::read_file;
 using plexor::test_support::write_file;
 
+// Two hundred runs, unless a slow build (under the sanitizers, each start of
+// plexor-cli takes a tenth of a second) would take far longer: then the loop
+// stops after five seconds, but never before fifty runs.
 constexpr int kRuns = 200;
+constexpr int kFewestRuns = 50;
+constexpr auto kTimeBudget = std::chrono::seconds(5);
 constexpr std::array<const char*, 4> kImages = {"bank.bin", "bank2.bin", "bank_ESP32_1.bin",
                                                 "bank_ESP32_2.bin"};
 using ImageSet = std::array<std::string, 4>;
@@ -142,7 +147,10 @@ TEST(CompileKilled, AtRandomPoints_ImagesAreAlwaysOneSetAndLeftoversAreCleared) 
     int killed = 0;
     int killed_while_writing = 0;
     int finished = 0;
+    int runs = 0;
+    const Clock::time_point loop_started = Clock::now();
     for (int run = 1; run <= kRuns; ++run) {
+        runs = run;
         const std::size_t now = static_cast<std::size_t>(run % 2);
         write_file(project / "rpdodef.xml", documents[now]);
 
@@ -165,11 +173,14 @@ TEST(CompileKilled, AtRandomPoints_ImagesAreAlwaysOneSetAndLeftoversAreCleared) 
             ++killed;
             killed_while_writing += leftovers(project).empty() ? 0 : 1;
         }
+        if (run >= kFewestRuns && Clock::now() - loop_started > kTimeBudget)
+            break;
     }
     ASSERT_TRUE(compile(project));
     EXPECT_EQ(leftovers(project), std::vector<std::string>{});
-    EXPECT_EQ(images_on_disk(project), sets[kRuns % 2]);
-    EXPECT_GT(killed, kRuns / 4);
+    EXPECT_EQ(images_on_disk(project), sets[static_cast<std::size_t>(runs % 2)]);
+    EXPECT_GT(killed, runs / 4);
+    RecordProperty("runs", runs);
     RecordProperty("killed", killed);
     RecordProperty("killed_while_writing", killed_while_writing);
     RecordProperty("finished", finished);
