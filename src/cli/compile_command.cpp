@@ -41,8 +41,7 @@ int run_compile_command(std::span<const std::string> args, std::ostream&, std::o
         return kFailed;
     }
     if (const auto failure = compiler::Write_Bank_Files(compiler, project_dir)) {
-        err << failure->file.string() << " was not written: " << failure->reason
-            << "; the four images in bin are still those of before\n";
+        err << failure->file.string() << " was not written: " << failure->reason << "\n";
         return kFailed;
     }
     return kSuccess;

@@ -55,21 +55,34 @@ void remove_folder(const fs::path& folder) {
     fs::remove_all(folder, ignored);
 }
 
+// Moves every entry of `from` that `into` lacks, other than the files of the
+// set, into `into`: the subfolders of the old folder, which cannot be linked,
+// and whatever was added to it while the new one was prepared. False when one
+// could not be moved.
+bool move_what_is_missing(FileSystem& fs, const fs::path& from, const fs::path& into,
+                          std::span<const SetFile> files) {
+    bool all_moved = true;
+    for (const std::string& name : entry_names(from)) {
+        if (in_set(files, name) || exists_as_entry(into / name))
+            continue;
+        if (fs.rename((from / name).string(), (into / name).string()) != 0)
+            all_moved = false;
+    }
+    return all_moved;
+}
+
 // A writer killed before its exchange leaves a sibling folder with some new
 // files and links to the folder's other entries; one killed after it leaves
 // the old folder, whose subfolders it had still to move back. Whatever the
 // folder lacks goes back into it; the rest goes.
-void clear_stale_staging(const fs::path& real, std::span<const SetFile> files) {
+void clear_stale_staging(FileSystem& fs, const fs::path& real, std::span<const SetFile> files) {
     for (const fs::path& stale : file_writing::stale_temporaries(real)) {
         if (!is_folder(stale)) {
             ::unlink(stale.c_str());
             continue;
         }
-        for (const std::string& name : entry_names(stale)) {
-            if (!in_set(files, name) && !exists_as_entry(real / name))
-                ::rename((stale / name).c_str(), (real / name).c_str());
-        }
-        remove_folder(stale);
+        if (move_what_is_missing(fs, stale, real, files))
+            remove_folder(stale);
     }
     // Left by the one-by-one way of a file system that cannot exchange.
     for (const SetFile& file : files) {
@@ -125,13 +138,10 @@ StagedOutcome replace_through_staged_folder(const fs::path& folder, const fs::pa
 
     // The folder's other entries come along: files as second links to the
     // same file, subfolders (which cannot be linked) moved after the exchange.
-    std::vector<std::string> subfolders;
     for (const std::string& name : entry_names(real)) {
-        if (in_set(files, name))
+        if (in_set(files, name) || is_folder(real / name))
             continue;
-        if (is_folder(real / name)) {
-            subfolders.push_back(name);
-        } else if (fs.link((real / name).string(), (staged / name).string()) != 0) {
+        if (fs.link((real / name).string(), (staged / name).string()) != 0) {
             remove_folder(staged);
             return {};
         }
@@ -145,13 +155,13 @@ StagedOutcome replace_through_staged_folder(const fs::path& folder, const fs::pa
         return {};
     }
 
-    // `staged` now names the old folder.
-    for (const std::string& name : subfolders)
-        fs.rename((staged / name).string(), (real / name).string());
-    const int error = file_writing::sync_folder(fs, real.parent_path());
-    remove_folder(staged);
-    if (error != 0)
-        return {StagedOutcome::Failed, failure(folder, error)};
+    // `staged` now names the old folder. Should an entry not move, the old
+    // folder stays for the next writer to clear, so that nothing is lost.
+    // Syncing makes the exchange last through a power cut; without it, the
+    // folder would still hold one whole set after one.
+    if (move_what_is_missing(fs, staged, real, files))
+        remove_folder(staged);
+    file_writing::sync_folder(fs, real.parent_path());
     return {StagedOutcome::Done, SetWriteResult{true, {}, {}}};
 }
 
@@ -215,7 +225,7 @@ SetWriteResult replace_files_together(const fs::path& folder, std::span<const Se
                                                                      : "it is not a regular file");
     }
 
-    clear_stale_staging(real, files);
+    clear_stale_staging(fs, real, files);
     const StagedOutcome staged = replace_through_staged_folder(folder, real, files, fs);
     if (staged.kind != StagedOutcome::Unavailable)
         return staged.result;

@@ -30,7 +30,8 @@ struct SetWriteResult {
 // folder, a symbolic link or another special file stops the write before
 // anything is touched: the set cannot replace it together with the others.
 // Where the file system cannot exchange two names, the new files are written
-// and synced beside the old ones and then renamed over them one by one.
+// and synced beside the old ones and then renamed over them one by one: only
+// a failure or a kill between two of those renames can then leave a mix.
 SetWriteResult replace_files_together(const std::filesystem::path& folder,
                                       std::span<const SetFile> files,
                                       FileSystem& fs = system_file_system());

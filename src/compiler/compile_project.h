@@ -36,7 +36,8 @@ CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::
 // a mix, whatever fails or however the program ends on the way. A device
 // loaded from a mix would run the tables of one configuration with the
 // parameters of another. Returns what failed, nothing when all four were
-// written; after a failure the four old files are all still there.
+// written; after a failure the four old files are all still there (unless
+// the file system cannot exchange two names and a rename fails half-way).
 std::optional<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
                                                 const std::filesystem::path& project_dir,
                                                 FileSystem& fs = system_file_system());

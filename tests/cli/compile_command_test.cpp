@@ -99,8 +99,7 @@ TEST_F(CompileCommand, OneImageCannotBeReplaced_ExitsOneAndReplacesNone) {
     const CliRun result = run(quoted_project());
 
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.err.find("bank2.bin was not written: it is a folder, not a file; the four "
-                              "images in bin are still those of before"),
+    EXPECT_NE(result.err.find("bank2.bin was not written: it is a folder, not a file"),
               std::string::npos)
         << result.err;
     for (const char* image : {"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"})

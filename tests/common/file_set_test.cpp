@@ -163,6 +163,31 @@ TEST_F(ReplaceFilesTogether, OtherEntriesAndWhatTheUserSetAreKept) {
     EXPECT_EQ(tree(folder.path()).size(), 10u);
 }
 
+TEST_F(ReplaceFilesTogether, ASubfolderCannotBeMovedBack_KeptForTheNextRun) {
+    write_file(bin / "archive" / "a.txt", "kept");
+    // The only rename of the staged way: the subfolder out of the old folder.
+    FaultyFileSystem faulty(Call::Rename, 1, EIO);
+
+    const SetWriteResult result = replace_files_together(bin, files, faulty);
+
+    ASSERT_TRUE(faulty.all_failed());
+    ASSERT_TRUE(result.ok) << result.reason;
+    expect_all("new");
+    std::vector<fs::path> old_folders;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with(".bin.plexor-"))
+            old_folders.push_back(entry.path());
+    }
+    ASSERT_EQ(old_folders.size(), 1u);
+    EXPECT_EQ(read_file(old_folders[0] / "archive" / "a.txt"), "kept");
+
+    // A run of a later process puts it back.
+    make_stale(old_folders[0]);
+    ASSERT_TRUE(replace_files_together(bin, files).ok);
+    EXPECT_EQ(read_file(bin / "archive" / "a.txt"), "kept");
+    EXPECT_FALSE(fs::exists(old_folders[0]));
+}
+
 TEST_F(ReplaceFilesTogether, FolderIsALink_TheLinkStaysAndItsFolderIsReplaced) {
     fs::rename(bin, folder / "images");
     fs::create_directory_symlink("images", bin);
