@@ -2,9 +2,9 @@
 // EDS file as plexor-cli does. Each document starts with a line
 // "=== <file name>" (ParGen.xml, sdo.xml, ...); a document not given is
 // missing. What must hold whatever the documents say: a compilation gives the
-// same bytes as a fresh one, images of the documented sizes with the right
-// checksums, and the four files on disk; the EDS file is ASCII with CR LF
-// line ends; and a message never grows with the input.
+// same bytes whatever was compiled before, images of the documented sizes
+// with the right checksums, and the four files on disk; the EDS file is ASCII
+// with CR LF line ends; and a message never grows with the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -121,8 +121,13 @@ void check_eds(const fs::path& project) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder scratch;
-    // Kept from input to input, as the program keeps its compiler.
+    // Both compilers are kept from input to input, as the program keeps its
+    // one; the second compiles every other input only, so the two come to
+    // each input from different earlier ones and must still agree.
     static ProjectCompiler compiler;
+    static ProjectCompiler other;
+    static bool other_compiles = false;
+    other_compiles = !other_compiles;
     const fs::path project = scratch.path() / "Plant";
     fs::remove_all(project);
     fs::create_directories(project / "bin");
@@ -136,27 +141,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plexor::CollectingSink sink;
     const plexor::compiler::CompileResult result =
         plexor::compiler::Compile_Project(compiler, project, sink);
-    ProjectCompiler fresh;
-    plexor::CollectingSink fresh_sink;
-    const plexor::compiler::CompileResult fresh_result =
-        plexor::compiler::Compile_Project(fresh, project, fresh_sink);
-    FUZZ_CHECK(result.ok() == fresh_result.ok());
     for (const plexor::Message& message : sink.messages)
         FUZZ_CHECK(message.text.size() < kLongestMessage);
-    if (result.ok()) {
-        FUZZ_CHECK(compiler.compact.image().size() == fresh.compact.image().size());
-        FUZZ_CHECK(std::equal(compiler.compact.image().begin(), compiler.compact.image().end(),
-                              fresh.compact.image().begin()));
-        FUZZ_CHECK(std::equal(compiler.main.image().begin(), compiler.main.image().end(),
-                              fresh.main.image().begin()));
-        FUZZ_CHECK(std::equal(compiler.esp32_parameters.image().begin(),
-                              compiler.esp32_parameters.image().end(),
-                              fresh.esp32_parameters.image().begin()));
-        check_images(compiler, project);
-    } else {
-        FUZZ_CHECK(result.error->message == fresh_result.error->message);
+    if (!result.ok())
         FUZZ_CHECK(result.error->message.size() < kLongestMessage);
+    if (other_compiles) {
+        plexor::CollectingSink other_sink;
+        const plexor::compiler::CompileResult other_result =
+            plexor::compiler::Compile_Project(other, project, other_sink);
+        FUZZ_CHECK(result.ok() == other_result.ok());
+        if (result.ok()) {
+            for (const auto image :
+                 {&ProjectCompiler::compact, &ProjectCompiler::main,
+                  &ProjectCompiler::esp32_parameters, &ProjectCompiler::esp32_tables}) {
+                const std::span<const std::uint8_t> a = (compiler.*image).image();
+                const std::span<const std::uint8_t> b = (other.*image).image();
+                FUZZ_CHECK(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+            }
+        } else {
+            FUZZ_CHECK(result.error->message == other_result.error->message);
+        }
     }
+    if (result.ok())
+        check_images(compiler, project);
     check_eds(project);
     return 0;
 }
