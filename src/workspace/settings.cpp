@@ -43,9 +43,9 @@ StoredSettings settings_of(const LoadedDocument& document) {
 }
 
 // A value as element text that reads back as itself. A reader turns a CR, alone
-// or before a LF, into a LF, drops text made of blanks only, and takes other
-// control characters for no text at all; written as character references they
-// all come back as they were.
+// or before a LF, into a LF and drops text made of blanks only; written as
+// character references, both come back as they were. Other control characters
+// are written as references too, as the XML library itself writes them.
 std::string element_text(std::string_view value) {
     const bool blanks_only =
         !value.empty() && value.find_first_not_of(" \t\n\r") == std::string_view::npos;
