@@ -146,9 +146,9 @@ void BM_CompileAndWriteMaximumConfiguration(benchmark::State& state) {
             state.SkipWithError(result.error->message.c_str());
             break;
         }
-        const auto failures = plexor::compiler::Write_Bank_Files(compiler, project());
-        if (!failures.empty()) {
-            state.SkipWithError(failures.front().reason.c_str());
+        const auto failure = plexor::compiler::Write_Bank_Files(compiler, project());
+        if (failure) {
+            state.SkipWithError(failure->reason.c_str());
             break;
         }
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "eds/eds_loaders.h"
 #include "eds/eds_writer.h"
 
 namespace {
@@ -82,6 +83,37 @@ void BM_Write_EDS_File_Largest(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(fs::file_size(target));
 }
 BENCHMARK(BM_Write_EDS_File_Largest)->Arg(1500)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// Rows far beyond what the editor writes, as a hand-made document may hold:
+// argument rows spread over all 65536 indexes. Grouping the rows by index
+// must stay linear in the rows.
+void BM_Load_App_Vars_ManyRows(benchmark::State& state) {
+    const auto rows = static_cast<int>(state.range(0));
+    std::string pattern = (fs::temp_directory_path() / "plexor-eds-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    const fs::path dir = pattern;
+    std::string text = "<SDO_Server>\n";
+    for (int row = 0; row < rows; ++row) {
+        text += "<row Index=\"" + std::to_string(row % 0x10000) + "\" SubIndex=\"" +
+                std::to_string(row / 0x10000) + "\" nByte=\"2\"/>\n";
+    }
+    write_text(dir / "sdo_server.xml", text + "</SDO_Server>\n");
+    for (auto _ : state) {
+        const plexor::eds::AppVarsResult result = plexor::eds::Load_App_Vars(dir, {});
+        if (result.error)
+            state.SkipWithError(result.error->message.c_str());
+        benchmark::DoNotOptimize(result.app_vars.data());
+    }
+    state.SetComplexityN(rows);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_Load_App_Vars_ManyRows)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

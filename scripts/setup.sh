@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Plexor builds with, only those that are missing.
+# --with-clang also installs clang and its libFuzzer, which only
+# scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,12 @@ packages=(
   xvfb xauth
   dpkg-dev file
 )
+for arg in "$@"; do
+  case "$arg" in
+    --with-clang) packages+=(clang libclang-rt-dev) ;;
+    *) echo "usage: bash scripts/setup.sh [--with-clang]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

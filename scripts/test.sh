@@ -5,8 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 # The development build (warnings are errors, benchmarks built), then the
-# optimised build a user or packager makes, so that neither can break unseen.
-for preset in dev release; do
+# optimised build a user or packager makes, so that neither can break unseen;
+# then the core and its tests again under the address and undefined-behaviour
+# sanitizers, which stop at the first error they find.
+for preset in dev release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" --output-on-failure -j 2

@@ -9,12 +9,13 @@ bool build_device_images(compiler::ProjectCompiler& compiler,
         sink.show(error_message(Message::kNoSlot, result.error->message));
         return false;
     }
-    const std::vector<compiler::BankFileFailure> failures =
+    const std::optional<compiler::BankFileFailure> failure =
         compiler::Write_Bank_Files(compiler, project_dir);
-    for (const compiler::BankFileFailure& failure : failures) {
-        sink.show(error_message(Message::kNoSlot, failure.file.string() + ": " + failure.reason));
+    if (failure) {
+        sink.show(error_message(Message::kNoSlot, failure->file.string() + ": " + failure->reason));
+        return false;
     }
-    return failures.empty();
+    return true;
 }
 
 }  // namespace plexor::app

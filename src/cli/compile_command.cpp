@@ -42,10 +42,11 @@ int run_compile_command(std::span<const std::string> args, std::ostream&, std::o
         err << result.error->message << "\n";
         return kFailed;
     }
-    const auto failures = compiler::Write_Bank_Files(compiler, project_dir);
-    for (const compiler::BankFileFailure& failure : failures)
-        err << failure.file.string() << " was not written: " << failure.reason << "\n";
-    return failures.empty() ? kSuccess : kFailed;
+    if (const auto failure = compiler::Write_Bank_Files(compiler, project_dir)) {
+        err << failure->file.string() << " was not written: " << failure->reason << "\n";
+        return kFailed;
+    }
+    return kSuccess;
 }
 
 }  // namespace plexor::cli

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "common/file_system.h"
 
 namespace plexor {
 
@@ -12,19 +15,35 @@ struct WriteResult {
     std::string reason;  // why the write failed, for the user
 };
 
-// Writes the whole content to a temporary file in the target's folder, then
-// renames it over the target, so readers see the old file or the new one and
-// never a truncated one.
-WriteResult write_file_atomically(const std::filesystem::path& target, std::string_view content);
+// Writes the whole content to a temporary file in the target's folder, syncs
+// it, then renames it over the target, so readers see the old file or the new
+// one and never a truncated one. What the user set on the target stays: its
+// permission bits (and owner, where we may), and a symbolic link, whose file
+// is the one replaced. A folder or other special file is never replaced.
+// Temporary files that a killed writer left for the same target are removed
+// first.
+WriteResult write_file_atomically(const std::filesystem::path& target, std::string_view content,
+                                  FileSystem& fs = system_file_system());
 WriteResult write_file_atomically(const std::filesystem::path& target,
-                                  std::span<const unsigned char> content);
+                                  std::span<const unsigned char> content,
+                                  FileSystem& fs = system_file_system());
+
+// No configuration document or language file comes anywhere near this; a
+// larger file is refused rather than read into memory.
+inline constexpr std::uint64_t kLargestReadFile = std::uint64_t{64} << 20;
 
 struct ReadResult {
     bool ok = false;
+    // The file does not exist. Any other failure (no permission, a link loop,
+    // a folder, too large) is an error that the reader must report.
+    bool missing = false;
     std::string bytes;
-    std::string reason;
+    std::string reason;  // why it could not be read, for the user
 };
 
-ReadResult read_whole_file(const std::filesystem::path& path);
+// Reads a regular file whole, refusing one larger than `limit` bytes, and a
+// folder, pipe or device without reading it.
+ReadResult read_whole_file(const std::filesystem::path& path,
+                           std::uint64_t limit = kLargestReadFile);
 
 }  // namespace plexor

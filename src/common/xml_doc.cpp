@@ -49,10 +49,9 @@ LoadedDocument parse_document(std::string_view text, BlankText blanks) {
 }
 
 LoadedDocument load_document(const std::filesystem::path& path, BlankText blanks) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return LoadedDocument{};
     const ReadResult file = read_whole_file(path);
+    if (file.missing)
+        return LoadedDocument{};
     if (!file.ok) {
         LoadedDocument out;
         out.status = LoadStatus::Malformed;

@@ -18,13 +18,15 @@ inline constexpr std::string_view kDocumentVersionComment = "SW_VERSION = 2.205"
 
 enum class LoadStatus { Missing, Malformed, Loaded };
 
-// A document read from disk. A missing file is not an error for any reader;
-// a malformed one says what failed and where.
+// A document read from disk. A missing file is not an error for any reader.
+// One that exists but cannot be read (no permission, a link loop, a folder,
+// too large) is Malformed like one that is not well-formed XML, and says why;
+// a parse failure also says where.
 struct LoadedDocument {
     LoadStatus status = LoadStatus::Missing;
     pugi::xml_document doc;
     std::string parse_error;  // pugixml's description when Malformed
-    std::size_t line = 0;     // 1-based line of the parse failure
+    std::size_t line = 0;     // 1-based line of the parse failure; 0 when unreadable
     std::size_t column = 0;   // 1-based column of the parse failure
 
     bool loaded() const { return status == LoadStatus::Loaded; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/atomic_file.h"
+#include "common/file_set.h"
 #include "compiler/project_compiler.h"
 #include "documents/document_specs.h"
 
@@ -69,35 +69,37 @@ CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::
     return CompileResult{};
 }
 
-std::vector<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
-                                              const std::filesystem::path& project_dir) {
+std::optional<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
+                                                const std::filesystem::path& project_dir,
+                                                FileSystem& fs) {
     const std::filesystem::path bin = project_dir / documents::kBinFolder;
-    const std::array<std::pair<const char*, const ImageBuffer*>, 4> files = {{
+    const std::array<std::pair<std::string_view, const ImageBuffer*>, 4> images = {{
         {"bank.bin", &compiler.compact},
         {"bank2.bin", &compiler.main},
         {"bank_ESP32_1.bin", &compiler.esp32_parameters},
         {"bank_ESP32_2.bin", &compiler.esp32_tables},
     }};
-    std::vector<BankFileFailure> failures;
     // Only a successful compilation leaves images behind; never replace the
     // files of the previous one with empty ones.
-    const bool compiled = std::all_of(files.begin(), files.end(),
-                                      [](const auto& file) { return file.second->length > 0; });
-    if (!compiled) {
-        for (const auto& [name, image] : files)
-            failures.push_back({bin / name, "the configuration has not been compiled"});
-        return failures;
+    const bool compiled = std::all_of(images.begin(), images.end(),
+                                      [](const auto& image) { return image.second->length > 0; });
+    if (!compiled)
+        return BankFileFailure{bin, "the configuration has not been compiled"};
+
+    std::vector<SetFile> files;
+    for (const auto& [name, image] : images) {
+        const std::span<const std::uint8_t> bytes = image->image();
+        files.push_back(
+            {name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
     }
     // A configuration copied in without its bin folder still gets its images;
-    // a folder that cannot be made shows as the files' write failures.
+    // a folder that cannot be made shows as the set's write failure.
     if (std::error_code ec; !std::filesystem::is_directory(bin, ec))
         std::filesystem::create_directory(bin, ec);
-    for (const auto& [name, image] : files) {
-        const WriteResult written = write_file_atomically(bin / name, image->image());
-        if (!written.ok)
-            failures.push_back({bin / name, written.reason});
-    }
-    return failures;
+    const SetWriteResult written = replace_files_together(bin, files, fs);
+    if (!written.ok)
+        return BankFileFailure{written.failed, written.reason};
+    return std::nullopt;
 }
 
 }  // namespace plexor::compiler

@@ -25,12 +25,15 @@ DocumentError located_error(std::string_view document, int row, int item, std::s
 
 namespace {
 
-std::optional<DocumentError> unreadable(std::string_view name, std::string where) {
+// `located`: a parse failure with its place; otherwise the file itself could
+// not be read, and `why` says so ("cannot be read: Permission denied").
+std::optional<DocumentError> unreadable(std::string_view name, std::string why, bool located) {
     DocumentError error;
     error.document = name;
-    error.text = std::move(where);
-    error.message =
-        std::string(name) + " cannot be read as XML (" + error.text + "); nothing was compiled";
+    error.text = std::move(why);
+    error.message = std::string(name) +
+                    (located ? " cannot be read as XML (" + error.text + ")" : " " + error.text) +
+                    "; nothing was compiled";
     return error;
 }
 
@@ -38,7 +41,7 @@ std::optional<DocumentError> load_table(const std::filesystem::path& project_dir
                                         TableDocument& table) {
     documents::TextRows read = documents::read_text_rows(project_dir / table.spec.file, table.spec);
     if (read.malformed())
-        return unreadable(table.spec.file, read.parse_error);
+        return unreadable(table.spec.file, read.parse_error, read.located);
     table.status = read.status;
     table.rows.append(std::move(read.rows), table.spec);
     return std::nullopt;
@@ -49,7 +52,7 @@ std::optional<DocumentError> load_frames(const std::filesystem::path& project_di
     documents::TextFrames read =
         documents::read_text_frames(project_dir / documents::kEmcyWord.file, documents::kEmcyWord);
     if (read.malformed())
-        return unreadable(documents::kEmcyWord.file, read.parse_error);
+        return unreadable(documents::kEmcyWord.file, read.parse_error, read.located);
     words.status = read.status;
     for (std::vector<documents::TextRow>& frame : read.frames) {
         words.registers.append(std::move(frame), documents::kEmcyWord);
@@ -66,8 +69,9 @@ std::optional<DocumentError> load_project_documents(const std::filesystem::path&
     // is the one reported.
     out.ParGen = load_document(project_dir / documents::kParGen.file);
     if (out.ParGen.status == LoadStatus::Malformed) {
+        const bool located = out.ParGen.line > 0;
         return unreadable(documents::kParGen.file,
-                          out.ParGen.line > 0 ? out.ParGen.where() : out.ParGen.parse_error);
+                          located ? out.ParGen.where() : out.ParGen.parse_error, located);
     }
     for (TableDocument* table : {&out.Sdo, &out.Sdo_Server, &out.Emcy_Def}) {
         if (auto error = load_table(project_dir, *table))

@@ -1,5 +1,6 @@
 #include "compiler/strict_reader.h"
 
+#include "common/quoted_value.h"
 #include "compiler/project_documents.h"
 
 namespace plexor::compiler {
@@ -14,7 +15,7 @@ void StrictRow::note_unreadable(std::size_t slot) {
     } else {
         const std::string text = *read.text;
         error_ = located_error(document_, row_, item_, attribute, text,
-                               "has \"" + text + "\", which is not an integer");
+                               "has " + quoted_value(text) + ", which is not an integer");
     }
 }
 
@@ -27,7 +28,7 @@ void StrictRow::reject(std::size_t slot, const std::string& why) {
         return;
     const std::string text = values_[slot].present() ? *values_[slot].text : std::string();
     error_ = located_error(document_, row_, item_, std::string(values_.name(slot)), text,
-                           "has \"" + text + "\", " + why);
+                           "has " + quoted_value(text) + ", " + why);
 }
 
 }  // namespace plexor::compiler

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 #include "documents/document_specs.h"
 #include "eds/eds_rows.h"
@@ -61,6 +62,7 @@ AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
         return AppVarsResult{rows.error, {}};
 
     AppVarsResult out;
+    std::unordered_map<std::uint16_t, std::size_t> position_of_index;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         const std::vector<std::int32_t>& row = rows.rows[i];
         const auto index = static_cast<std::uint16_t>(row[0]);
@@ -81,13 +83,14 @@ AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
         }
         const SDO_Sub_Type sub{
             static_cast<std::uint8_t>(row[1]), static_cast<std::uint8_t>(row[2]), false, {}};
-        // Find_App_Var_Index: the first entry with this index.
-        const auto found = std::find_if(out.app_vars.begin(), out.app_vars.end(),
-                                        [index](const SDO_Index& e) { return e.Index == index; });
-        if (found == out.app_vars.end()) {
+        // Find_App_Var_Index: the entry of this index, found through the map
+        // rather than by a search of every entry, which grows with the square
+        // of the rows.
+        const auto [found, added] = position_of_index.try_emplace(index, out.app_vars.size());
+        if (added) {
             out.app_vars.push_back(SDO_Index{index, {sub}});
         } else {
-            found->Sub_Indexs.push_back(sub);
+            out.app_vars[found->second].Sub_Indexs.push_back(sub);
         }
     }
     return out;

@@ -1,16 +1,52 @@
 #include "eds/eds_writer.h"
 
 #include "common/atomic_file.h"
+#include "documents/document_specs.h"
 #include "eds/eds_build.h"
 #include "eds/eds_header.h"
 #include "eds/eds_loaders.h"
 #include "eds/eds_text.h"
 
 namespace plexor::eds {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The configuration document that writing `target` would replace, if any:
+// the same file through another spelling, a link or a second name included.
+// The configuration would no longer compile.
+std::optional<std::string_view> replaced_document(const fs::path& project_dir,
+                                                  const fs::path& target) {
+    std::error_code target_error;
+    const fs::path target_place = fs::weakly_canonical(target, target_error);
+    for (const documents::DocumentSpec* document : documents::kAllDocuments) {
+        const fs::path path = project_dir / document->file;
+        std::error_code error;
+        if (fs::equivalent(target, path, error))
+            return document->file;
+        if (!target_error && fs::weakly_canonical(path, error) == target_place && !error)
+            return document->file;
+    }
+    return std::nullopt;
+}
+
+EdsResult unwritable(const fs::path& target, std::string reason) {
+    DocumentError error;
+    error.document = target.string();
+    error.text = std::move(reason);
+    error.message = "The EDS file \"" + target.string() + "\" cannot be written: " + error.text;
+    return EdsResult{std::move(error)};
+}
+
+}  // namespace
 
 EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, std::int32_t device_type,
                          const LocalTime& now) {
+    if (const auto document = replaced_document(project_dir, target)) {
+        return unwritable(target,
+                          "it is " + std::string(*document) + ", a document of the configuration");
+    }
     // Everything is read afresh: nothing of an earlier generation is kept.
     const PdoTablesResult pdos = Load_PDO_Tables(project_dir);
     if (pdos.error)
@@ -24,14 +60,8 @@ EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
         Build_EDS_Lines(pdos.tables, Sort_App_Var_Subs(app_vars.app_vars), device_type, now);
 
     const WriteResult written = write_file_atomically(target, file_text(lines));
-    if (!written.ok) {
-        DocumentError error;
-        error.document = target.string();
-        error.text = written.reason;
-        error.message =
-            "The EDS file \"" + target.string() + "\" cannot be written: " + written.reason;
-        return EdsResult{std::move(error)};
-    }
+    if (!written.ok)
+        return unwritable(target, written.reason);
     return EdsResult{};
 }
 

@@ -29,9 +29,10 @@ struct EdsResult {
 };
 
 // Writes the EDS file of the configuration in `project_dir` to `target` for
-// `device_type`. Nothing is written when a document cannot be read or when
-// an SDO server row names an object the file holds already; an existing
-// target is replaced atomically.
+// `device_type`. Nothing is written when a document cannot be read, when
+// an SDO server row names an object the file holds already, or when the
+// target is one of the configuration's documents; an existing target is
+// replaced atomically.
 EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, std::int32_t device_type,
                          const LocalTime& now);

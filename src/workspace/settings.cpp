@@ -1,5 +1,8 @@
+#include <sstream>
+#include <string>
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/xml_doc.h"
 #include "workspace/workspace.h"
 
@@ -22,12 +25,8 @@ const char* flag_text(bool set) {
     return set ? "1" : "0";
 }
 
-}  // namespace
-
-StoredSettings read_settings(const fs::path& settings_file) {
+StoredSettings settings_of(const LoadedDocument& document) {
     StoredSettings stored;
-    // A value of blanks only is a value (a configuration may be named " ").
-    const LoadedDocument document = load_document(settings_file, BlankText::KeptAsValue);
     if (!document.loaded())
         return stored;
 
@@ -43,20 +42,70 @@ StoredSettings read_settings(const fs::path& settings_file) {
     return stored;
 }
 
-WriteResult Save_Setting(const Workspace& ws) {
-    const SoftwareSettings& s = ws.Software_Settings;
+// A value as element text that reads back as itself. A reader turns a CR, alone
+// or before a LF, into a LF and drops text made of blanks only; written as
+// character references, both come back as they were. Other control characters
+// are written as references too, as the XML library itself writes them.
+std::string element_text(std::string_view value) {
+    const bool blanks_only =
+        !value.empty() && value.find_first_not_of(" \t\n\r") == std::string_view::npos;
+    std::string text;
+    for (const char c : value) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '&') {
+            text += "&amp;";
+        } else if (c == '<') {
+            text += "&lt;";
+        } else if (c == '>') {
+            text += "&gt;";
+        } else if (code < 0x20 && (blanks_only || (c != '\n' && c != '\t'))) {
+            text += "&#" + std::to_string(code) + ";";
+        } else if (c == ' ' && blanks_only) {
+            text += "&#32;";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+void append_value(pugi::xml_node parent, std::string_view name, std::string_view value) {
+    append_text_element(parent, name, element_text(value));
+}
+
+}  // namespace
+
+StoredSettings read_settings(const fs::path& settings_file) {
+    // A value of blanks only is a value (a configuration may be named " ").
+    return settings_of(load_document(settings_file, BlankText::KeptAsValue));
+}
+
+StoredSettings parse_settings(std::string_view text) {
+    return settings_of(parse_document(text, BlankText::KeptAsValue));
+}
+
+std::string settings_text(const std::string& project_name, const SoftwareSettings& s) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(std::string(kRoot).c_str());
-    append_text_element(root.append_child("lastproj"), "projectname", ws.Project_Name);
-    append_text_element(root.append_child("lastipadd"), "ipaddress", s.ipaddress);
-    append_text_element(root.append_child("lastlang"), "language", s.language);
+    append_value(root.append_child("lastproj"), "projectname", project_name);
+    append_value(root.append_child("lastipadd"), "ipaddress", s.ipaddress);
+    append_value(root.append_child("lastlang"), "language", s.language);
     pugi::xml_node internet = root.append_child("lastinternet");
-    append_text_element(internet, "enable_internet", flag_text(s.enable_internet));
-    append_text_element(internet, "enable_update", flag_text(s.enable_update));
-    append_text_element(internet, "enable_jump_field_tables",
-                        flag_text(s.enable_jump_field_tables));
-    append_text_element(internet, "Double_Click_Auto_Size", flag_text(s.Double_Click_Auto_Size));
-    return save_document(doc, ws.Settings_File);
+    append_value(internet, "enable_internet", flag_text(s.enable_internet));
+    append_value(internet, "enable_update", flag_text(s.enable_update));
+    append_value(internet, "enable_jump_field_tables", flag_text(s.enable_jump_field_tables));
+    append_value(internet, "Double_Click_Auto_Size", flag_text(s.Double_Click_Auto_Size));
+    // The values are escaped already, character references included.
+    std::ostringstream text;
+    doc.save(text, "  ",
+             pugi::format_default | pugi::format_no_declaration | pugi::format_no_escapes,
+             pugi::encoding_utf8);
+    return text.str();
+}
+
+WriteResult Save_Setting(const Workspace& ws) {
+    return write_file_atomically(ws.Settings_File,
+                                 settings_text(ws.Project_Name, ws.Software_Settings));
 }
 
 }  // namespace plexor::workspace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/atomic_file.h"
@@ -81,8 +82,14 @@ struct StoredSettings {
 // its default. A missing or malformed file gives all defaults.
 StoredSettings read_settings(const fs::path& settings_file);
 
+// The same from the text of a settings file.
+StoredSettings parse_settings(std::string_view text);
+
 // Writes Plexor.xml whole from the workspace values.
 WriteResult Save_Setting(const Workspace& ws);
+// The text Save_Setting writes. Every value reads back as it was written,
+// control characters included.
+std::string settings_text(const std::string& project_name, const SoftwareSettings& settings);
 
 // Sets Exe_Dir to `root` and the three folders below it, creating the root
 // and those folders when missing. Returns the first folder that cannot be

@@ -15,6 +15,7 @@
 #include "common/atomic_file.h"
 #include "gui/gui_services.h"
 #include "platform/url_opener.h"
+#include "support/temp_folder.h"
 #include "workspace/workspace.h"
 
 namespace plexor::app::testing {
@@ -67,14 +68,13 @@ class FixedEdsChoice final : public gui::EdsFileChooser {
     fs::path asked_in;
 };
 
-// A fresh folder standing for the executable's folder.
+// A fresh folder standing for the executable's folder, inside a folder of
+// its own with a unique name, so that two runs at once never share one. The
+// folders are removed when the test program ends.
 inline fs::path fresh_exe_dir(const std::string& name) {
-    static int counter = 0;
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("plexor_app_" + name + "_" + std::to_string(QCoreApplication::applicationPid()) + "_" +
-         std::to_string(++counter));
-    fs::remove_all(dir);
+    static std::vector<std::unique_ptr<test_support::TempFolder>> folders;
+    folders.push_back(std::make_unique<test_support::TempFolder>());
+    const fs::path dir = folders.back()->path() / name;
     fs::create_directories(dir);
     return dir;
 }

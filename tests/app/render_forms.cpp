@@ -3,6 +3,8 @@
 // argument names the language to show them in (from the LANGUAGE folder
 // beside this program). Under a real display (xcb) it also saves the whole
 // screen with the main window on it.
+#include <stdlib.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -13,8 +15,11 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QThread>
+
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "../editors/table_full_documents.h"
 #include "app/about_form.h"
@@ -112,6 +117,16 @@ void save_options(plexor::app::TFSoftOptions& form, const plexor::workspace::Wor
     }
 }
 
+// A new folder with a unique name in the temporary folder.
+fs::path fresh_folder(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "cannot create a folder like " << pattern << '\n';
+        std::exit(1);
+    }
+    return pattern;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,13 +134,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    const fs::path out = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "plexor_forms";
+    // Folders of this run alone, so that two runs at once cannot meet.
+    const fs::path out = argc > 1 ? fs::path(argv[1]) : fresh_folder("plexor-forms");
     fs::create_directories(out);
     const std::string language = argc > 2 ? argv[2] : "English";
 
     // A workspace with one configuration of the newer device type, active.
-    const fs::path exe_dir = fs::temp_directory_path() / "plexor_render_exe";
-    fs::remove_all(exe_dir);
+    const fs::path exe_dir = fresh_folder("plexor-render-exe");
     fs::create_directories(exe_dir / "PROJECTS" / "Line1" / "bin");
     (void)plexor::write_file_atomically(
         exe_dir / "PROJECTS" / "Line1" / "ParGen.xml",

@@ -239,7 +239,7 @@ TEST_F(UpdateDialogTest, TFBootTCP_DocumentNotWritable_ErrorAndNoUpdater) {
                                0),
               0u)
         << error.text;
-    EXPECT_NE(error.text.find("Is a directory"), std::string::npos) << error.text;
+    EXPECT_NE(error.text.find("it is a folder, not a file"), std::string::npos) << error.text;
 }
 
 // Update Device on a device of type 1: the address confirmed in the dialog

@@ -42,8 +42,7 @@ TEST_F(MainWindowTest, UpdateDevice_WritesImagesThenDialogOfDeviceType) {
 
 TEST_F(MainWindowTest, UpdateDevice_ImageNotWritable_ReportedAndNoDialog) {
     make_configuration("Blocked", 1);
-    fs::remove_all(exe_dir / "PROJECTS" / "Blocked" / "bin");
-    write_text(exe_dir / "PROJECTS" / "Blocked" / "bin", "a file where the folder belongs");
+    fs::create_directories(exe_dir / "PROJECTS" / "Blocked" / "bin" / "bank2.bin");
     start();
     open_through_dialog("Blocked");
     const std::size_t dialogs_before = dialogs.shown.size();

@@ -88,7 +88,7 @@ TEST_F(CompileCommand, BinFolderMissing_CreatedAndImagesWritten) {
         EXPECT_TRUE(fs::exists(project / "bin" / image)) << image;
 }
 
-TEST_F(CompileCommand, FilesNotWritten_ExitsOneNamingThem) {
+TEST_F(CompileCommand, BinFolderCannotBeMade_ExitsOneNamingIt) {
     // A file where the bin folder belongs: the folder cannot be made.
     fs::remove_all(project / "bin");
     write("bin", "not a folder");
@@ -96,7 +96,25 @@ TEST_F(CompileCommand, FilesNotWritten_ExitsOneNamingThem) {
     const CliRun result = run(quoted_project());
 
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.err.find("bank_ESP32_2.bin was not written"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find((project / "bin").string() + " was not written: Not a directory"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_F(CompileCommand, OneImageCannotBeReplaced_ExitsOneAndReplacesNone) {
+    for (const char* image : kImages)
+        write(std::string("bin/") + image, "previous");
+    fs::remove(project / "bin" / "bank2.bin");
+    fs::create_directory(project / "bin" / "bank2.bin");
+
+    const CliRun result = run(quoted_project());
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("bank2.bin was not written: it is a folder, not a file"),
+              std::string::npos)
+        << result.err;
+    for (const char* image : {"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"})
+        EXPECT_EQ(plexor::test_support::read_file(project / "bin" / image), "previous") << image;
 }
 
 TEST_F(CompileCommand, WrongUsage_ExitsTwo) {

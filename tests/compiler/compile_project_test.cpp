@@ -2,10 +2,13 @@
 // disk when the compilation stops.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "common/le_bytes.h"
 #include "project_fixture.h"
+#include "support/faulty_file_system.h"
 
 namespace plexor::compiler::testing {
 namespace {
@@ -15,9 +18,9 @@ TEST(WriteBankFiles_EmptyConfiguration, FourImagesByteForByte) {
     const Compilation run(project.dir);
     ASSERT_TRUE(run.result.ok());
 
-    const auto failures = Write_Bank_Files(run.compiler, project.dir);
+    const auto failure = Write_Bank_Files(run.compiler, project.dir);
 
-    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(failure) << failure->reason;
     const auto bank2 = project.read_bin("bank2.bin");
     ASSERT_EQ(bank2.size(), 67584u);
     EXPECT_EQ(std::vector<std::uint8_t>(bank2.begin() + 0x107FC, bank2.end()),
@@ -60,18 +63,69 @@ TEST(CompileProject_Failure, WritesNothingAndKeepsThePreviousFiles) {
         CollectingSink sink;
 
         const CompileResult result = Compile_Project(compiler, project.dir, sink);
-        const auto failures = Write_Bank_Files(compiler, project.dir);
+        const auto failure = Write_Bank_Files(compiler, project.dir);
 
         ASSERT_FALSE(result.ok()) << c.file;
         EXPECT_EQ(result.error->document, c.file);
         EXPECT_NE(result.error->message.find(c.fragment), std::string::npos)
             << result.error->message;
-        EXPECT_EQ(failures.size(), 4u);
+        EXPECT_TRUE(failure);
         for (const char* name : kBankFiles) {
             const auto bytes = project.read_bin(name);
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous") << name;
         }
     }
+}
+
+TEST(CompileProject_UnreadableDocument, StopsLikeAMalformedOneAndSaysWhy) {
+    // A document that is there but cannot be read must not pass for a missing
+    // one, which would compile as an empty table.
+    struct Case {
+        const char* file;
+        void (*make)(const fs::path& file);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rpdodef.xml", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+         "rpdodef.xml cannot be read: Too many levels of symbolic links; nothing was compiled"},
+        {"sdo.xml", [](const fs::path& file) { fs::create_directory(file); },
+         "sdo.xml cannot be read: it is a folder, not a file; nothing was compiled"},
+        {"NodeGuard.xml", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         "NodeGuard.xml cannot be read: it is not a regular file; nothing was compiled"},
+        {"ParGen.xml",
+         [](const fs::path& file) {
+             test_support::write_file(file, "<GeneralParameter/>");
+             fs::resize_file(file, std::uintmax_t{2} << 40);  // 2 TiB, sparse
+         },
+         "ParGen.xml cannot be read: the file is larger than 64 MiB; nothing was compiled"},
+    };
+    for (const Case& c : cases) {
+        TempProject project;
+        c.make(project.dir / c.file);
+        ProjectCompiler compiler;
+        CollectingSink sink;
+
+        const CompileResult result = Compile_Project(compiler, project.dir, sink);
+
+        ASSERT_FALSE(result.ok()) << c.file;
+        EXPECT_EQ(result.error->document, c.file);
+        EXPECT_EQ(result.error->message, c.message);
+    }
+}
+
+TEST(CompileProject_HugeValue, MessageQuotesAReadablePiece) {
+    TempProject project;
+    project.write_rows("sdo.xml", "sdo",
+                       {"conf=\"1\" IndexA=\"" + std::string(5'000'000, 'Z') + "\""});
+    ProjectCompiler compiler;
+    CollectingSink sink;
+
+    const CompileResult result = Compile_Project(compiler, project.dir, sink);
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->message, "sdo.xml, row 1: attribute \"IndexA\" has \"" +
+                                         std::string(40, 'Z') +
+                                         "\u2026\" (5000000 characters), which is not an integer");
 }
 
 TEST(CompileProject_AfterAFailure, AFailedCompilationLeavesNoImagesToWrite) {
@@ -82,27 +136,79 @@ TEST(CompileProject_AfterAFailure, AFailedCompilationLeavesNoImagesToWrite) {
     project.write("NodeGuard.xml", "<Node_Guarding><row NodeID=\"x\"/></Node_Guarding>");
     ASSERT_FALSE(Compile_Project(compiler, project.dir, sink).ok());
 
-    const auto failures = Write_Bank_Files(compiler, project.dir);
+    const auto failure = Write_Bank_Files(compiler, project.dir);
 
-    EXPECT_EQ(failures.size(), 4u);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "the configuration has not been compiled");
     for (const char* name : kBankFiles)
         EXPECT_FALSE(project.has_bin(name)) << name;
 }
 
-TEST(WriteBankFiles_BinFolderCannotBeMade, ReportsEveryFileWithItsReason) {
+TEST(WriteBankFiles_BinFolderCannotBeMade, FailsNamingTheFolder) {
     TempProject project;
     std::filesystem::remove_all(project.dir / "bin");
     plexor::test_support::write_file(project.dir / "bin", "a file where the folder belongs");
     const Compilation run(project.dir);
     ASSERT_TRUE(run.result.ok());
 
-    const auto failures = Write_Bank_Files(run.compiler, project.dir);
+    const auto failure = Write_Bank_Files(run.compiler, project.dir);
 
-    ASSERT_EQ(failures.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(failures[i].file, project.dir / "bin" / kBankFiles[i]);
-        EXPECT_FALSE(failures[i].reason.empty());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file, project.dir / "bin");
+    EXPECT_EQ(failure->reason, "Not a directory");
+}
+
+// The four images of one compilation stand or fall together: a device loaded
+// from a mix would run the tables of one configuration with the parameters
+// of another.
+class WriteBankFilesOverOldOnes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : kBankFiles)
+            test_support::write_file(project.dir / "bin" / name, "previous");
+        ASSERT_TRUE(run.result.ok());
     }
+
+    void expect_previous_files() const {
+        for (const char* name : kBankFiles) {
+            if (fs::is_regular_file(project.dir / "bin" / name)) {
+                const auto bytes = project.read_bin(name);
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous") << name;
+            }
+        }
+    }
+
+    TempProject project;
+    Compilation run{project.dir};
+};
+
+TEST_F(WriteBankFilesOverOldOnes, TheThirdTemporaryWriteFails_AllFourOldFilesRemain) {
+    test_support::FaultyFileSystem full_disk(test_support::FaultyFileSystem::Call::Write, 3,
+                                             ENOSPC);
+
+    const auto failure = Write_Bank_Files(run.compiler, project.dir, full_disk);
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file, project.dir / "bin" / "bank_ESP32_1.bin");
+    EXPECT_EQ(failure->reason, "No space left on device");
+    expect_previous_files();
+    // Nothing of the attempt is left: the configuration folder holds only bin,
+    // and bin only the four files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(project.dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(project.dir / "bin"), fs::directory_iterator()),
+              4);
+}
+
+TEST_F(WriteBankFilesOverOldOnes, OneNameIsAFolder_NoneIsReplaced) {
+    fs::remove(project.dir / "bin" / "bank2.bin");
+    fs::create_directory(project.dir / "bin" / "bank2.bin");
+
+    const auto failure = Write_Bank_Files(run.compiler, project.dir);
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file, project.dir / "bin" / "bank2.bin");
+    EXPECT_EQ(failure->reason, "it is a folder, not a file");
+    expect_previous_files();
 }
 
 }  // namespace

@@ -247,8 +247,8 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_ServerIndexOfAnObjectTheFileHolds) {
 
         if (c.collides) {
             ASSERT_FALSE(result.ok()) << c.index;
-            EXPECT_TRUE(
-                result.error->message.starts_with("sdo_server.xml, row 2: attribute \"Index\" is 0x"))
+            EXPECT_TRUE(result.error->message.starts_with(
+                "sdo_server.xml, row 2: attribute \"Index\" is 0x"))
                 << result.error->message;
             EXPECT_EQ(read_file(target), "earlier file") << c.index;
         } else {
@@ -311,14 +311,86 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_FaultyDocumentLeavesTargetUntouched) {
     }
 }
 
+TEST_F(WriteEdsFileTest, Write_EDS_File_UnreadableDocumentIsNoMissingOne) {
+    // Taken for missing, each would give the file of an empty configuration.
+    struct Case {
+        const char* file;
+        void (*make)(const fs::path& file);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rpdodef.xml", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+         "rpdodef.xml cannot be read: Too many levels of symbolic links"},
+        {"Transmit_Pdo.xml", [](const fs::path& file) { fs::create_directory(file); },
+         "Transmit_Pdo.xml cannot be read: it is a folder, not a file"},
+        {"sdo_server.xml",
+         [](const fs::path& file) {
+             write_file(file, "<SDO_Server/>");
+             fs::resize_file(file, std::uintmax_t{2} << 40);  // 2 TiB, sparse
+         },
+         "sdo_server.xml cannot be read: the file is larger than 64 MiB"},
+    };
+    write_file(target, "earlier file");
+    for (const Case& c : cases) {
+        c.make(project.path() / c.file);
+
+        const EdsResult result = generate(0, target);
+
+        ASSERT_FALSE(result.ok()) << c.file;
+        EXPECT_EQ(result.error->message, c.message);
+        EXPECT_EQ(read_file(target), "earlier file");
+        fs::remove(project.path() / c.file);
+    }
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_HugeValueQuotedInPart) {
+    write_sdo_server(
+        {{{"Index", "0x2000"}, {"SubIndex", std::string(5'000'000, '7') + "x"}, {"nByte", "1"}}});
+
+    const EdsResult result = generate(0, target);
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->message, "sdo_server.xml, row 1: attribute \"SubIndex\" has \"" +
+                                         std::string(40, '7') +
+                                         "\u2026\" (5000001 characters), which is not an integer");
+}
+
+TEST_F(WriteEdsFileTest, Write_EDS_File_TargetIsADocumentOfTheConfiguration) {
+    write_sdo_server({{{"Index", "0x2000"}, {"SubIndex", "1"}, {"nByte", "2"}}});
+    const std::string document = read_file(project.path() / "sdo_server.xml");
+    fs::create_symlink(project.path() / "sdo_server.xml", output.path() / "link.eds");
+    struct Case {
+        fs::path target;
+        const char* document;
+    };
+    const Case cases[] = {
+        {project.path() / "sdo_server.xml", "sdo_server.xml"},
+        {project.path() / "." / "sdo_server.xml", "sdo_server.xml"},
+        {output.path() / "link.eds", "sdo_server.xml"},
+        {project.path() / "rpdodef.xml", "rpdodef.xml"},  // missing, and would stay so
+    };
+    for (const Case& c : cases) {
+        const EdsResult result = generate(0, c.target);
+
+        ASSERT_FALSE(result.ok()) << c.target;
+        EXPECT_EQ(result.error->message, "The EDS file \"" + c.target.string() +
+                                             "\" cannot be written: it is " + c.document +
+                                             ", a document of the configuration");
+    }
+    EXPECT_EQ(read_file(project.path() / "sdo_server.xml"), document);
+    EXPECT_FALSE(fs::exists(project.path() / "rpdodef.xml"));
+}
+
 TEST_F(WriteEdsFileTest, Write_EDS_File_UnwritableTarget) {
     const fs::path unwritable = output.path() / "no such folder" / "device.eds";
 
     const EdsResult result = generate(0, unwritable);
 
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error->message.find(unwritable.string()), std::string::npos) << result.error->message;
-    EXPECT_NE(result.error->message.find("No such file or directory"), std::string::npos) << result.error->message;
+    EXPECT_NE(result.error->message.find(unwritable.string()), std::string::npos)
+        << result.error->message;
+    EXPECT_NE(result.error->message.find("No such file or directory"), std::string::npos)
+        << result.error->message;
 }
 
 }  // namespace

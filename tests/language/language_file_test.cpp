@@ -152,5 +152,20 @@ TEST(ReadLanguageFile, MissingFile_FalseAndTableUnchanged) {
     EXPECT_EQ(texts_of(table), english_with({}));
 }
 
+TEST(ReadLanguageFile, HugeFileOrFolder_FalseAndTableUnchanged) {
+    // Read whole, a 2 TiB file would end the program for want of memory.
+    const TempFolder folder;
+    test_support::write_file(folder / "Huge.lng", "STR0015 = Nueva\n");
+    std::filesystem::resize_file(folder / "Huge.lng", std::uintmax_t{2} << 40);
+    std::filesystem::create_directory(folder / "Folder.lng");
+    LangTable table;
+    Load_Default_Language(table);
+
+    EXPECT_FALSE(Read_Language_File(table, folder / "Huge.lng"));
+    EXPECT_FALSE(Read_Language_File(table, folder / "Folder.lng"));
+
+    EXPECT_EQ(texts_of(table), english_with({}));
+}
+
 }  // namespace
 }  // namespace plexor::language

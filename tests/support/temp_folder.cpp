@@ -30,10 +30,10 @@ std::string test_name() {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    std::string pattern =
-        (std::filesystem::path(::testing::TempDir()) / ("plexor-" + test_name() + "-XXXXXX"))
-            .string();
+TempFolder::TempFolder() : TempFolder(std::filesystem::path(::testing::TempDir())) {}
+
+TempFolder::TempFolder(const std::filesystem::path& parent) {
+    std::string pattern = (parent / ("plexor-" + test_name() + "-XXXXXX")).string();
     // mkdtemp picks a name nobody holds and creates the folder in one step.
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder like " + pattern);

@@ -11,6 +11,8 @@ namespace plexor::test_support {
 class TempFolder {
   public:
     TempFolder();
+    // The same inside `parent` rather than the test's temporary folder.
+    explicit TempFolder(const std::filesystem::path& parent);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -124,6 +124,25 @@ TEST_F(WorkspaceTest, SaveSetting_ConfigurationNamedWithABlankReopened) {
     EXPECT_EQ(next.Project_Dir, exe_dir / "PROJECTS" / " ");
 }
 
+TEST_F(WorkspaceTest, SaveSetting_ControlCharactersReadBackAsWritten) {
+    // A reader would turn a CR into a LF, and drop text of blanks only.
+    const std::string values[] = {"Line\r2", "10.0.0.7\r", "a\r\nb",          " ", "\t\n", " x ",
+                                  "<&>\"'",  "\x01\x1F",   "Linea 2 \xC3\xA8"};
+    set_folders(ws, exe_dir);
+    for (const std::string& value : values) {
+        ws.Project_Name = value;
+        ws.Software_Settings.ipaddress = value;
+        ws.Software_Settings.language = value;
+
+        ASSERT_TRUE(Save_Setting(ws).ok);
+        const StoredSettings read = read_settings(exe_dir / kSettingsFile);
+
+        EXPECT_EQ(read.project_name, value);
+        EXPECT_EQ(read.settings, ws.Software_Settings);
+        EXPECT_EQ(read_whole_file(exe_dir / kSettingsFile).bytes.find('\r'), std::string::npos);
+    }
+}
+
 TEST_F(WorkspaceTest, SaveSetting_UnwritableFolderReportsWhy) {
     set_folders(ws, exe_dir);
     ws.Settings_File = exe_dir / "no_such_folder" / kSettingsFile;

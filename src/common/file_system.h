@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace plexor {
+
+// The system calls through which files are written, spelt as the system
+// spells them: -1 with errno set on failure. The writers take one so that a
+// test can make any single call fail and check what the writer leaves behind;
+// every other caller passes system_file_system().
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    virtual int open(const std::string& path, int flags, mode_t mode);
+    virtual ssize_t write(int fd, const void* data, std::size_t size);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+    virtual int make_folder(const std::string& path, mode_t mode);
+    virtual int rename(const std::string& from, const std::string& to);
+    // Swaps the two names in one step; both must exist.
+    virtual int exchange(const std::string& first, const std::string& second);
+    virtual int link(const std::string& existing, const std::string& new_name);
+};
+
+// The calls of the running system.
+FileSystem& system_file_system();
+
+}  // namespace plexor
