@@ -13,6 +13,9 @@ template <typename... Visits>
 struct Overloaded : Visits... {
     using Visits::operator()...;
 };
+// Clang before 17 does not deduce aggregate templates by itself.
+template <typename... Visits>
+Overloaded(Visits...) -> Overloaded<Visits...>;
 
 // Visits the record's values in the document's element order, so that the
 // reader and the writer cannot disagree about which element is which.
