@@ -78,7 +78,7 @@ void cob_id_uses(const LoadedTable& table, int column, std::vector<CobIdUse>& ou
     const auto field = static_cast<std::size_t>(
         table.description().columns[static_cast<std::size_t>(column)].field);
     const std::string field_name(table.document().fields[field].name);
-    for (int row = 1; row <= grid.used_rows(); ++row) {
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
         if (const auto value = parse_int_text(grid.cell(row, column)))
             out.push_back(CobIdUse{*value, Place{document, row, 0, field_name}});
     }

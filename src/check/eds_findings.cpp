@@ -38,7 +38,7 @@ void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Find
 
     // The first row of each index and sub-index, to compare later rows with.
     std::map<std::pair<std::int32_t, std::int32_t>, ServerEntry> first_rows;
-    for (int row = 1; row <= grid.used_rows(); ++row) {
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
         const auto index = parse_int_text(grid.cell(row, Index));
         const auto sub = parse_int_text(grid.cell(row, SubIndex));
         const auto size = parse_int_text(grid.cell(row, NByte));

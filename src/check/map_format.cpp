@@ -183,6 +183,8 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
         out += "<span class=\"conflict\"><a href=\"#r" + std::to_string(address) + "\">" +
                std::to_string(address) + " (" + std::to_string(holding_register_number(address)) +
                ")</a></span>";
+    // A few hundred bytes for each of thousands of rows.
+    out.reserve(out.size() + map.uses.size() * 400);
     out +=
         "</div>\n<h2>Registers</h2>\n<table>\n<thead><tr><th>Address</th><th>4xxxx</th>"
         "<th>Access</th><th>High byte</th><th>Low byte</th><th>Source</th><th>Mnemonic</th>"

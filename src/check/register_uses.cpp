@@ -59,7 +59,7 @@ std::string object_byte(std::string prefix, const std::string& index, const std:
 void sdo_client_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
     using namespace editors::sdo_client;
     const TableGrid& grid = table.grid;
-    for (int row = 1; row <= grid.used_rows(); ++row) {
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
         const auto address = register_of(grid.cell(row, Address));
         if (!address)
             continue;
@@ -78,7 +78,7 @@ void sdo_client_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
 void sdo_server_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
     using namespace editors::sdo_server;
     const TableGrid& grid = table.grid;
-    for (int row = 1; row <= grid.used_rows(); ++row) {
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
         const auto address = register_of(grid.cell(row, Address));
         if (!address)
             continue;
@@ -101,7 +101,7 @@ void transmit_range_uses(const LoadedTable& table, std::vector<RegisterUse>& out
     const TableGrid& grid = table.grid;
     if (grid.hidden(AddressStart))
         return;
-    for (int row = 1; row <= grid.used_rows(); ++row) {
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
         const std::int32_t start = int_text_or(grid.cell(row, AddressStart), -1);
         const std::int32_t dimension = int_text_or(grid.cell(row, Dimension), -1);
         if (start < 0 || dimension < 1)
