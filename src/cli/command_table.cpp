@@ -25,6 +25,11 @@ constexpr std::array kCommands{
             run_compile_command},
     Command{"eds", "PROJECT OUTPUT.eds [--timestamp YYYY-MM-DDTHH:MM]",
             "write the configuration's EDS file", run_eds_command},
+    Command{"check", "PROJECT [--format text|json]",
+            "check the whole configuration; writes nothing (exit 1: errors found)",
+            run_check_command},
+    Command{"map", "PROJECT [--format csv|html|markdown] [-o OUT]",
+            "write the configuration's Modbus register map", run_map_command},
     Command{"--version", "", "print the version", run_version},
     Command{"--help", "", "print this text", run_help},
 };

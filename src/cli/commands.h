@@ -55,6 +55,10 @@ std::optional<std::filesystem::path> find_configuration(std::string_view project
 
 int run_compile_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                         const WorkspaceChoice& workspace);
+int run_check_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                      const WorkspaceChoice& workspace);
+int run_map_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                    const WorkspaceChoice& workspace);
 int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const WorkspaceChoice& workspace);
 

@@ -40,26 +40,33 @@ EdsResult unwritable(const fs::path& target, std::string reason) {
 
 }  // namespace
 
+EdsBuild Build_EDS_File(const std::filesystem::path& project_dir, std::int32_t device_type,
+                        const LocalTime& now) {
+    // Everything is read afresh: nothing of an earlier generation is kept.
+    const PdoTablesResult pdos = Load_PDO_Tables(project_dir);
+    if (pdos.error)
+        return EdsBuild{pdos.error, {}};
+    const AppVarsResult app_vars =
+        Load_App_Vars(project_dir, standard_object_indexes(pdos.tables, device_type));
+    if (app_vars.error)
+        return EdsBuild{app_vars.error, {}};
+    return EdsBuild{std::nullopt, Build_EDS_Lines(pdos.tables, Sort_App_Var_Subs(app_vars.app_vars),
+                                                  device_type, now)};
+}
+
 EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, std::int32_t device_type,
                          const LocalTime& now) {
+    // Checked before building, so that nothing is read for a refused target.
     if (const auto document = replaced_document(project_dir, target)) {
         return unwritable(target,
                           "it is " + std::string(*document) + ", a document of the configuration");
     }
-    // Everything is read afresh: nothing of an earlier generation is kept.
-    const PdoTablesResult pdos = Load_PDO_Tables(project_dir);
-    if (pdos.error)
-        return EdsResult{pdos.error};
-    const AppVarsResult app_vars =
-        Load_App_Vars(project_dir, standard_object_indexes(pdos.tables, device_type));
-    if (app_vars.error)
-        return EdsResult{app_vars.error};
+    const EdsBuild built = Build_EDS_File(project_dir, device_type, now);
+    if (!built.ok())
+        return EdsResult{built.error};
 
-    const EdsLines lines =
-        Build_EDS_Lines(pdos.tables, Sort_App_Var_Subs(app_vars.app_vars), device_type, now);
-
-    const WriteResult written = write_file_atomically(target, file_text(lines));
+    const WriteResult written = write_file_atomically(target, file_text(built.lines));
     if (!written.ok)
         return unwritable(target, written.reason);
     return EdsResult{};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/document_error.h"
+#include "eds/eds_model.h"
 
 namespace plexor::eds {
 
@@ -27,6 +28,17 @@ struct EdsResult {
     std::optional<DocumentError> error;
     bool ok() const { return !error.has_value(); }
 };
+
+struct EdsBuild {
+    std::optional<DocumentError> error;  // what stops the generation
+    EdsLines lines;                      // the whole file, when there is no error
+    bool ok() const { return !error.has_value(); }
+};
+
+// The EDS file of the configuration in `project_dir` for `device_type`, built
+// in memory from its documents; nothing is written.
+EdsBuild Build_EDS_File(const std::filesystem::path& project_dir, std::int32_t device_type,
+                        const LocalTime& now);
 
 // Writes the EDS file of the configuration in `project_dir` to `target` for
 // `device_type`. Nothing is written when a document cannot be read, when

@@ -12,7 +12,41 @@ bool in_range(int position, std::size_t size) {
     return position >= 0 && static_cast<std::size_t>(position) < size;
 }
 
+// The one rule for a register index, for the green fields and for stored
+// registers alike: in range first, then not taken. The slot of the refusal.
+template <typename InUse>
+std::optional<int> index_refusal(const FrameKindSpec& spec, const std::string& text,
+                                 const InUse& in_use) {
+    const std::int32_t index = int_text_or(text, -1);
+    if (index < 0 || index > kMaxRegisterIndex)
+        return spec.lang.index_range;
+    if (in_use(index))
+        return spec.lang.index_in_use;
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<RegisterRefusal> refused_registers(const FrameKindSpec& spec,
+                                               std::span<const Frame> frames,
+                                               const language::LangTable& texts) {
+    std::vector<RegisterRefusal> refused;
+    std::vector<bool> taken(kMaxRegisterIndex + 1);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const auto& regs = frames[f].Lista_Mod_Reg;
+        for (std::size_t r = 0; r < regs.size(); ++r) {
+            const auto slot = index_refusal(spec, regs[r].Ind_Mod, [&](std::int32_t index) {
+                return taken[static_cast<std::size_t>(index)];
+            });
+            if (slot) {
+                refused.push_back({f, r, error_message(*slot, texts.text(*slot))});
+                continue;
+            }
+            taken[static_cast<std::size_t>(int_text_or(regs[r].Ind_Mod, -1))] = true;
+        }
+    }
+    return refused;
+}
 
 FrameDefine::FrameDefine(FrameKind kind, const language::LangTable& texts)
     : spec_(frame_kind_spec(kind)), texts_(texts) {}
@@ -84,11 +118,11 @@ Message FrameDefine::error(int slot) const {
 }
 
 std::optional<Message> FrameDefine::check_index(int frame, int reg) const {
-    const std::int32_t index = int_text_or(fields_.Ind_Mod, -1);
-    if (index < 0 || index > kMaxRegisterIndex)
-        return error(spec_.lang.index_range);
-    if (Check_Mod_Reg_in_Use(index, frame, reg))
-        return error(spec_.lang.index_in_use);
+    const auto slot = index_refusal(spec_, fields_.Ind_Mod, [&](std::int32_t index) {
+        return Check_Mod_Reg_in_Use(index, frame, reg);
+    });
+    if (slot)
+        return error(*slot);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,21 @@
 #include "language/lang_table.h"
 
 namespace plexor::editors {
+
+// A stored register that Create or Modify would refuse as it stands: its
+// index is out of range, or an earlier register of the form (in frame
+// order) has the same index. Positions are 0-based.
+struct RegisterRefusal {
+    std::size_t frame = 0;
+    std::size_t reg = 0;
+    Message message;
+};
+
+// Every refused register of the frames, in frame and register order, with
+// the message the form shows for it.
+std::vector<RegisterRefusal> refused_registers(const FrameKindSpec& spec,
+                                               std::span<const Frame> frames,
+                                               const language::LangTable& texts);
 
 // What one definition form holds and does, without the form: the frames and
 // their registers, which frame and register are selected, the values of the

@@ -34,12 +34,17 @@ void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths, Load
         documents::read_text_frames(paths.definition, *spec.definition);
     note_unreadable(read, paths.definition, out);
     for (std::size_t i = 0; i < read.frames.size(); ++i) {
-        if (i >= out.frames.size()) {
-            out.dropped += read.frames[i].size();
-            continue;
+        const auto& rows = read.frames[i];
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            const StoredPlace place{static_cast<int>(i + 1), static_cast<int>(j + 1)};
+            if (i >= out.frames.size()) {
+                ++out.dropped;
+                out.dropped_places.push_back(place);
+                continue;
+            }
+            out.frames[i].Lista_Mod_Reg.push_back(register_of(spec, rows[j]));
+            out.places[i].push_back(place);
         }
-        for (const documents::TextRow& row : read.frames[i])
-            out.frames[i].Lista_Mod_Reg.push_back(register_of(spec, row));
     }
 }
 
@@ -49,14 +54,18 @@ void load_numbered(const FrameKindSpec& spec, const FrameDefinePaths& paths, Loa
     note_unreadable(read, paths.definition, out);
     const std::size_t number_field = spec.definition->field_index(spec.frame_number);
     const auto frame_count = static_cast<std::int64_t>(out.frames.size());
-    for (const documents::TextRow& row : read.rows) {
+    for (std::size_t i = 0; i < read.rows.size(); ++i) {
+        const documents::TextRow& row = read.rows[i];
+        const StoredPlace place{static_cast<int>(i + 1), 0};
         const std::int64_t number = int_text_or(row.text(number_field), -1);
         if (number < 1 || number > frame_count) {
             ++out.dropped;
+            out.dropped_places.push_back(place);
             continue;
         }
-        out.frames[static_cast<std::size_t>(number - 1)].Lista_Mod_Reg.push_back(
-            register_of(spec, row));
+        const auto frame = static_cast<std::size_t>(number - 1);
+        out.frames[frame].Lista_Mod_Reg.push_back(register_of(spec, row));
+        out.places[frame].push_back(place);
     }
 }
 
@@ -104,6 +113,7 @@ LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& path
         frame.Num_Byte = frame_bytes(spec, row.text(dimension_field));
         out.frames.push_back(std::move(frame));
     }
+    out.places.resize(out.frames.size());
     if (spec.frame_number.empty())
         load_grouped(spec, paths, out);
     else

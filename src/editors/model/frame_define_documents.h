@@ -31,12 +31,25 @@ struct Frame {
     std::vector<TMod_Reg> Lista_Mod_Reg;
 };
 
+// Where a register stands in its definition document: the 1-based row (in
+// emcyword.xml the frame element) and, in emcyword.xml only, the 1-based
+// register within that frame element (0 otherwise).
+struct StoredPlace {
+    int row = 0;
+    int item = 0;
+    friend bool operator==(const StoredPlace&, const StoredPlace&) = default;
+};
+
 // The frames of a kind as a form finds them when it opens.
 struct LoadedFrames {
     std::vector<Frame> frames;
     // Stored registers that name no frame of the access table; the next OK
     // does not write them again.
     std::size_t dropped = 0;
+    // places[f][r]: where register r of frame f was read.
+    std::vector<std::vector<StoredPlace>> places;
+    // Where the dropped registers were read, in document order.
+    std::vector<StoredPlace> dropped_places;
     // Documents that are not well-formed, each "file (where)".
     std::vector<std::string> unreadable;
 };

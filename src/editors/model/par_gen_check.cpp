@@ -1,5 +1,6 @@
 #include "editors/model/par_gen_check.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -112,12 +113,66 @@ std::optional<int> first_failure(const ParGenRecord& r) {
     return std::nullopt;
 }
 
+// The element holding the value that the check of `entry` refuses.
+std::string_view element_of(int entry) {
+    static constexpr std::array<std::string_view, 4> kIp{"ETH_IP_1", "ETH_IP_2", "ETH_IP_3",
+                                                         "ETH_IP_4"};
+    static constexpr std::array<std::string_view, 4> kMask{"ETH_SM_1", "ETH_SM_2", "ETH_SM_3",
+                                                           "ETH_SM_4"};
+    static constexpr std::array<std::string_view, 4> kGateway{"ETH_GAT_1", "ETH_GAT_2", "ETH_GAT_3",
+                                                              "ETH_GAT_4"};
+    if (entry >= kIpOctet1 && entry < kIpOctet1 + 4)
+        return kIp[static_cast<std::size_t>(entry - kIpOctet1)];
+    if (entry >= kMaskOctet1 && entry < kMaskOctet1 + 4)
+        return kMask[static_cast<std::size_t>(entry - kMaskOctet1)];
+    if (entry >= kGatewayOctet1 && entry < kGatewayOctet1 + 4)
+        return kGateway[static_cast<std::size_t>(entry - kGatewayOctet1)];
+    switch (entry) {
+        case kNoDevice:
+            return "Device_Type";
+        case kDeviceId:
+            return "CAN_ID";
+        case kNoBitRate:
+            return "CAN_BR";
+        case kDelay:
+            return "CAN_Delay";
+        case kSdoTimeOut:
+            return "CAN_TO_SDO";
+        case kStateRegister:
+            return "CAN_ADD_MB";
+        case kNodeGuardRegister1:
+        case kStateEqualsRegister1:
+            return "CAN_NG_W1";
+        case kNodeGuardRegister2:
+        case kRegister1EqualsRegister2:
+        case kStateEqualsRegister2:
+            return "CAN_NG_W2";
+        case kSyncTime:
+            return "CAN_SYNC_Time";
+        case kHeartbeat:
+            return "CAN_Heartbeat_Time";
+        case kEthernetConfIndex:
+            return "CAN_Ethernet_Conf_SDO_Index";
+        case kPort:
+            return "ETH_Port";
+        default:
+            return {};
+    }
+}
+
 }  // namespace
+
+std::optional<ParGenRefusal> first_refusal(const ParGenRecord& record,
+                                           const language::LangTable& texts) {
+    if (const auto entry = first_failure(record))
+        return ParGenRefusal{refusal(texts, *entry), element_of(*entry)};
+    return std::nullopt;
+}
 
 std::optional<Message> Controllo_Dati(const ParGenRecord& record,
                                       const language::LangTable& texts) {
-    if (const auto entry = first_failure(record))
-        return refusal(texts, *entry);
+    if (auto refused = first_refusal(record, texts))
+        return std::move(refused->message);
     return std::nullopt;
 }
 

@@ -2,12 +2,25 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "common/message.h"
 #include "editors/model/par_gen.h"
 #include "language/lang_table.h"
 
 namespace plexor::editors {
+
+// A refused value: the message OK shows and the element of ParGen.xml that
+// holds the value (for a pair of registers that must differ, the later one).
+struct ParGenRefusal {
+    Message message;
+    std::string_view element;
+};
+
+// The first check that fails, in the order OK runs them; nothing when every
+// value passes. Controllo_Dati is this check's message.
+std::optional<ParGenRefusal> first_refusal(const ParGenRecord& record,
+                                           const language::LangTable& texts);
 
 // Checks the record the way OK does, stopping at the first failure: its
 // error message, or nothing when every value passes. Values are read as

@@ -64,9 +64,9 @@ TableDescription describe() {
         in_range(CobID, 0x181, 0x57F),
         in_range(Dimension, 1, 8),
         while_shown(AddressStart, in_range(AddressStart, 0, 65535)),
-        while_shown(AddressStart, registers_below_65536),
-        while_shown(AddressStart, registers_free),
-        while_shown(OnTimer, timer_when_on_timer),
+        while_shown(AddressStart, {AddressStart, registers_below_65536}),
+        while_shown(AddressStart, {AddressStart, registers_free}),
+        while_shown(OnTimer, {Timer, timer_when_on_timer}),
     };
     return table;
 }

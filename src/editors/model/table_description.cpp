@@ -46,37 +46,37 @@ bool CheckedRow::shown(int column) const {
     return !grid.hidden(column);
 }
 
-RowCheck in_range(int column, std::int32_t low, std::int32_t high) {
-    return [=](const CheckedRow& row) {
-        const std::int32_t value = row.value(column);
-        return value >= low && value <= high;
-    };
+TableCheck in_range(int column, std::int32_t low, std::int32_t high) {
+    return {column, [=](const CheckedRow& row) {
+                const std::int32_t value = row.value(column);
+                return value >= low && value <= high;
+            }};
 }
 
-RowCheck one_of(int column, std::vector<std::int32_t> values) {
-    return [column, values = std::move(values)](const CheckedRow& row) {
-        return std::find(values.begin(), values.end(), row.value(column)) != values.end();
-    };
+TableCheck one_of(int column, std::vector<std::int32_t> values) {
+    return {column, [column, values = std::move(values)](const CheckedRow& row) {
+                return std::find(values.begin(), values.end(), row.value(column)) != values.end();
+            }};
 }
 
-RowCheck not_blank(int column) {
-    return [=](const CheckedRow& row) { return !is_blank(row.text(column)); };
+TableCheck not_blank(int column) {
+    return {column, [=](const CheckedRow& row) { return !is_blank(row.text(column)); }};
 }
 
-RowCheck not_used_yet(int column) {
-    return [=](const CheckedRow& row) {
-        const auto value = static_cast<std::uint16_t>(row.value(column));
-        if (row.used.Check_Already_Used(value))
-            return false;
-        row.used.add(value);
-        return true;
-    };
+TableCheck not_used_yet(int column) {
+    return {column, [=](const CheckedRow& row) {
+                const auto value = static_cast<std::uint16_t>(row.value(column));
+                if (row.used.Check_Already_Used(value))
+                    return false;
+                row.used.add(value);
+                return true;
+            }};
 }
 
-RowCheck while_shown(int column, RowCheck check) {
-    return [column, check = std::move(check)](const CheckedRow& row) {
-        return !row.shown(column) || check(row);
-    };
+TableCheck while_shown(int column, TableCheck check) {
+    return {check.column, [column, passes = std::move(check.passes)](const CheckedRow& row) {
+                return !row.shown(column) || passes(row);
+            }};
 }
 
 }  // namespace plexor::editors

@@ -61,6 +61,13 @@ struct CheckedRow {
 // matches the check's position in the list).
 using RowCheck = std::function<bool(const CheckedRow&)>;
 
+// A check and the column whose cell it refuses, so that a failure can name
+// the cell as well as the message.
+struct TableCheck {
+    int column = 0;
+    RowCheck passes;
+};
+
 // The columns that depend on the configuration's device type: those shown
 // only for device type 1, those hidden for it, and the one column whose
 // width takes up the difference.
@@ -83,7 +90,7 @@ struct TableDescription {
     int client_width = 700;
     int client_height = 337;
     std::vector<TableColumn> columns;  // column 0, the row number, included
-    std::vector<RowCheck> checks;      // in the order they run
+    std::vector<TableCheck> checks;    // in the order they run
     std::optional<DeviceTypeColumns> device_type_columns;
 
     // Cells the table fills from the stored row beyond the plain fields
@@ -116,14 +123,14 @@ struct TableDescription {
 };
 
 // Checks the descriptions are made of.
-RowCheck in_range(int column, std::int32_t low, std::int32_t high);
-RowCheck one_of(int column, std::vector<std::int32_t> values);
-RowCheck not_blank(int column);
+TableCheck in_range(int column, std::int32_t low, std::int32_t high);
+TableCheck one_of(int column, std::vector<std::int32_t> values);
+TableCheck not_blank(int column);
 // The value is not yet in the duplicate list; it is then added. Runs after
 // the column's range check, so the value fits 16 bits.
-RowCheck not_used_yet(int column);
+TableCheck not_used_yet(int column);
 // `check` runs only while `column` is shown; a hidden column passes.
-RowCheck while_shown(int column, RowCheck check);
+TableCheck while_shown(int column, TableCheck check);
 
 // The position of the document field `name`: how a description maps its
 // columns to attributes by name.

@@ -4,23 +4,49 @@
 #include <string>
 
 namespace plexor::editors {
+namespace {
 
-std::optional<Message> Controllo_dati(const TableGrid& grid, const language::LangTable& texts) {
+enum class Stop { AtFirstFailure, AtEnd };
+
+// The one walk over the used rows that both OK and the whole-configuration
+// check run.
+std::vector<RowFailure> run_checks(const TableGrid& grid, const language::LangTable& texts,
+                                   Stop stop) {
     // 8 KiB of flags: kept off the stack.
     const auto used = std::make_unique<DuplicateList>();
     const TableDescription& description = grid.description();
     const int used_rows = grid.used_rows();
+    std::vector<RowFailure> failures;
     for (int row = 1; row <= used_rows; ++row) {
         const CheckedRow checked{grid, row, *used};
         for (std::size_t check = 0; check < description.checks.size(); ++check) {
-            if (description.checks[check](checked))
+            const TableCheck& table_check = description.checks[check];
+            if (table_check.passes(checked))
                 continue;
             const int suffix = description.check_slot(static_cast<int>(check));
-            return error_message(suffix, texts.text(description.error_prefix_slot()) +
-                                             std::to_string(row) + texts.text(suffix));
+            failures.push_back(
+                RowFailure{row, static_cast<int>(check), table_check.column,
+                           error_message(suffix, texts.text(description.error_prefix_slot()) +
+                                                     std::to_string(row) + texts.text(suffix))});
+            if (stop == Stop::AtFirstFailure)
+                return failures;
+            break;
         }
     }
-    return std::nullopt;
+    return failures;
+}
+
+}  // namespace
+
+std::vector<RowFailure> failing_rows(const TableGrid& grid, const language::LangTable& texts) {
+    return run_checks(grid, texts, Stop::AtEnd);
+}
+
+std::optional<Message> Controllo_dati(const TableGrid& grid, const language::LangTable& texts) {
+    std::vector<RowFailure> failures = run_checks(grid, texts, Stop::AtFirstFailure);
+    if (failures.empty())
+        return std::nullopt;
+    return std::move(failures.front().message);
 }
 
 }  // namespace plexor::editors

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "common/message.h"
 #include "editors/model/table_grid.h"
@@ -30,6 +31,20 @@ class DuplicateList {
   private:
     std::bitset<65536> used_;
 };
+
+// A used row that fails: the first of its checks that fails, the column
+// that check looks at, and the message OK would show for it.
+struct RowFailure {
+    int row = 0;
+    int check = 0;
+    int column = 0;
+    Message message;
+};
+
+// Every used row that fails, in row order, each with its first failing
+// check. The duplicate list runs on across failing rows as far as each row
+// got, so the first failure is exactly the one OK shows.
+std::vector<RowFailure> failing_rows(const TableGrid& grid, const language::LangTable& texts);
 
 // Controllo_dati: runs the table's checks over the used rows, in row order
 // and check order. Nothing when every used row passes; otherwise the error

@@ -1,0 +1,109 @@
+#include <array>
+#include <memory>
+
+#include "check/check_passes.h"
+#include "compiler/compile_project.h"
+#include "compiler/config_loader.h"
+#include "compiler/project_compiler.h"
+#include "compiler/project_documents.h"
+#include "eds/eds_writer.h"
+
+namespace plexor::check {
+namespace {
+
+// The plain messages of a compilation say only that an optional document is
+// missing, which a check has no need to repeat.
+class IgnoringSink final : public MessageSink {
+  public:
+    void show(const Message&) override {}
+    bool ask(const Message&) override { return false; }
+};
+
+struct DeviceTable {
+    std::string_view table;
+    std::string_view document;
+};
+
+// The ten tables in table order, each with the document that fills it.
+constexpr std::array<DeviceTable, 10> kDeviceTables{{
+    {"SDO_Client_Table", documents::kSdo.file},
+    {"SDO_Server_Object_Table", documents::kSdoServer.file},
+    {"SDO_Server_Register_Table", documents::kSdoServer.file},
+    {"RPDO_Table", documents::kRpdoDef.file},
+    {"RPDO_Map_Table", documents::kSdoPdo.file},
+    {"TPDO_Table", documents::kTransmitPdo.file},
+    {"TPDO_Map_Table", documents::kTransmitPdoDefine.file},
+    {"NodeGuard_Table", documents::kNodeGuard.file},
+    {"EMCY_Table", documents::kEmcyDef.file},
+    {"EMCY_Word_Table", documents::kEmcyWord.file},
+}};
+
+template <class Row>
+std::size_t capacity_of(const compiler::FixedTable<Row>& table) {
+    return table.capacity();
+}
+
+std::vector<TableCapacity> capacity_of(const compiler::CompileTables& tables) {
+    const std::array<std::size_t, 10> available{capacity_of(tables.SDO_Client_Table),
+                                                capacity_of(tables.SDO_Server_Object_Table),
+                                                capacity_of(tables.SDO_Server_Register_Table),
+                                                capacity_of(tables.RPDO_Table),
+                                                capacity_of(tables.RPDO_Map_Table),
+                                                capacity_of(tables.TPDO_Table),
+                                                capacity_of(tables.TPDO_Map_Table),
+                                                capacity_of(tables.NodeGuard_Table),
+                                                capacity_of(tables.EMCY_Table),
+                                                capacity_of(tables.EMCY_Word_Table)};
+    const auto counts = tables.counts();
+    std::vector<TableCapacity> out;
+    for (std::size_t k = 0; k < kDeviceTables.size(); ++k)
+        out.push_back({kDeviceTables[k].table, kDeviceTables[k].document, counts[k], available[k]});
+    return out;
+}
+
+// After a failed compilation the tables are filled reader by reader, each on
+// its own, so that one table too full or one bad value does not hide how
+// full the others are. A document that cannot be read leaves nothing to count.
+std::vector<TableCapacity> capacity_after_failure(const std::filesystem::path& project_dir) {
+    compiler::ProjectDocuments docs;
+    if (compiler::load_project_documents(project_dir, docs))
+        return {};
+    const auto model = std::make_unique<compiler::CompileModel>();
+    compiler::Reset_Parameters(model->Device_Parameters);
+    compiler::Clear_Tables(model->Tables);
+    compiler::Read_General_Parameters(model->Device_Parameters, docs.ParGen);
+    for (auto reader : {compiler::Read_SDO_Client, compiler::Read_SDO_Server, compiler::Read_RPDO,
+                        compiler::Read_TPDO, compiler::Read_NodeGuard, compiler::Read_EMCY})
+        reader(*model, docs);
+    return capacity_of(model->Tables);
+}
+
+Finding build_error(const DocumentError& error, std::string_view what) {
+    return Finding{Severity::Error, FindingKind::Build,
+                   Place{error.document, error.row, error.item, error.field},
+                   std::string(what) + error.message};
+}
+
+}  // namespace
+
+void add_build_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out,
+                        std::vector<TableCapacity>& capacity) {
+    // The images stay in memory: Write_Bank_Files is never called.
+    const auto compiler = std::make_unique<compiler::ProjectCompiler>();
+    IgnoringSink sink;
+    const compiler::CompileResult compiled =
+        compiler::Compile_Project(*compiler, configuration.project_dir, sink);
+    if (compiled.ok()) {
+        capacity = capacity_of(compiler->model.Tables);
+    } else {
+        out.push_back(build_error(*compiled.error, "The device images cannot be built: "));
+        capacity = capacity_after_failure(configuration.project_dir);
+    }
+
+    const eds::EdsBuild eds =
+        eds::Build_EDS_File(configuration.project_dir, configuration.device_type, eds::LocalTime{});
+    if (!eds.ok())
+        out.push_back(build_error(*eds.error, "The EDS file cannot be written: "));
+}
+
+}  // namespace plexor::check

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "check/findings.h"
+#include "check/loaded_configuration.h"
+#include "check/register_uses.h"
+#include "language/lang_table.h"
+
+namespace plexor::check {
+
+// The passes of the whole-configuration check, each adding its findings in
+// document order and row order.
+
+// Every check the editors' OK runs: the communication parameters' first
+// refusal, each table's failing rows and the definition registers the forms
+// would refuse.
+void add_editor_findings(const LoadedConfiguration& configuration, const language::LangTable& texts,
+                         std::vector<Finding>& out);
+
+// The compilation and the EDS file, built in memory; also the rows each
+// device table would hold.
+void add_build_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out,
+                        std::vector<TableCapacity>& capacity);
+
+// Registers used by more than one document; COB-IDs used by more than one PDO.
+void add_conflict_findings(const LoadedConfiguration& configuration,
+                           std::span<const RegisterUse> uses, std::vector<Finding>& out);
+
+// Definitions naming no frame, byte positions past their frame, registers
+// filled by nothing, rows the editors ignore.
+void add_dangling_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out);
+
+// SDO server entries that CANopen masters refuse in the EDS file.
+void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out);
+
+}  // namespace plexor::check

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+
+#include "check/check_passes.h"
+#include "common/int_text.h"
+#include "editors/model/pdo_receive_table.h"
+#include "editors/model/pdo_transmit_table.h"
+
+namespace plexor::check {
+namespace {
+
+std::string place_text(const Place& place) {
+    std::string text = place.document;
+    if (place.row > 0)
+        text += " row " + std::to_string(place.row);
+    if (place.item > 0)
+        text += " register " + std::to_string(place.item);
+    return text + " (" + place.field + ")";
+}
+
+std::string places_text(const std::vector<const Place*>& places) {
+    std::string text;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == places.size() ? " and " : ", ";
+        text += place_text(*places[i]);
+    }
+    return text;
+}
+
+Finding conflict(FindingKind kind, const std::vector<const Place*>& places, std::string text) {
+    Finding finding{Severity::Warning, kind, *places.front(),
+                    std::move(text) + places_text(places)};
+    for (std::size_t i = 1; i < places.size(); ++i)
+        finding.related.push_back(*places[i]);
+    return finding;
+}
+
+// Uses within one document are the editors' business (each refuses a
+// register or range taken twice); a conflict is what no single form sees.
+bool spans_documents(const std::vector<const Place*>& places) {
+    return std::any_of(places.begin(), places.end(), [&](const Place* place) {
+        return place->document != places.front()->document;
+    });
+}
+
+void register_conflicts(std::span<const RegisterUse> uses, std::vector<Finding>& out) {
+    std::vector<std::size_t> order(uses.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return uses[a].address < uses[b].address;
+    });
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i;
+        std::vector<const Place*> places;
+        while (end < order.size() && uses[order[end]].address == uses[order[i]].address)
+            places.push_back(&uses[order[end++]].place);
+        const std::uint16_t address = uses[order[i]].address;
+        i = end;
+        if (places.size() < 2 || !spans_documents(places))
+            continue;
+        out.push_back(conflict(FindingKind::RegisterConflict, places,
+                               "Modbus register " + std::to_string(address) + " (" +
+                                   std::to_string(40001 + address) + ") is used by "));
+    }
+}
+
+struct CobIdUse {
+    std::int32_t cob_id;
+    Place place;
+};
+
+void cob_id_uses(const LoadedTable& table, int column, std::vector<CobIdUse>& out) {
+    const editors::TableGrid& grid = table.grid;
+    const std::string document(table.document().file);
+    const auto field = static_cast<std::size_t>(
+        table.description().columns[static_cast<std::size_t>(column)].field);
+    const std::string field_name(table.document().fields[field].name);
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
+        if (const auto value = parse_int_text(grid.cell(row, column)))
+            out.push_back(CobIdUse{*value, Place{document, row, 0, field_name}});
+    }
+}
+
+void cob_id_conflicts(const LoadedConfiguration& configuration, std::vector<Finding>& out) {
+    std::vector<CobIdUse> uses;
+    cob_id_uses(configuration.pdo_receive, editors::pdo_receive::CobID, uses);
+    cob_id_uses(configuration.pdo_transmit, editors::pdo_transmit::CobID, uses);
+    std::map<std::int32_t, std::vector<const Place*>> by_value;
+    for (const CobIdUse& use : uses)
+        by_value[use.cob_id].push_back(&use.place);
+    for (const auto& [cob_id, places] : by_value) {
+        if (places.size() < 2)
+            continue;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%03X", static_cast<unsigned>(cob_id));
+        out.push_back(conflict(FindingKind::CobIdConflict, places,
+                               std::string("COB-ID ") + hex + " is used by "));
+    }
+}
+
+}  // namespace
+
+void add_conflict_findings(const LoadedConfiguration& configuration,
+                           std::span<const RegisterUse> uses, std::vector<Finding>& out) {
+    register_conflicts(uses, out);
+    cob_id_conflicts(configuration, out);
+}
+
+}  // namespace plexor::check

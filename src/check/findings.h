@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plexor::check {
+
+enum class Severity { Error, Warning };
+
+// What a finding is about. The names are part of the JSON that `plexor-cli
+// check` prints, which pipelines rely on: never rename one.
+enum class FindingKind {
+    Editor,            // a check an editor's OK runs, failing on the stored document
+    Build,             // what stops the device images or the EDS file
+    RegisterConflict,  // one Modbus register used by more than one document
+    CobIdConflict,     // one COB-ID used by more than one PDO
+    Dangling,          // data the editors or the builds leave out
+    Eds,               // an SDO server entry that CANopen masters refuse
+};
+
+std::string_view severity_name(Severity severity);
+std::string_view kind_name(FindingKind kind);
+
+// Where a finding points: the document, the row (1-based; 0 for ParGen.xml
+// and for a whole document), in emcyword.xml the register within the frame
+// element (1-based; 0 otherwise), and the attribute or element.
+struct Place {
+    std::string document;
+    int row = 0;
+    int item = 0;
+    std::string field;
+
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+struct Finding {
+    Severity severity = Severity::Error;
+    FindingKind kind = FindingKind::Editor;
+    Place place;
+    std::string text;
+    // The other places a conflict involves; empty for the other kinds.
+    std::vector<Place> related = {};
+};
+
+// One of the ten device tables: rows the configuration fills and rows the
+// device holds.
+struct TableCapacity {
+    std::string_view table;
+    std::string_view document;
+    std::size_t used = 0;
+    std::size_t available = 0;
+};
+
+struct CheckReport {
+    std::vector<Finding> findings;
+    // Empty when a document cannot be read, so the tables cannot be filled.
+    std::vector<TableCapacity> capacity;
+
+    std::size_t count(Severity severity) const;
+    bool has_errors() const { return count(Severity::Error) > 0; }
+};
+
+}  // namespace plexor::check

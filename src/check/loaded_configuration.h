@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "editors/model/frame_define_documents.h"
+#include "editors/model/frame_define_kind.h"
+#include "editors/model/par_gen.h"
+#include "editors/model/table_document.h"
+#include "editors/model/table_grid.h"
+#include "language/lang_table.h"
+#include "workspace/workspace.h"
+
+namespace plexor::check {
+
+// One table as its editor shows it when opened.
+struct LoadedTable {
+    explicit LoadedTable(const editors::TableDescription& description) : grid(description) {}
+
+    editors::TableGrid grid;
+    editors::TableLoad load;
+
+    const editors::TableDescription& description() const { return grid.description(); }
+    const documents::DocumentSpec& document() const { return *description().document; }
+};
+
+// One definition document as its editor shows it when opened.
+struct LoadedDefinition {
+    const editors::FrameKindSpec* spec = nullptr;
+    editors::LoadedFrames frames;
+};
+
+// A configuration read once, through each editor's own loading: what every
+// form would show if it were opened now.
+struct LoadedConfiguration {
+    std::filesystem::path project_dir;
+    workspace::ProjectFiles files;
+    std::int32_t device_type = 0;  // as the PDO tables read it
+    editors::ParGenLoad par_gen;
+    LoadedTable sdo_client;
+    LoadedTable sdo_server;
+    LoadedTable emcy_access;
+    LoadedTable pdo_receive;
+    LoadedTable pdo_transmit;
+    LoadedTable node_guard;
+    LoadedDefinition emergency;
+    LoadedDefinition receive;
+    LoadedDefinition transmit;
+
+    LoadedConfiguration();
+    LoadedConfiguration(const LoadedConfiguration&) = delete;
+    LoadedConfiguration& operator=(const LoadedConfiguration&) = delete;
+
+    // The six tables in the order of the configuration's documents.
+    std::array<const LoadedTable*, 6> tables() const;
+    std::array<const LoadedDefinition*, 3> definitions() const;
+};
+
+void load_configuration(const std::filesystem::path& project_dir, const language::LangTable& texts,
+                        LoadedConfiguration& out);
+
+}  // namespace plexor::check

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/register_uses.h"
+#include "language/lang_table.h"
+
+namespace plexor::check {
+
+// The Modbus side of a configuration: every register use, sorted by address
+// (uses of one register in document order), each marked when its register
+// has more than one use.
+struct RegisterMap {
+    std::vector<RegisterUse> uses;
+    std::vector<bool> duplicate;  // one flag per use
+};
+
+// Runs of consecutive used registers.
+struct UsedRange {
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+};
+
+RegisterMap build_register_map(std::vector<RegisterUse> uses);
+
+// The map of the configuration in `project_dir`, read through the editors'
+// own loading as the check reads it. Nothing is written.
+RegisterMap Register_Map(const std::filesystem::path& project_dir,
+                         const language::LangTable& texts);
+
+std::vector<UsedRange> used_ranges(const RegisterMap& map);
+// The registers with more than one use, ascending.
+std::vector<std::uint16_t> conflicting_registers(const RegisterMap& map);
+
+// How a use is named in the map: "SDO client", "receive PDO map", ...
+std::string_view source_name(UseSource source);
+// "sdo.xml row 3", "emcyword.xml row 2 register 1", "ParGen.xml CAN_ADD_MB".
+std::string source_place(const Place& place);
+
+// The register as the Modbus master addresses it in the 4xxxx form.
+inline std::uint32_t holding_register_number(std::uint16_t address) {
+    return 40001u + address;
+}
+
+}  // namespace plexor::check

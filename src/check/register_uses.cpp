@@ -1,0 +1,234 @@
+#include "check/register_uses.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "common/int_text.h"
+#include "editors/model/emcy_access_table.h"
+#include "editors/model/pdo_receive_table.h"
+#include "editors/model/pdo_transmit_table.h"
+#include "editors/model/sdo_client_table.h"
+#include "editors/model/sdo_server_table.h"
+
+namespace plexor::check {
+namespace {
+
+using editors::TableGrid;
+
+std::optional<std::uint16_t> register_of(std::string_view text) {
+    const std::int32_t value = int_text_or(text, -1);
+    if (value < 0 || value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+std::string hex(std::int32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+// A cell read as integer text, shown as typed when it is not one.
+std::string number_text(const std::string& cell) {
+    const auto value = parse_int_text(cell);
+    return value ? std::to_string(*value) : cell;
+}
+
+std::string hex_text(const std::string& cell, int digits) {
+    const auto value = parse_int_text(cell);
+    return value ? hex(*value, digits) : cell;
+}
+
+Access access_of(const std::string& cell) {
+    return editors::ascii_upper(cell) == "READWRITE" ? Access::ReadWrite : Access::ReadOnly;
+}
+
+std::string field_name(const documents::DocumentSpec& document, std::string_view name) {
+    return std::string(document.fields[document.field_index(name)].name);
+}
+
+// An object entry's byte `byte` (1-based; 0 = none) as one half of a register.
+std::string object_byte(std::string prefix, const std::string& index, const std::string& sub,
+                        std::int32_t byte) {
+    if (byte <= 0)
+        return {};
+    return prefix + hex_text(index, 4) + " sub " + number_text(sub) + ", byte " +
+           std::to_string(byte);
+}
+
+void sdo_client_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
+    using namespace editors::sdo_client;
+    const TableGrid& grid = table.grid;
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
+        const auto address = register_of(grid.cell(row, Address));
+        if (!address)
+            continue;
+        const std::string node = "node " + number_text(grid.cell(row, DeviceID)) + ", ";
+        out.push_back(RegisterUse{*address, UseSource::SdoClient, access_of(grid.cell(row, RW)),
+                                  Place{std::string(table.document().file), row, 0,
+                                        field_name(table.document(), "IndexA")},
+                                  object_byte(node, grid.cell(row, Index), grid.cell(row, SubIndex),
+                                              int_text_or(grid.cell(row, HiByte), 0)),
+                                  object_byte(node, grid.cell(row, Index), grid.cell(row, SubIndex),
+                                              int_text_or(grid.cell(row, LoByte), 0)),
+                                  grid.cell(row, Mnemonic)});
+    }
+}
+
+void sdo_server_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
+    using namespace editors::sdo_server;
+    const TableGrid& grid = table.grid;
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
+        const auto address = register_of(grid.cell(row, Address));
+        if (!address)
+            continue;
+        out.push_back(
+            RegisterUse{*address, UseSource::SdoServer, access_of(grid.cell(row, RW)),
+                        Place{std::string(table.document().file), row, 0,
+                              field_name(table.document(), "Address")},
+                        object_byte("own ", grid.cell(row, Index), grid.cell(row, SubIndex),
+                                    int_text_or(grid.cell(row, HiByte), 0)),
+                        object_byte("own ", grid.cell(row, Index), grid.cell(row, SubIndex),
+                                    int_text_or(grid.cell(row, LoByte), 0)),
+                        grid.cell(row, Mnemonic)});
+    }
+}
+
+// Device type 0 binds each transmit PDO to (Dimension + 1) / 2 registers from
+// its Address Start; the device lays the PDO's bytes into them two by two.
+void transmit_range_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
+    using namespace editors::pdo_transmit;
+    const TableGrid& grid = table.grid;
+    if (grid.hidden(AddressStart))
+        return;
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
+        const std::int32_t start = int_text_or(grid.cell(row, AddressStart), -1);
+        const std::int32_t dimension = int_text_or(grid.cell(row, Dimension), -1);
+        if (start < 0 || dimension < 1)
+            continue;
+        const editors::RegisterRange range = editors::pdo_registers(start, dimension);
+        for (std::int64_t k = 0; k < range.count; ++k) {
+            const std::int64_t address = range.first + k;
+            if (address > 65535)
+                break;
+            const std::int64_t first_byte = 2 * k + 1;
+            std::string bytes =
+                "TPDO " + std::to_string(row) + " (" + hex_text(grid.cell(row, CobID), 3) + "), ";
+            bytes += first_byte < dimension ? "bytes " + std::to_string(first_byte) + "-" +
+                                                  std::to_string(first_byte + 1)
+                                            : "byte " + std::to_string(first_byte);
+            out.push_back(RegisterUse{static_cast<std::uint16_t>(address),
+                                      UseSource::TransmitPdoRange, Access::ReadWrite,
+                                      Place{std::string(table.document().file), row, 0,
+                                            field_name(table.document(), "SMA")},
+                                      bytes, bytes, grid.cell(row, Mnemonic)});
+        }
+    }
+}
+
+struct DefinitionSource {
+    UseSource source;
+    Access access;
+    const LoadedTable* frames_table;  // the access table the frames come from
+    int mnemonic_column;
+};
+
+// What a frame is called in the map: "RPDO 2 (0x182)", "EMCY 1 (node 5, 0x1000)".
+std::string frame_name(const LoadedDefinition& definition, std::size_t f) {
+    const auto& shown = definition.frames.frames[f].shown;
+    const std::string number = std::to_string(f + 1);
+    switch (definition.spec->kind) {
+        case editors::FrameKind::Emergency:
+            return "EMCY " + number + " (node " + number_text(shown[0]) + ", " +
+                   hex_text(shown[1], 4) + ")";
+        case editors::FrameKind::ReceivePdo:
+            return "RPDO " + number + " (" + hex_text(shown[0], 3) + ")";
+        case editors::FrameKind::TransmitPdo:
+            return "TPDO " + number + " (" + hex_text(shown[0], 3) + ")";
+    }
+    return number;
+}
+
+void definition_uses(const LoadedDefinition& definition, const DefinitionSource& source,
+                     std::vector<RegisterUse>& out) {
+    const auto& frames = definition.frames.frames;
+    const documents::DocumentSpec& document = *definition.spec->definition;
+    const std::string index_field(definition.spec->index);
+    const TableGrid& grid = source.frames_table->grid;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const std::string frame = frame_name(definition, f);
+        const int row = static_cast<int>(f + 1);
+        const std::string mnemonic =
+            row <= grid.rows() ? grid.cell(row, source.mnemonic_column) : std::string();
+        const auto& regs = frames[f].Lista_Mod_Reg;
+        for (std::size_t r = 0; r < regs.size(); ++r) {
+            const auto address = register_of(regs[r].Ind_Mod);
+            if (!address)
+                continue;
+            const auto byte = [&](int position) {
+                return position == 0 ? std::string() : frame + ", byte " + std::to_string(position);
+            };
+            const editors::StoredPlace stored = definition.frames.places[f][r];
+            out.push_back(
+                RegisterUse{*address, source.source, source.access,
+                            Place{std::string(document.file), stored.row, stored.item, index_field},
+                            byte(regs[r].HiPart), byte(regs[r].LoPart), mnemonic});
+        }
+    }
+}
+
+void parameter_use(bool flag, const std::string& text, std::string_view element, Access access,
+                   std::string what, std::vector<RegisterUse>& out) {
+    if (!flag)
+        return;
+    const auto address = register_of(text);
+    if (!address)
+        return;
+    out.push_back(
+        RegisterUse{*address,
+                    UseSource::CommunicationParameter,
+                    access,
+                    Place{std::string(documents::kParGen.file), 0, 0, std::string(element)},
+                    what,
+                    what,
+                    {}});
+}
+
+}  // namespace
+
+std::string_view access_name(Access access) {
+    return access == Access::ReadWrite ? "read-write" : "read-only";
+}
+
+std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
+    std::vector<RegisterUse> out;
+    const editors::ParGenRecord& p = c.par_gen.record;
+    // Setting the CANopen state is a write from the Modbus side; the two node
+    // guarding words report to it.
+    parameter_use(p.CAN_MB_Start, p.CAN_ADD_MB, "CAN_ADD_MB", Access::ReadWrite, "CANopen state",
+                  out);
+    parameter_use(p.CAN_Enable_NG, p.CAN_NG_W1, "CAN_NG_W1", Access::ReadOnly,
+                  "node guarding word 1", out);
+    parameter_use(p.CAN_Enable_NG, p.CAN_NG_W2, "CAN_NG_W2", Access::ReadOnly,
+                  "node guarding word 2", out);
+    sdo_client_uses(c.sdo_client, out);
+    sdo_server_uses(c.sdo_server, out);
+    // Emergencies and received PDOs are data the Modbus side reads; transmitted
+    // PDOs are data it writes.
+    definition_uses(
+        c.emergency,
+        {UseSource::EmergencyMap, Access::ReadOnly, &c.emcy_access, editors::emcy_access::Mnemonic},
+        out);
+    definition_uses(c.receive,
+                    {UseSource::ReceivePdoMap, Access::ReadOnly, &c.pdo_receive,
+                     editors::pdo_receive::Mnemonic},
+                    out);
+    transmit_range_uses(c.pdo_transmit, out);
+    definition_uses(c.transmit,
+                    {UseSource::TransmitPdoMap, Access::ReadWrite, &c.pdo_transmit,
+                     editors::pdo_transmit::Mnemonic},
+                    out);
+    return out;
+}
+
+}  // namespace plexor::check

@@ -1,0 +1,203 @@
+// The whole-configuration check: one small configuration per kind of finding.
+#include <string>
+#include <vector>
+
+#include "check_fixture.h"
+
+namespace plexor::check::testing {
+namespace {
+
+using test_support::table_document;
+
+std::vector<std::string> wheres(const std::vector<Finding>& findings) {
+    std::vector<std::string> out;
+    for (const Finding& finding : findings)
+        out.push_back(where(finding.place));
+    return out;
+}
+
+std::string all_text(const CheckReport& report) {
+    std::string text;
+    for (const Finding& finding : report.findings)
+        text += where(finding.place) + ": " + finding.text + "\n";
+    return text;
+}
+
+Attributes server_row(const char* address, const char* index, const char* sub, const char* size) {
+    return {{"Address", address}, {"HiWord", "1"},   {"LoWord", "2"}, {"R_W", "ReadOnly"},
+            {"Index", index},     {"SubIndex", sub}, {"nByte", size}, {"Mnemonic", ""}};
+}
+
+Attributes receive_row(const char* cob_id) {
+    return {{"cobid", cob_id}, {"id_dev_orig", "1"}, {"dimension", "4"}, {"posind", "0"},
+            {"n_tpdo", "0"},   {"TimeOut", "0"},     {"Mnemonic", ""}};
+}
+
+Attributes map_row(const char* index, const char* pdo, const char* positions) {
+    return {{"index", index}, {"subindex", "0"}, {"nrpdo", pdo}, {"poscomp", positions}};
+}
+
+TEST_F(CheckFixture, CleanConfiguration_NoFindingsAndEveryTableCounted) {
+    const CheckReport report = run();
+
+    EXPECT_TRUE(report.findings.empty()) << all_text(report);
+    ASSERT_EQ(report.capacity.size(), 10u);
+    EXPECT_EQ(report.capacity[0].table, "SDO_Client_Table");
+    EXPECT_EQ(report.capacity[0].used, 1u);
+    EXPECT_EQ(report.capacity[0].available, 1536u);
+    EXPECT_EQ(report.capacity[9].table, "EMCY_Word_Table");
+    EXPECT_EQ(report.capacity[9].used, 1u);
+    EXPECT_EQ(report.capacity[9].available, 1024u);
+}
+
+TEST_F(CheckFixture, BuildErrors_NameWhatStopsTheImagesOrTheEds) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        std::string where;
+        std::string starts;
+    };
+    const std::vector<Case> cases = {
+        {"a value the compact image cannot read", "NodeGuard.xml",
+         table_document("Node_Guarding", {{{"NodeID", "0xZZ"},
+                                           {"GuardTime", "1000"},
+                                           {"LifeTimeFactor", "4"},
+                                           {"Mnemonic", ""}}}),
+         "NodeGuard.xml 1/0 NodeID", "The device images cannot be built: "},
+        {"an object the EDS file holds already", "sdo_server.xml",
+         table_document("SDO_Server", {server_row("20", "0x1018", "1", "2")}),
+         "sdo_server.xml 1/0 Index", "The EDS file cannot be written: "},
+        {"a document that is not XML", "rpdodef.xml", "<rpdodef><row", "rpdodef.xml 0/0 ",
+         "The device images cannot be built: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        documents = clean_documents();
+        documents[c.file] = c.text;
+
+        const std::vector<Finding> build = of_kind(run(), FindingKind::Build);
+
+        ASSERT_FALSE(build.empty());
+        EXPECT_EQ(build.front().severity, Severity::Error);
+        EXPECT_EQ(where(build.front().place), c.where);
+        EXPECT_TRUE(build.front().text.starts_with(c.starts)) << build.front().text;
+    }
+}
+
+TEST_F(CheckFixture, RegisterConflicts_AcrossDocumentsOnly) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> changes;
+        std::vector<std::string> expected;  // the first use of each conflict
+    };
+    const std::vector<Case> cases = {
+        {"an SDO client register mapped by a receive PDO too",
+         {{"sdopdo.xml", table_document("sdopdo", {map_row("10", "1", "18")})}},
+         {"sdo.xml 1/0 IndexA"}},
+        {"a server register inside a transmit PDO's range",
+         {{"sdo_server.xml", table_document("SDO_Server", {server_row("51", "0x2100", "1", "2")})}},
+         {"sdo_server.xml 1/0 Address"}},
+        {"the state register reused by a transmit map",
+         {{"Transmit_PDO_Define.xml",
+           table_document(
+               "Transmit_PDO_Define",
+               {{{"Index", "1"}, {"NrPdo", "1"}, {"PosComp", "18"}, {"Send_on_Write", "0"}}})}},
+         {"ParGen.xml 0/0 CAN_ADD_MB"}},
+        {"the state register while its flag is clear",
+         {{"ParGen.xml", test_support::element_document(
+                             "GeneralParameter", {{"CAN_MB_Start", "0"}, {"CAN_ADD_MB", "10"}})}},
+         {}},
+        {"one register twice in one document (the editor's own error)",
+         {{"sdopdo.xml",
+           table_document("sdopdo", {map_row("40", "1", "18"), map_row("40", "1", "18")})}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        documents = clean_documents();
+        for (const auto& [file, text] : c.changes)
+            documents[file] = text;
+
+        const std::vector<Finding> conflicts = of_kind(run(), FindingKind::RegisterConflict);
+
+        EXPECT_EQ(wheres(conflicts), c.expected);
+        for (const Finding& conflict : conflicts) {
+            EXPECT_EQ(conflict.severity, Severity::Warning);
+            EXPECT_EQ(conflict.related.size(), 1u);
+        }
+    }
+}
+
+TEST_F(CheckFixture, RegisterConflict_NamesEveryUse) {
+    documents["sdopdo.xml"] = table_document("sdopdo", {map_row("10", "1", "18")});
+
+    const std::vector<Finding> conflicts = of_kind(run(), FindingKind::RegisterConflict);
+
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].text,
+              "Modbus register 10 (40011) is used by sdo.xml row 1 (IndexA) and sdopdo.xml row 1 "
+              "(index)");
+    EXPECT_EQ(where(conflicts[0].related[0]), "sdopdo.xml 1/0 index");
+}
+
+TEST_F(CheckFixture, CobIdConflicts_WithinAndAcrossDirections) {
+    documents["rpdodef.xml"] =
+        table_document("rpdodef", {receive_row("0x181"), receive_row("385"), receive_row("0x201")});
+
+    const std::vector<Finding> conflicts = of_kind(run(), FindingKind::CobIdConflict);
+
+    ASSERT_EQ(conflicts.size(), 2u);
+    EXPECT_EQ(conflicts[0].text,
+              "COB-ID 0x181 is used by rpdodef.xml row 1 (cobid) and rpdodef.xml row 2 (cobid)");
+    EXPECT_EQ(conflicts[1].text,
+              "COB-ID 0x201 is used by rpdodef.xml row 3 (cobid) and Transmit_Pdo.xml row 1 "
+              "(COB-ID)");
+}
+
+TEST_F(CheckFixture, DanglingData_EachNamedWhereItIsStored) {
+    documents["sdopdo.xml"] =
+        table_document("sdopdo", {map_row("40", "1", "18"), map_row("41", "2", "18"),
+                                  map_row("42", "1", "0x56"), map_row("43", "1", "0")});
+    const std::string word =
+        test_support::empty_element("Dati", {{"Dati_Word", "31"}, {"Dati_Byte", "17"}});
+    documents["emcyword.xml"] = test_support::configuration_document(
+        "EMCY_Word", {test_support::element_with_children("EMCY_ROW", {}),
+                      test_support::element_with_children("EMCY_ROW", {word})});
+    const Attributes guard{
+        {"NodeID", "5"}, {"GuardTime", "100"}, {"LifeTimeFactor", "4"}, {"Mnemonic", ""}};
+    Attributes blank = guard;
+    blank[0].second = " ";
+    documents["NodeGuard.xml"] = table_document("Node_Guarding", {guard, blank, guard, guard});
+
+    const std::vector<Finding> dangling = of_kind(run(), FindingKind::Dangling);
+
+    EXPECT_EQ(wheres(dangling), (std::vector<std::string>{
+                                    "emcyword.xml 2/1 EMCY_ROW",  // frame 2 of one emergency
+                                    "sdopdo.xml 2/0 nrpdo",       // receive PDO 2 of one
+                                    "sdopdo.xml 3/0 poscomp",     // high half: byte 5 of 4
+                                    "sdopdo.xml 3/0 poscomp",     // low half: byte 6 of 4
+                                    "sdopdo.xml 4/0 poscomp",     // both halves None
+                                    "NodeGuard.xml 3/0 NodeID",   // after the blank Device ID
+                                }));
+    EXPECT_NE(dangling[5].text.find("2 row(s) from row 3 on come after row 2"), std::string::npos)
+        << dangling[5].text;
+}
+
+TEST_F(CheckFixture, EdsConformance_EntriesMastersRefuse) {
+    documents["sdo_server.xml"] = table_document(
+        "SDO_Server", {server_row("20", "0x2100", "1", "2"), server_row("21", "0x2200", "0", "2"),
+                       server_row("22", "0x2200", "255", "1"), server_row("23", "0x2100", "1", "4"),
+                       server_row("24", "0x2300", "0", "1")});
+
+    const std::vector<Finding> eds = of_kind(run(), FindingKind::Eds);
+
+    EXPECT_EQ(wheres(eds),
+              (std::vector<std::string>{"sdo_server.xml 2/0 nByte", "sdo_server.xml 3/0 SubIndex",
+                                        "sdo_server.xml 4/0 nByte"}));
+    ASSERT_EQ(eds.size(), 3u);
+    EXPECT_EQ(eds[2].related, (std::vector<Place>{{"sdo_server.xml", 1, 0, "nByte"}}));
+}
+
+}  // namespace
+}  // namespace plexor::check::testing

@@ -1,0 +1,116 @@
+// The register map: every use of the clean configuration, sorted, and the
+// three renderings.
+#include <string>
+
+#include "check/map_format.h"
+#include "check/register_map.h"
+#include "check_fixture.h"
+
+namespace plexor::check::testing {
+namespace {
+
+class RegisterMapTest : public CheckFixture {
+  protected:
+    RegisterMap map() {
+        write_all();
+        return Register_Map(project, texts);
+    }
+};
+
+TEST_F(RegisterMapTest, CleanConfiguration_EveryRegisterOnceInAddressOrder) {
+    const RegisterMap m = map();
+
+    std::vector<std::uint16_t> addresses;
+    for (const RegisterUse& use : m.uses)
+        addresses.push_back(use.address);
+    EXPECT_EQ(addresses, (std::vector<std::uint16_t>{1, 2, 3, 10, 20, 30, 40, 50, 51, 60}));
+    EXPECT_EQ(std::count(m.duplicate.begin(), m.duplicate.end(), true), 0);
+}
+
+TEST_F(RegisterMapTest, Csv_OneLinePerUseWithBothBytesAndBothAddressForms) {
+    const std::string csv = map_csv(map());
+
+    EXPECT_TRUE(
+        csv.starts_with("address,register_4x,access,high_byte,low_byte,source,document,"
+                        "row,item,field,mnemonic,duplicate\n"));
+    // conf 81: Hi Byte 2, read-write, Lo Byte 1.
+    EXPECT_NE(csv.find("10,40011,read-write,\"node 2, 0x2000 sub 1, byte 2\",\"node 2, 0x2000 "
+                       "sub 1, byte 1\",SDO client,sdo.xml,1,0,IndexA,Speed,no\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("40,40041,read-only,\"RPDO 1 (0x181), byte 1\",\"RPDO 1 (0x181), byte "
+                       "2\",receive PDO map,sdopdo.xml,1,0,index,Inputs,no\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("51,40052,read-write,\"TPDO 1 (0x201), bytes 3-4\""), std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("1,40002,read-write,CANopen state,CANopen state,communication "
+                       "parameters,ParGen.xml,0,0,CAN_ADD_MB,,no\n"),
+              std::string::npos)
+        << csv;
+}
+
+TEST_F(RegisterMapTest, RegisterUsedTwice_EveryUseShownAndMarked) {
+    documents["sdopdo.xml"] = test_support::table_document(
+        "sdopdo", {{{"index", "10"}, {"subindex", "0"}, {"nrpdo", "1"}, {"poscomp", "18"}}});
+
+    const RegisterMap m = map();
+
+    ASSERT_GE(m.uses.size(), 5u);
+    EXPECT_EQ(m.uses[3].address, 10);
+    EXPECT_EQ(m.uses[3].place.document, "sdo.xml");
+    EXPECT_EQ(m.uses[4].address, 10);
+    EXPECT_EQ(m.uses[4].place.document, "sdopdo.xml");
+    EXPECT_TRUE(m.duplicate[3] && m.duplicate[4]);
+    EXPECT_FALSE(m.duplicate[2] || m.duplicate[5]);
+    EXPECT_EQ(conflicting_registers(m), std::vector<std::uint16_t>{10});
+
+    const std::string html = map_html(m, "Plant");
+    EXPECT_NE(html.find("<a href=\"#r10\">10 (40011)</a>"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"conflict\" id=\"r10\">"), std::string::npos);
+    EXPECT_NE(map_markdown(m, "Plant").find("- **10** (40011)"), std::string::npos);
+}
+
+TEST_F(RegisterMapTest, Html_StandaloneAndEscaped) {
+    documents["sdo.xml"] =
+        test_support::table_document("sdo", {{{"conf", "81"},
+                                              {"IndexA", "10"},
+                                              {"SubindexA", "0"},
+                                              {"devIDB", "2"},
+                                              {"IndexB", "0x2000"},
+                                              {"SubindexB", "1"},
+                                              {"nbyteB", "2"},
+                                              {"mnemonico", "<b>Speed & \"feed\"</b>"}}});
+
+    const std::string html = map_html(map(), "Plant <1>");
+
+    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(html.find("<title>Plant &lt;1&gt;</title>"), std::string::npos);
+    EXPECT_NE(html.find("&lt;b&gt;Speed &amp; &quot;feed&quot;&lt;/b&gt;"), std::string::npos);
+    // Nothing fetched: no link, script, image or address of another resource.
+    for (const char* outside : {"<link", "<script", "<img", "src=", "http:", "https:", "url("})
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    EXPECT_NE(html.find("<span>1 (40002) to 3 (40004), 3 registers</span>"), std::string::npos);
+}
+
+TEST_F(RegisterMapTest, Markdown_CellsEscaped) {
+    documents["sdo_server.xml"] =
+        test_support::table_document("SDO_Server", {{{"Address", "20"},
+                                                     {"HiWord", "1"},
+                                                     {"LoWord", "0"},
+                                                     {"R_W", "ReadOnly"},
+                                                     {"Index", "0x2100"},
+                                                     {"SubIndex", "1"},
+                                                     {"nByte", "2"},
+                                                     {"Mnemonic", "a|b_c"}}});
+
+    const std::string markdown = map_markdown(map(), "Plant");
+
+    EXPECT_NE(markdown.find("| 20 | 40021 | read-only | own 0x2100 sub 1, byte 1 | - | SDO server, "
+                            "sdo\\_server.xml row 1 | a\\|b\\_c |  |\n"),
+              std::string::npos)
+        << markdown;
+}
+
+}  // namespace
+}  // namespace plexor::check::testing

@@ -1,0 +1,170 @@
+// plexor-cli check and map, run as real processes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "check/check_fixture.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+class CheckCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(project / "bin");
+        for (const auto& [file, text] : plexor::check::testing::clean_documents())
+            write(file, text);
+    }
+
+    void write(const std::string& file, const std::string& text) const {
+        plexor::test_support::write_file(project / file, text);
+    }
+
+    CliRun run(const std::string& arguments) const {
+        const fs::path out_file = root / "stdout.txt";
+        const fs::path err_file = root / "stderr.txt";
+        const std::string command = std::string("'") + PLEXOR_CLI_PATH + "' " + arguments + " >'" +
+                                    out_file.string() + "' 2>'" + err_file.string() + "'";
+        const int status = std::system(command.c_str());
+        CliRun result;
+        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = plexor::test_support::read_file(out_file);
+        result.err = plexor::test_support::read_file(err_file);
+        return result;
+    }
+
+    // Every file and folder below the configuration, with its size.
+    std::set<std::string> listing() const {
+        std::set<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(project))
+            entries.insert(entry.path().string() + " " +
+                           (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir"));
+        return entries;
+    }
+
+    std::string quoted_project() const { return "'" + project.string() + "'"; }
+
+    plexor::test_support::TempFolder folder;
+    fs::path root = folder.path();
+    fs::path project = root / "Plant";
+};
+
+TEST_F(CheckCommand, CleanConfiguration_ExitsZeroAndWritesNothing) {
+    const std::set<std::string> before = listing();
+
+    const CliRun result = run("check " + quoted_project());
+
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("0 error(s), 0 warning(s)"), std::string::npos) << result.out;
+    EXPECT_EQ(listing(), before);
+}
+
+TEST_F(CheckCommand, ExitCode_OneOnlyForErrors) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {"a warning", "sdopdo.xml",
+         plexor::test_support::table_document(
+             "sdopdo", {{{"index", "10"}, {"subindex", "0"}, {"nrpdo", "1"}, {"poscomp", "18"}}}),
+         0},
+        {"an editor error", "NodeGuard.xml",
+         plexor::test_support::table_document(
+             "Node_Guarding",
+             {{{"NodeID", "0"}, {"GuardTime", "1"}, {"LifeTimeFactor", "1"}, {"Mnemonic", ""}}}),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.file, c.text);
+
+        const CliRun result = run("check " + quoted_project());
+
+        EXPECT_EQ(result.exit_code, c.exit_code) << result.out;
+    }
+}
+
+TEST_F(CheckCommand, Json_FindingsWithTheirPlaceAndTheCapacity) {
+    write("NodeGuard.xml",
+          plexor::test_support::table_document(
+              "Node_Guarding",
+              {{{"NodeID", "0"}, {"GuardTime", "1"}, {"LifeTimeFactor", "1"}, {"Mnemonic", ""}}}));
+
+    const CliRun result = run("check --format json " + quoted_project());
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.out.starts_with("{\n  \"configuration\": ")) << result.out;
+    EXPECT_NE(result.out.find("\"errors\": 1,\n  \"warnings\": 0,"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find(R"({"severity": "error", "kind": "editor", "document": )"
+                              R"("NodeGuard.xml", "row": 1, "item": 0, "field": "NodeID", )"
+                              R"("text": "Error row 1!! Device ID must be between 1 and 127", )"
+                              R"("related": []})"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find(R"({"table": "NodeGuard_Table", "document": "NodeGuard.xml", )"
+                              R"("used": 1, "available": 64})"),
+              std::string::npos)
+        << result.out;
+}
+
+TEST_F(CheckCommand, WrongUsageOrNoConfiguration_ExitsTwo) {
+    for (const std::string& arguments :
+         {std::string("check"), "check --format xml " + quoted_project(),
+          "check " + quoted_project() + " extra", "check '" + (root / "Nowhere").string() + "'",
+          std::string("map"), "map --format pdf " + quoted_project(),
+          "map '" + (root / "Nowhere").string() + "'"}) {
+        const CliRun result = run(arguments);
+
+        EXPECT_EQ(result.exit_code, 2) << arguments << "\n" << result.err;
+        EXPECT_NE(result.err.find("Usage: plexor-cli "), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CheckCommand, Map_CsvToStandardOutput) {
+    const CliRun result = run("map " + quoted_project());
+
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("address,register_4x,")) << result.out;
+    EXPECT_NE(result.out.find("\n60,40061,read-write,"), std::string::npos) << result.out;
+}
+
+TEST_F(CheckCommand, Map_OutputFileWrittenWholeAndNothingElse) {
+    const fs::path target = root / "map.html";
+
+    const CliRun result = run("map --format html -o '" + target.string() + "' " + quoted_project());
+
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::string html = plexor::test_support::read_file(target);
+    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(html.find("<title>Modbus register map of Plant</title>"), std::string::npos);
+    EXPECT_TRUE(html.ends_with("</html>\n"));
+}
+
+TEST_F(CheckCommand, Map_UnwritableOutput_ExitsOne) {
+    const CliRun result = run("map --format markdown -o '" + (root / "no" / "map.md").string() +
+                              "' " + quoted_project());
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("map.md was not written"), std::string::npos) << result.err;
+}
+
+}  // namespace
