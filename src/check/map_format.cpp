@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace plexor::check {
 namespace {
@@ -34,8 +35,9 @@ std::string markdown_cell(std::string_view text) {
     return out;
 }
 
-std::string html_text(std::string_view text) {
-    std::string out;
+// Escapes into `out` directly: the map of a full configuration appends
+// tens of thousands of cells.
+void append_html(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
             case '&':
@@ -54,7 +56,23 @@ std::string html_text(std::string_view text) {
                 out += c;
         }
     }
+}
+
+std::string html_text(std::string_view text) {
+    std::string out;
+    append_html(out, text);
     return out;
+}
+
+void append_number(std::string& out, unsigned value) {
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
+}
+
+// "1 register", "2 registers".
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 std::string range_text(const UsedRange& range) {
@@ -149,9 +167,10 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
         "@media print{body{margin:0;font-size:10px}.strip span.used,.strip span.conflict,"
         "tr.conflict td{-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n"
         "</style>\n</head>\n<body>\n<h1>" +
-        html_text(title) + "</h1>\n<p class=\"summary\">" + std::to_string(map.uses.size()) +
-        " register uses in " + std::to_string(ranges.size()) + " ranges; " +
-        std::to_string(conflicts.size()) + " registers used more than once.</p>\n";
+        html_text(title) + "</h1>\n<p class=\"summary\">" +
+        counted(map.uses.size(), "register use", "register uses") + " in " +
+        counted(ranges.size(), "range", "ranges") + "; " +
+        counted(conflicts.size(), "register", "registers") + " used more than once.</p>\n";
 
     // 64 blocks of 1024 registers: where the configuration sits in the
     // address space, and where it collides.
@@ -192,15 +211,31 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
     for (std::size_t i = 0; i < map.uses.size(); ++i) {
         const RegisterUse& use = map.uses[i];
         const bool first = i == 0 || map.uses[i - 1].address != use.address;
-        out += std::string(map.duplicate[i] ? "<tr class=\"conflict\"" : "<tr") +
-               (first ? " id=\"r" + std::to_string(use.address) + "\"" : std::string()) +
-               "><td class=\"n\">" + std::to_string(use.address) + "</td><td class=\"n\">" +
-               std::to_string(holding_register_number(use.address)) + "</td><td>" +
-               std::string(access_name(use.access)) + "</td><td>" +
-               html_text(or_nothing(use.high)) + "</td><td>" + html_text(or_nothing(use.low)) +
-               "</td><td>" + html_text(source_name(use.source)) + ", " +
-               html_text(source_place(use.place)) + "</td><td>" + html_text(use.mnemonic) +
-               "</td><td class=\"mark\">" + (map.duplicate[i] ? "yes" : "") + "</td></tr>\n";
+        out += map.duplicate[i] ? "<tr class=\"conflict\"" : "<tr";
+        if (first) {
+            out += " id=\"r";
+            append_number(out, use.address);
+            out += '"';
+        }
+        out += "><td class=\"n\">";
+        append_number(out, use.address);
+        out += "</td><td class=\"n\">";
+        append_number(out, holding_register_number(use.address));
+        out += "</td><td>";
+        out += access_name(use.access);
+        out += "</td><td>";
+        append_html(out, use.high.empty() ? kNothing : std::string_view(use.high));
+        out += "</td><td>";
+        append_html(out, use.low.empty() ? kNothing : std::string_view(use.low));
+        out += "</td><td>";
+        append_html(out, source_name(use.source));
+        out += ", ";
+        append_html(out, source_place(use.place));
+        out += "</td><td>";
+        append_html(out, use.mnemonic);
+        out += "</td><td class=\"mark\">";
+        out += map.duplicate[i] ? "yes" : "";
+        out += "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n</body>\n</html>\n";
     return out;

@@ -202,6 +202,16 @@ std::string_view access_name(Access access) {
 
 std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
     std::vector<RegisterUse> out;
+    // A full configuration has thousands of uses: growing by doubling would
+    // move every one of them a dozen times.
+    std::size_t expected =
+        3 + static_cast<std::size_t>(c.sdo_client.grid.rows() + c.sdo_server.grid.rows() +
+                                     4 * c.pdo_transmit.grid.rows());
+    for (const LoadedDefinition* definition : {&c.emergency, &c.receive, &c.transmit}) {
+        for (const auto& frame_places : definition->frames.places)
+            expected += frame_places.size();
+    }
+    out.reserve(expected);
     const editors::ParGenRecord& p = c.par_gen.record;
     // Setting the CANopen state is a write from the Modbus side; the two node
     // guarding words report to it.
