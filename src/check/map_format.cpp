@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "common/html_text.h"
+
 namespace plexor::check {
 namespace {
 
@@ -32,35 +34,6 @@ std::string markdown_cell(std::string_view text) {
             out += '\\';
         out += (c == '\n' || c == '\r') ? ' ' : c;
     }
-    return out;
-}
-
-// Escapes into `out` directly: the map of a full configuration appends
-// tens of thousands of cells.
-void append_html(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-std::string html_text(std::string_view text) {
-    std::string out;
-    append_html(out, text);
     return out;
 }
 
@@ -147,7 +120,7 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
     const std::vector<std::uint16_t> conflicts = conflicting_registers(map);
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-        html_text(title) +
+        html_escaped(title) +
         "</title>\n<style>\n"
         "body{font:13px/1.4 sans-serif;margin:24px;color:#111}\n"
         "h1{font-size:20px;margin:0 0 4px}h2{font-size:15px;margin:18px 0 6px}\n"
@@ -167,7 +140,7 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
         "@media print{body{margin:0;font-size:10px}.strip span.used,.strip span.conflict,"
         "tr.conflict td{-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n"
         "</style>\n</head>\n<body>\n<h1>" +
-        html_text(title) + "</h1>\n<p class=\"summary\">" +
+        html_escaped(title) + "</h1>\n<p class=\"summary\">" +
         counted(map.uses.size(), "register use", "register uses") + " in " +
         counted(ranges.size(), "range", "ranges") + "; " +
         counted(conflicts.size(), "register", "registers") + " used more than once.</p>\n";
@@ -194,7 +167,7 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
 
     out += "<h2>Used ranges</h2>\n<div class=\"chips\">";
     for (const UsedRange& range : ranges)
-        out += "<span>" + html_text(range_text(range)) + "</span>";
+        out += "<span>" + html_escaped(range_text(range)) + "</span>";
     out += "</div>\n<h2>Registers used more than once</h2>\n<div class=\"chips\">";
     if (conflicts.empty())
         out += "None.";
@@ -224,15 +197,15 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
         out += "</td><td>";
         out += access_name(use.access);
         out += "</td><td>";
-        append_html(out, use.high.empty() ? kNothing : std::string_view(use.high));
+        append_html_escaped(out, use.high.empty() ? kNothing : std::string_view(use.high));
         out += "</td><td>";
-        append_html(out, use.low.empty() ? kNothing : std::string_view(use.low));
+        append_html_escaped(out, use.low.empty() ? kNothing : std::string_view(use.low));
         out += "</td><td>";
-        append_html(out, source_name(use.source));
+        append_html_escaped(out, source_name(use.source));
         out += ", ";
-        append_html(out, source_place(use.place));
+        append_html_escaped(out, source_place(use.place));
         out += "</td><td>";
-        append_html(out, use.mnemonic);
+        append_html_escaped(out, use.mnemonic);
         out += "</td><td class=\"mark\">";
         out += map.duplicate[i] ? "yes" : "";
         out += "</td></tr>\n";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "eds/eds_writer.h"
 #include "workspace/device_type.h"
@@ -63,25 +64,16 @@ int usage_error(std::ostream& err, std::string_view problem) {
 
 int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const WorkspaceChoice& workspace) {
-    std::vector<std::string_view> positional;
+    static const OptionSpec kOptions[] = {{"--timestamp", {}}};
+    const auto parsed = parse_command_arguments(args, kOptions, "eds", err);
+    if (!parsed)
+        return kWrongUsage;
+    const std::vector<std::string_view>& positional = parsed->positional;
     std::optional<eds::LocalTime> timestamp;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--timestamp") {
-            if (timestamp)
-                return usage_error(err, "--timestamp is given twice");
-            if (i + 1 == args.size())
-                return usage_error(err, "--timestamp needs a value");
-            timestamp = parse_timestamp(args[++i]);
-            if (!timestamp) {
-                return usage_error(err,
-                                   "'" + args[i] + "' is not a date and time YYYY-MM-DDTHH:MM");
-            }
-        } else if (arg.starts_with("--")) {
-            return usage_error(err, "unknown option '" + std::string(arg) + "'");
-        } else {
-            positional.push_back(arg);
-        }
+    if (const auto text = parsed->value("--timestamp")) {
+        timestamp = parse_timestamp(*text);
+        if (!timestamp)
+            return usage_error(err, "'" + *text + "' is not a date and time YYYY-MM-DDTHH:MM");
     }
     if (positional.size() != 2)
         return usage_error(err, "expects PROJECT and OUTPUT.eds");

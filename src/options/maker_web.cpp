@@ -1,37 +1,9 @@
 #include "options/maker_web.h"
 
+#include "common/html_text.h"
 #include "common/product.h"
 
 namespace plexor::options {
-
-namespace {
-
-// The characters a rich-text label would read as markup.
-std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string maker_origin() {
     return "https://" + std::string(Maker_Web_Host);
@@ -46,7 +18,7 @@ std::string download_page_url() {
 }
 
 std::string link_anchor(std::string_view target, std::string_view text) {
-    return "<a href=\"" + escaped(target) + "\">" + escaped(text) + "</a>";
+    return "<a href=\"" + html_escaped(target) + "\">" + html_escaped(text) + "</a>";
 }
 
 }  // namespace plexor::options
