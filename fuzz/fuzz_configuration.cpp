@@ -1,17 +1,15 @@
-// A whole configuration packed into one input, compiled and turned into an
-// EDS file as plexor-cli does. Each document starts with a line
-// "=== <file name>" (ParGen.xml, sdo.xml, ...); a document not given is
-// missing. What must hold whatever the documents say: a compilation gives the
-// same bytes whatever was compiled before, images of the documented sizes
-// with the right checksums, and the four files on disk; the EDS file is ASCII
-// with CR LF line ends; and a message never grows with the input.
+// A whole configuration packed into one input (see packed_configuration.h),
+// compiled and turned into an EDS file as plexor-cli does. What must hold
+// whatever the documents say: a compilation gives the same bytes whatever was
+// compiled before, images of the documented sizes with the right checksums,
+// and the four files on disk; the EDS file is ASCII with CR LF line ends; and
+// a message never grows with the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +21,7 @@
 #include "documents/document_specs.h"
 #include "eds/eds_writer.h"
 #include "fuzz_check.h"
+#include "packed_configuration.h"
 #include "scratch_folder.h"
 #include "workspace/device_type.h"
 
@@ -35,30 +34,6 @@ using plexor::compiler::ProjectCompiler;
 // A message quotes at most a piece of any value; the rest is our own text and
 // the paths of this folder.
 constexpr std::size_t kLongestMessage = 1000;
-
-std::map<std::string, std::string> unpack(std::string_view input) {
-    constexpr std::string_view kMarker = "=== ";
-    std::map<std::string, std::string> documents;
-    std::size_t start = input.starts_with(kMarker) ? 0 : input.find("\n" + std::string(kMarker));
-    if (start != std::string_view::npos && start > 0)
-        ++start;
-    while (start != std::string_view::npos) {
-        const std::size_t name_end = input.find('\n', start);
-        const std::string name(
-            input.substr(start + kMarker.size(), name_end == std::string_view::npos
-                                                     ? std::string_view::npos
-                                                     : name_end - start - kMarker.size()));
-        if (name_end == std::string_view::npos) {
-            documents[name] = {};
-            break;
-        }
-        std::size_t next = input.find("\n" + std::string(kMarker), name_end);
-        const std::size_t content_end = next == std::string_view::npos ? input.size() : next;
-        documents[name] = std::string(input.substr(name_end + 1, content_end - name_end - 1));
-        start = next == std::string_view::npos ? next : next + 1;
-    }
-    return documents;
-}
 
 std::string read_all(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -129,14 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool other_compiles = false;
     other_compiles = !other_compiles;
     const fs::path project = scratch.path() / "Plant";
-    fs::remove_all(project);
-    fs::create_directories(project / "bin");
-    const std::map<std::string, std::string> documents =
-        unpack(std::string_view(reinterpret_cast<const char*>(data), size));
-    for (const plexor::documents::DocumentSpec* spec : plexor::documents::kAllDocuments) {
-        if (const auto found = documents.find(std::string(spec->file)); found != documents.end())
-            std::ofstream(project / spec->file, std::ios::binary) << found->second;
-    }
+    write_packed_configuration(std::string_view(reinterpret_cast<const char*>(data), size),
+                               project);
 
     plexor::CollectingSink sink;
     const plexor::compiler::CompileResult result =

@@ -31,7 +31,7 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-targets=(fuzz_int_text fuzz_language_file fuzz_settings fuzz_configuration)
+targets=(fuzz_int_text fuzz_language_file fuzz_settings fuzz_configuration fuzz_check)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
 
@@ -48,8 +48,11 @@ failed=0
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   log="$work/$target.log"
+  # The check takes the same packed configurations as the compile.
+  seeds="fuzz/corpus/$target"
+  [ "$target" = fuzz_check ] && seeds=fuzz/corpus/fuzz_configuration
   if ! "build/fuzz/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$findings/$target-" "$work/$target" "fuzz/corpus/$target" \
+      -artifact_prefix="$findings/$target-" "$work/$target" "$seeds" \
       >"$log" 2>&1; then
     failed=1
     echo "$target: FOUND A PROBLEM (input kept in $findings)"
