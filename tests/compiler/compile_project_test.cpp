@@ -2,7 +2,6 @@
 // disk when the compilation stops.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -86,17 +85,14 @@ TEST(CompileProject_UnreadableDocument, StopsLikeAMalformedOneAndSaysWhy) {
         const char* message;
     };
     const Case cases[] = {
-        {"rpdodef.xml", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+        {"rpdodef.xml", test_support::make_link_to_itself,
          "rpdodef.xml cannot be read: Too many levels of symbolic links; nothing was compiled"},
-        {"sdo.xml", [](const fs::path& file) { fs::create_directory(file); },
+        {"sdo.xml", test_support::make_folder,
          "sdo.xml cannot be read: it is a folder, not a file; nothing was compiled"},
-        {"NodeGuard.xml", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+        {"NodeGuard.xml", test_support::make_fifo,
          "NodeGuard.xml cannot be read: it is not a regular file; nothing was compiled"},
         {"ParGen.xml",
-         [](const fs::path& file) {
-             test_support::write_file(file, "<GeneralParameter/>");
-             fs::resize_file(file, std::uintmax_t{2} << 40);  // 2 TiB, sparse
-         },
+         [](const fs::path& file) { test_support::make_huge_file(file, "<GeneralParameter/>"); },
          "ParGen.xml cannot be read: the file is larger than 64 MiB; nothing was compiled"},
     };
     for (const Case& c : cases) {

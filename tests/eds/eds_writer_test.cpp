@@ -319,15 +319,12 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_UnreadableDocumentIsNoMissingOne) {
         const char* message;
     };
     const Case cases[] = {
-        {"rpdodef.xml", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+        {"rpdodef.xml", test_support::make_link_to_itself,
          "rpdodef.xml cannot be read: Too many levels of symbolic links"},
-        {"Transmit_Pdo.xml", [](const fs::path& file) { fs::create_directory(file); },
+        {"Transmit_Pdo.xml", test_support::make_folder,
          "Transmit_Pdo.xml cannot be read: it is a folder, not a file"},
         {"sdo_server.xml",
-         [](const fs::path& file) {
-             write_file(file, "<SDO_Server/>");
-             fs::resize_file(file, std::uintmax_t{2} << 40);  // 2 TiB, sparse
-         },
+         [](const fs::path& file) { test_support::make_huge_file(file, "<SDO_Server/>"); },
          "sdo_server.xml cannot be read: the file is larger than 64 MiB"},
     };
     write_file(target, "earlier file");

@@ -1,6 +1,7 @@
 #include "support/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,33 @@ std::string read_file(const std::filesystem::path& file) {
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
     const std::string bytes = read_file(file);
     return {bytes.begin(), bytes.end()};
+}
+
+void make_link_to_itself(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::create_symlink(file.filename(), file, error);
+    if (error)
+        ADD_FAILURE() << "cannot link " << file << ": " << error.message();
+}
+
+void make_folder(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::create_directory(file, error);
+    if (error)
+        ADD_FAILURE() << "cannot make the folder " << file << ": " << error.message();
+}
+
+void make_fifo(const std::filesystem::path& file) {
+    if (::mkfifo(file.c_str(), 0644) != 0)
+        ADD_FAILURE() << "cannot make the FIFO " << file;
+}
+
+void make_huge_file(const std::filesystem::path& file, std::string_view start) {
+    write_file(file, start);
+    std::error_code error;
+    std::filesystem::resize_file(file, std::uintmax_t{2} << 40, error);
+    if (error)
+        ADD_FAILURE() << "cannot grow " << file << ": " << error.message();
 }
 
 }  // namespace plexor::test_support
