@@ -2,7 +2,6 @@
 // disk when the compilation stops.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 
 #include "common/le_bytes.h"
