@@ -110,7 +110,10 @@ struct Dictionary {
                                    [](const auto& entry, std::uint32_t k) { return entry.first < k; });
         if (at != entries.end() && at->first == key)
             return {&at->second, 0};
-        const bool index_known = at != entries.end() && (at->first >> 8) == object.index;
+        // The neighbours of where the key would be tell whether the index is there.
+        const bool index_known =
+            (at != entries.end() && (at->first >> 8) == object.index) ||
+            (at != entries.begin() && (std::prev(at)->first >> 8) == object.index);
         return {nullptr, index_known ? sdo::kAbortNoSubIndex : sdo::kAbortNoObject};
     }
 };
