@@ -1187,7 +1187,10 @@ void Twin::cancel(std::uint64_t tag) {
 
 void Twin::receive_frame(const CanFrame& frame, Micros now) {
     impl_->run_until(now);
-    impl_->put(frame, FrameSource::External);
+    // A classic frame has at most 8 bytes, whatever a transport hands in.
+    CanFrame checked = frame;
+    checked.length = std::min<std::uint8_t>(checked.length, 8);
+    impl_->put(checked, FrameSource::External);
 }
 
 CommandOutcome Twin::apply(const NodeCommand& command, Micros now, std::uint32_t source) {
