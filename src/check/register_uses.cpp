@@ -151,7 +151,7 @@ void definition_uses(const LoadedDefinition& definition, const DefinitionSource&
                      std::vector<RegisterUse>& out) {
     const auto& frames = definition.frames.frames;
     const documents::DocumentSpec& document = *definition.spec->definition;
-    const std::string index_field(definition.spec->index);
+    const std::string index_field(definition.spec->index.name());
     const TableGrid& grid = source.frames_table->grid;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const std::string frame = frame_name(definition, f);

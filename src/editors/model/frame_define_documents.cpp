@@ -107,11 +107,12 @@ LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& path
         Frame frame;
         for (const documents::FieldRef field : spec.shown)
             frame.shown.push_back(row.text(field));
-        frame.Num_Byte = frame_bytes(spec, spec.dimension ? row.text(spec.dimension) : std::string());
+        frame.Num_Byte =
+            frame_bytes(spec, spec.dimension ? row.text(spec.dimension) : std::string());
         out.frames.push_back(std::move(frame));
     }
     out.places.resize(out.frames.size());
-    if (spec.frame_number.empty())
+    if (!spec.frame_number)
         load_grouped(spec, paths, out);
     else
         load_numbered(spec, paths, out);
@@ -120,7 +121,7 @@ LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& path
 
 WriteResult save_frames(const FrameKindSpec& spec, std::span<const Frame> frames,
                         const std::filesystem::path& definition) {
-    if (spec.frame_number.empty()) {
+    if (!spec.frame_number) {
         std::vector<std::vector<documents::RowTexts>> grouped;
         for (const Frame& frame : frames) {
             std::vector<documents::RowTexts>& rows = grouped.emplace_back();
