@@ -27,6 +27,9 @@ const char* flag_text(bool set) {
 
 StoredSettings settings_of(const LoadedDocument& document) {
     StoredSettings stored;
+    // Malformed with no place: the file is there but could not be read.
+    if (document.status == LoadStatus::Malformed && document.line == 0)
+        stored.unreadable = document.parse_error;
     if (!document.loaded())
         return stored;
 
@@ -104,6 +107,11 @@ std::string settings_text(const std::string& project_name, const SoftwareSetting
 }
 
 WriteResult Save_Setting(const Workspace& ws) {
+    if (!ws.settings_unreadable.empty()) {
+        return WriteResult{false, ws.Settings_File.string() +
+                                      " is kept as it is: it could not be read at start-up (" +
+                                      ws.settings_unreadable + ")"};
+    }
     return write_file_atomically(ws.Settings_File,
                                  settings_text(ws.Project_Name, ws.Software_Settings));
 }

@@ -12,6 +12,7 @@ constexpr int kTextNoConfiguration = 9;
 constexpr int kTextUseStep1 = 10;
 constexpr int kTextConfigurationOpened = 11;
 constexpr int kTextRootUnusable = 34;
+constexpr int kTextSettingsUnreadable = 35;
 
 }  // namespace
 
@@ -47,6 +48,7 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
     const StoredSettings stored = read_settings(ws.Settings_File);
     ws.Project_Name = stored.project_name;
     ws.Software_Settings = stored.settings;
+    ws.settings_unreadable = stored.unreadable;
 
     language::Load_Language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language);
 
@@ -62,6 +64,11 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
     }
     Set_Files(ws);
 
+    if (!problem && !ws.settings_unreadable.empty()) {
+        return error_message(kTextSettingsUnreadable, ws.Lang_Table.text(kTextSettingsUnreadable) +
+                                                          ws.Settings_File.string() + " (" +
+                                                          ws.settings_unreadable + ")");
+    }
     if (!problem)
         return std::nullopt;
     return error_message(kTextRootUnusable, ws.Lang_Table.text(kTextRootUnusable) +
