@@ -4,6 +4,7 @@
 
 #include "common/atomic_file.h"
 #include "common/xml_doc.h"
+#include "workspace/settings_file.h"
 #include "workspace/workspace.h"
 
 namespace plexor::workspace {
@@ -27,9 +28,6 @@ const char* flag_text(bool set) {
 
 StoredSettings settings_of(const LoadedDocument& document) {
     StoredSettings stored;
-    // Malformed with no place: the file is there but could not be read.
-    if (document.status == LoadStatus::Malformed && document.line == 0)
-        stored.unreadable = document.parse_error;
     if (!document.loaded())
         return stored;
 
@@ -106,12 +104,20 @@ std::string settings_text(const std::string& project_name, const SoftwareSetting
     return text.str();
 }
 
+std::optional<std::string> unreadable_settings_file(const fs::path& settings_file) {
+    const ReadResult file = read_whole_file(settings_file);
+    if (file.missing || file.ok)
+        return std::nullopt;
+    return "cannot be read: " + file.reason;
+}
+
 WriteResult Save_Setting(const Workspace& ws) {
-    if (!ws.settings_unreadable.empty()) {
-        return WriteResult{false, ws.Settings_File.string() +
-                                      " is kept as it is: it could not be read at start-up (" +
-                                      ws.settings_unreadable + ")"};
-    }
+    // Settings that are there but cannot be read now are not replaced by
+    // those in use, which are the defaults if they could not be read at
+    // start-up either. One that is not well-formed is replaced.
+    if (const auto unreadable = unreadable_settings_file(ws.Settings_File))
+        return WriteResult{false,
+                           ws.Settings_File.string() + " is kept as it is: it " + *unreadable};
     return write_file_atomically(ws.Settings_File,
                                  settings_text(ws.Project_Name, ws.Software_Settings));
 }

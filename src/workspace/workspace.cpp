@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "workspace/device_type.h"
+#include "workspace/settings_file.h"
 
 namespace plexor::workspace {
 namespace {
@@ -48,7 +49,6 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
     const StoredSettings stored = read_settings(ws.Settings_File);
     ws.Project_Name = stored.project_name;
     ws.Software_Settings = stored.settings;
-    ws.settings_unreadable = stored.unreadable;
 
     language::Load_Language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language);
 
@@ -64,10 +64,12 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
     }
     Set_Files(ws);
 
-    if (!problem && !ws.settings_unreadable.empty()) {
-        return error_message(kTextSettingsUnreadable, ws.Lang_Table.text(kTextSettingsUnreadable) +
-                                                          ws.Settings_File.string() + " (" +
-                                                          ws.settings_unreadable + ")");
+    if (!problem) {
+        if (const auto unreadable = unreadable_settings_file(ws.Settings_File)) {
+            return error_message(kTextSettingsUnreadable,
+                                 ws.Lang_Table.text(kTextSettingsUnreadable) +
+                                     ws.Settings_File.string() + " (" + *unreadable + ")");
+        }
     }
     if (!problem)
         return std::nullopt;

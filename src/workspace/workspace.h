@@ -69,11 +69,6 @@ struct Workspace {
 
     language::LangTable Lang_Table;
 
-    // Why the settings file could not be read at start-up (it exists, but no
-    // permission, say); empty when it could. Such a file is never replaced:
-    // the defaults in use would overwrite settings that are only unreadable.
-    std::string settings_unreadable;
-
     bool has_project() const { return !Project_Dir.empty(); }
 };
 
@@ -81,19 +76,16 @@ struct Workspace {
 struct StoredSettings {
     std::string project_name;
     SoftwareSettings settings;
-    std::string unreadable;  // why a file that exists could not be read at all
 };
 
 // Reads the settings value by value; each missing or unreadable value takes
-// its default. A missing or malformed file gives all defaults, and so does one
-// that cannot be read, which says why.
+// its default. A missing or malformed file gives all defaults.
 StoredSettings read_settings(const fs::path& settings_file);
 
 // The same from the text of a settings file.
 StoredSettings parse_settings(std::string_view text);
 
-// Writes Plexor.xml whole from the workspace values; refuses, saying why,
-// when the file could not be read at start-up.
+// Writes Plexor.xml whole from the workspace values.
 WriteResult Save_Setting(const Workspace& ws);
 // The text Save_Setting writes. Every value reads back as it was written,
 // control characters included.

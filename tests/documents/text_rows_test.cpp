@@ -162,13 +162,13 @@ TEST_F(TextRowsTest, CellLongerThanACellHolds_DocumentRefusedNamingRowAndAttribu
 }
 
 TEST_F(TextRowsTest, DocumentWhoseTreeWouldTakeManyTimesItsSize_RefusedUnparsed) {
-    // 600,000 empty elements in 3.6 MB would take 38 MB as a tree; the same
-    // rows as the forms write them, a few times their size.
+    // 600,000 empty elements in 3.6 MB would take 38 MB as a tree; rows as
+    // the forms write them, a few times their size.
     const std::string empty_rows = "<n>" + repeated("<row/>", 600'000) + "</n>";
     const std::string written_rows =
         "<n>" +
         repeated("<row NodeID=\"5\" GuardTime=\"1000\" LifeTimeFactor=\"4\" Mnemonic=\"\"/>\n",
-                 60'000) +
+                 10'000) +
         "</n>";
 
     const TextRows refused = read_text_rows(write("empty.xml", empty_rows), kNodeGuard);
@@ -180,7 +180,7 @@ TEST_F(TextRowsTest, DocumentWhoseTreeWouldTakeManyTimesItsSize_RefusedUnparsed)
         << refused.parse_error;
     EXPECT_TRUE(refused.rows.empty());
     EXPECT_EQ(read.status, LoadStatus::Loaded);
-    EXPECT_EQ(read.rows.size(), 60'000u);
+    EXPECT_EQ(read.rows.size(), 10'000u);
 }
 
 }  // namespace

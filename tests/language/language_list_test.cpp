@@ -114,8 +114,9 @@ TEST_F(LoadLanguageTest, NameThatIsAPath_IgnoredForEnglish) {
     write_file(language_dir / "sub" / "Inner.lng", "STR0015 = From below\r\n");
     write_file(dir_ / "outside.bmp", "BM");
     write_file(language_dir / "sub" / "Inner.bmp", "BM");
-    for (const std::string name :
-         {"../outside", (dir_ / "outside").string(), "sub/Inner", "sub/../../outside"}) {
+    const std::string names[] = {"../outside", (dir_ / "outside").string(), "sub/Inner",
+                                 "sub/../../outside"};
+    for (const std::string& name : names) {
         std::string language = name;
 
         Load_Language(table_, language_dir, language);
