@@ -51,15 +51,16 @@ std::optional<DocumentError> too_many_rows(std::string_view name, std::size_t ke
     return error;
 }
 
+template <class Document>
 std::optional<DocumentError> load_table(const std::filesystem::path& project_dir,
-                                        TableDocument& table) {
+                                        TableDocument<Document>& table) {
     documents::TextRows read = documents::read_text_rows(project_dir / table.spec.file, table.spec);
     if (read.malformed())
         return unreadable(table.spec.file, read.parse_error, read.located);
     if (auto error = too_many_rows(table.spec.file, read.rows.size(), read.rows_not_kept))
         return error;
     table.status = read.status;
-    table.rows.append(std::move(read.rows), table.spec);
+    table.rows.append(std::move(read.rows));
     return std::nullopt;
 }
 
@@ -76,7 +77,7 @@ std::optional<DocumentError> load_frames(const std::filesystem::path& project_di
         return error;
     words.status = read.status;
     for (std::vector<documents::TextRow>& frame : read.frames) {
-        words.registers.append(std::move(frame), documents::kEmcyWord);
+        words.registers.append(std::move(frame));
         words.frame_ends.push_back(words.registers.size());
     }
     return std::nullopt;
@@ -94,18 +95,16 @@ std::optional<DocumentError> load_project_documents(const std::filesystem::path&
         return unreadable(documents::kParGen.file,
                           located ? out.ParGen.where() : out.ParGen.parse_error, located);
     }
-    for (TableDocument* table : {&out.Sdo, &out.Sdo_Server, &out.Emcy_Def}) {
-        if (auto error = load_table(project_dir, *table))
-            return error;
-    }
-    if (auto error = load_frames(project_dir, out.Emcy_Word))
+    std::optional<DocumentError> error;
+    auto load = [&](auto&... tables) {
+        return ((error = load_table(project_dir, tables)).has_value() || ...);
+    };
+    if (load(out.Sdo, out.Sdo_Server, out.Emcy_Def))
         return error;
-    for (TableDocument* table : {&out.Rpdo_Def, &out.Sdo_Pdo, &out.Transmit_Pdo,
-                                 &out.Transmit_PDO_Define, &out.NodeGuard}) {
-        if (auto error = load_table(project_dir, *table))
-            return error;
-    }
-    return std::nullopt;
+    if ((error = load_frames(project_dir, out.Emcy_Word)))
+        return error;
+    load(out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo, out.Transmit_PDO_Define, out.NodeGuard);
+    return error;
 }
 
 }  // namespace plexor::compiler

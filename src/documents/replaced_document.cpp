@@ -2,14 +2,6 @@
 
 namespace plexor::documents {
 
-std::size_t DocumentSpec::field_index(std::string_view name) const {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name == name)
-            return i;
-    }
-    return fields.size();
-}
-
 std::optional<std::string_view> replaced_document(const std::filesystem::path& project_dir,
                                                   const std::filesystem::path& target) {
     namespace fs = std::filesystem;
