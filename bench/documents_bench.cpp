@@ -5,6 +5,7 @@
 // document, as they read every document of it.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -90,7 +91,10 @@ void measure_peak(benchmark::State& state, Work work) {
     std::uint64_t added_kib = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Makes the peak the present size (Linux 4.0 and later).
+        // What earlier runs freed goes back to the system, so that it is not
+        // reused unseen; then the peak becomes the present size (Linux 4.0
+        // and later).
+        ::malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::uint64_t before = status_kib("VmRSS");
         state.ResumeTiming();
@@ -150,6 +154,10 @@ BENCHMARK(BM_Check)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every large block straight from the system and back to it when freed:
+    // the allocator would otherwise keep freed memory and hand it out again
+    // without raising the peak.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
