@@ -15,11 +15,20 @@ std::string or_nothing(const std::string& text) {
     return text.empty() ? std::string(kNothing) : text;
 }
 
+// A spreadsheet takes a cell starting with one of these for a formula, which
+// a mnemonic from someone else's configuration could use to run or fetch
+// something; the apostrophe makes it plain text, and shows as nothing.
+bool formula_start(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
 std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    const std::string guarded = formula_start(text) ? "'" + std::string(text) : std::string(text);
+    if (guarded.find_first_of(",\"\r\n") == std::string::npos)
+        return guarded;
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : guarded) {
         if (c == '"')
             out += '"';
         out += c;
@@ -27,10 +36,13 @@ std::string csv_field(std::string_view text) {
     return out + "\"";
 }
 
+// User text as plain text: no emphasis, code, tag, entity, link or image (an
+// image would be fetched when the page is shown), and no end of the cell.
 std::string markdown_cell(std::string_view text) {
+    constexpr std::string_view kMarkup = "\\|*_`<>[]()!&";
     std::string out;
     for (const char c : text) {
-        if (c == '|' || c == '\\' || c == '*' || c == '_' || c == '`' || c == '<')
+        if (kMarkup.find(c) != std::string_view::npos)
             out += '\\';
         out += (c == '\n' || c == '\r') ? ' ' : c;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "check/loaded_configuration.h"
+#include "compiler/project_documents.h"
 
 namespace plexor::check {
 
@@ -30,6 +31,11 @@ RegisterMap Register_Map(const std::filesystem::path& project_dir,
     const auto configuration = std::make_unique<LoadedConfiguration>();
     load_configuration(project_dir, texts, *configuration);
     return build_register_map(collect_register_uses(*configuration));
+}
+
+std::optional<DocumentError> unreadable_document(const std::filesystem::path& project_dir) {
+    const auto documents = std::make_unique<compiler::ProjectDocuments>();
+    return compiler::load_project_documents(project_dir, *documents);
 }
 
 std::vector<UsedRange> used_ranges(const RegisterMap& map) {

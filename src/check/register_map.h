@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/register_uses.h"
+#include "common/document_error.h"
 #include "language/lang_table.h"
 
 namespace plexor::check {
@@ -31,6 +33,11 @@ RegisterMap build_register_map(std::vector<RegisterUse> uses);
 // own loading as the check reads it. Nothing is written.
 RegisterMap Register_Map(const std::filesystem::path& project_dir,
                          const language::LangTable& texts);
+
+// The first document of the configuration, in the order the compilation
+// loads them, that exists but cannot be read or is not well-formed, read as
+// the check reads it: a map without its rows would look complete.
+std::optional<DocumentError> unreadable_document(const std::filesystem::path& project_dir);
 
 std::vector<UsedRange> used_ranges(const RegisterMap& map);
 // The registers with more than one use, ascending.

@@ -16,7 +16,8 @@ std::string report_text(const CheckReport& report);
 std::string report_json(const CheckReport& report, std::string_view configuration);
 
 // `text` as the body of a JSON string (quotes, backslashes and control
-// characters escaped; UTF-8 kept).
+// characters escaped; well-formed UTF-8 kept, any byte outside it as
+// \ufffd, so that the output is always valid JSON).
 std::string json_escaped(std::string_view text);
 
 }  // namespace plexor::check

@@ -9,6 +9,7 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "common/atomic_file.h"
+#include "documents/document_specs.h"
 #include "language/lang_table.h"
 
 namespace plexor::cli {
@@ -29,6 +30,23 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
         find_configuration(parsed->positional[0], workspace, "plexor-cli map: ", err);
     if (!found)
         return kWrongUsage;
+
+    if (target) {
+        if (const auto document = documents::replaced_document(*found, *target)) {
+            err << "plexor-cli map: " << *target << " was not written: it is " << *document
+                << ", a document of the configuration\n";
+            return kFailed;
+        }
+    }
+    if (const auto unreadable = check::unreadable_document(*found)) {
+        // As the check and the compilation report it.
+        const bool located = unreadable->text.starts_with("line ");
+        err << "plexor-cli map: " << unreadable->document
+            << (located ? " cannot be read as XML (" + unreadable->text + ")"
+                        : " " + unreadable->text)
+            << "; no map was made\n";
+        return kFailed;
+    }
 
     language::LangTable texts;
     language::Load_Default_Language(texts);

@@ -1,9 +1,13 @@
 #include "common/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace plexor {
 
@@ -38,6 +42,30 @@ int FileSystem::exchange(const std::string& first, const std::string& second) {
 int FileSystem::link(const std::string& existing, const std::string& new_name) {
     // The entry itself, also when it is a symbolic link.
     return ::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, new_name.c_str(), 0);
+}
+
+int FileSystem::list_folder(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr)
+        return -1;
+    for (;;) {
+        // readdir gives nullptr both at the end and on failure; only errno tells.
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr)
+            break;
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    const int error = errno;
+    ::closedir(folder);
+    if (error != 0) {
+        names.clear();
+        errno = error;
+        return -1;
+    }
+    return 0;
 }
 
 FileSystem& system_file_system() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace plexor {
 
@@ -24,6 +25,9 @@ class FileSystem {
     // Swaps the two names in one step; both must exist.
     virtual int exchange(const std::string& first, const std::string& second);
     virtual int link(const std::string& existing, const std::string& new_name);
+    // The names of the folder's entries other than "." and "..", all of them
+    // or none: a listing that fails part-way is a failure.
+    virtual int list_folder(const std::string& path, std::vector<std::string>& names);
 };
 
 // The calls of the running system.

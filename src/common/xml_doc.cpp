@@ -1,5 +1,6 @@
 #include "common/xml_doc.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace plexor {
@@ -7,6 +8,53 @@ namespace {
 
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+
+// What pugixml keeps for each node and each attribute of a parsed document
+// on a 64-bit system, and how much more than the document's own size the
+// tree may take. The documents this program writes take about three and a
+// half times their size; a document made only of tiny elements would take
+// sixteen, and with the text itself and pugixml's copy of it a document under
+// the size limit could otherwise take gigabytes.
+constexpr std::size_t kNodeBytes = 64;
+constexpr std::size_t kAttributeBytes = 40;
+constexpr std::size_t kMostTreeTimesSize = 6;
+// Below this, any shape of document is parsed.
+constexpr std::size_t kTreeBytesAlwaysAllowed = std::size_t{32} << 20;
+
+struct TreeEstimate {
+    std::size_t nodes = 0;
+    std::size_t attributes = 0;
+
+    std::size_t bytes() const { return nodes * kNodeBytes + attributes * kAttributeBytes; }
+};
+
+// Counts, without parsing, at least the nodes and attributes pugixml would
+// make of `text`: every '<' but those of end tags starts a node, every run of
+// text with more than blanks between '>' and '<' is one, every '=' may start
+// an attribute.
+TreeEstimate estimate_tree(std::string_view text) {
+    TreeEstimate estimate;
+    bool after_markup = false;
+    bool text_counted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<') {
+            if (i + 1 >= text.size() || text[i + 1] != '/')
+                ++estimate.nodes;
+            after_markup = false;
+        } else if (c == '>') {
+            after_markup = true;
+            text_counted = false;
+        } else if (c == '=') {
+            ++estimate.attributes;
+        } else if (after_markup && !text_counted && c != ' ' && c != '\t' && c != '\n' &&
+                   c != '\r') {
+            ++estimate.nodes;
+            text_counted = true;
+        }
+    }
+    return estimate;
+}
 
 void locate(std::string_view text, std::ptrdiff_t offset, LoadedDocument& out) {
     out.line = 1;
@@ -32,6 +80,17 @@ std::string LoadedDocument::where() const {
 
 LoadedDocument parse_document(std::string_view text, BlankText blanks) {
     LoadedDocument out;
+    const TreeEstimate estimate = estimate_tree(text);
+    if (estimate.bytes() > std::max(kMostTreeTimesSize * text.size(), kTreeBytesAlwaysAllowed)) {
+        // Refused before parsing: the tree alone would take many times the
+        // document's size, which no document of a configuration comes near.
+        out.status = LoadStatus::Malformed;
+        out.parse_error = "is not read: it holds about " + std::to_string(estimate.nodes) +
+                          " elements and texts and " + std::to_string(estimate.attributes) +
+                          " attributes in " + std::to_string(text.size()) +
+                          " bytes, far more than a configuration document holds";
+        return out;
+    }
     const unsigned options = blanks == BlankText::KeptAsValue
                                  ? kParseOptions | pugi::parse_ws_pcdata_single
                                  : kParseOptions;

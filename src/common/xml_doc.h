@@ -21,7 +21,9 @@ enum class LoadStatus { Missing, Malformed, Loaded };
 // A document read from disk. A missing file is not an error for any reader.
 // One that exists but cannot be read (no permission, a link loop, a folder,
 // too large) is Malformed like one that is not well-formed XML, and says why;
-// a parse failure also says where.
+// a parse failure also says where. So is one whose parsed tree would take
+// many times its size (millions of empty elements): it is refused unparsed,
+// so that no document under the size limit can exhaust the memory.
 struct LoadedDocument {
     LoadStatus status = LoadStatus::Missing;
     pugi::xml_document doc;

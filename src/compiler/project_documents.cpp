@@ -37,12 +37,28 @@ std::optional<DocumentError> unreadable(std::string_view name, std::string why, 
     return error;
 }
 
+// Rows past those a reader keeps are far past every table of the device;
+// the build would miss them, so nothing is built.
+std::optional<DocumentError> too_many_rows(std::string_view name, std::size_t kept,
+                                           std::size_t not_kept) {
+    if (not_kept == 0)
+        return std::nullopt;
+    DocumentError error;
+    error.document = name;
+    error.text = std::to_string(kept + not_kept);
+    error.message = std::string(name) + " holds " + error.text +
+                    " rows, far more than any table of the device; nothing was compiled";
+    return error;
+}
+
 template <class Document>
 std::optional<DocumentError> load_table(const std::filesystem::path& project_dir,
                                         TableDocument<Document>& table) {
     documents::TextRows read = documents::read_text_rows(project_dir / table.spec.file, table.spec);
     if (read.malformed())
         return unreadable(table.spec.file, read.parse_error, read.located);
+    if (auto error = too_many_rows(table.spec.file, read.rows.size(), read.rows_not_kept))
+        return error;
     table.status = read.status;
     table.rows.append(std::move(read.rows));
     return std::nullopt;
@@ -54,6 +70,11 @@ std::optional<DocumentError> load_frames(const std::filesystem::path& project_di
         documents::read_text_frames(project_dir / documents::kEmcyWord.file, documents::kEmcyWord);
     if (read.malformed())
         return unreadable(documents::kEmcyWord.file, read.parse_error, read.located);
+    std::size_t kept = 0;
+    for (const std::vector<documents::TextRow>& frame : read.frames)
+        kept += frame.size();
+    if (auto error = too_many_rows(documents::kEmcyWord.file, kept, read.rows_not_kept))
+        return error;
     words.status = read.status;
     for (std::vector<documents::TextRow>& frame : read.frames) {
         words.registers.append(std::move(frame));

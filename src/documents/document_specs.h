@@ -3,6 +3,8 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -281,6 +283,13 @@ struct node_guard::Document {
 inline constexpr std::array<const DocumentSpec*, 10> kAllDocuments{
     &kParGen,  &kSdo,    &kSdoServer,   &kEmcyDef,           &kEmcyWord,
     &kRpdoDef, &kSdoPdo, &kTransmitPdo, &kTransmitPdoDefine, &kNodeGuard};
+
+// The document of the configuration in `project_dir` that writing `target`
+// would replace, if any: the same file through another spelling, a link or a
+// second name included. An output written there would leave a configuration
+// that no longer compiles.
+std::optional<std::string_view> replaced_document(const std::filesystem::path& project_dir,
+                                                  const std::filesystem::path& target);
 
 // The folder of a configuration that receives the device images.
 inline constexpr std::string_view kBinFolder = "bin";

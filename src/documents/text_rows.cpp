@@ -5,15 +5,53 @@ namespace {
 
 const std::string kEmptyText;
 
-TextRow read_row(pugi::xml_node node, const DocumentSpec& spec) {
-    TextRow row;
+// Reads the row; false, with `error` saying where, when a cell is too long.
+bool read_row(pugi::xml_node node, const DocumentSpec& spec, TextRow& row, std::string& error) {
     row.cells.resize(spec.fields.size());
     row.is_element = node.type() == pugi::node_element;
     if (!row.is_element)
-        return row;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i)
-        row.cells[i] = attribute_text(node, spec.fields[i].name);
-    return row;
+        return true;
+    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+        const pugi::xml_attribute attribute =
+            node.attribute(std::string(spec.fields[i].name).c_str());
+        if (!attribute)
+            continue;
+        const std::string_view value = attribute.value();
+        if (value.size() > kMostCellBytes) {
+            error = "attribute \"" + std::string(spec.fields[i].name) + "\" holds " +
+                    std::to_string(value.size()) + " bytes of text, more than the " +
+                    std::to_string(kMostCellBytes) + " a cell holds";
+            return false;
+        }
+        row.cells[i] = std::string(value);
+    }
+    return true;
+}
+
+// The rows of `parent`, at most kMostRowsKept of them; `where` names the
+// parent in an error ("" for the root, "frame 2, " for a frame).
+bool read_rows(pugi::xml_node parent, const DocumentSpec& spec, const std::string& where,
+               std::vector<TextRow>& rows, std::size_t& not_kept, std::string& error) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (rows.size() == kMostRowsKept) {
+            ++not_kept;
+            continue;
+        }
+        TextRow row;
+        if (!read_row(child, spec, row, error)) {
+            error = where + "row " + std::to_string(rows.size() + 1) + ", " + error;
+            return false;
+        }
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+template <typename Out>
+void refuse(Out& out, std::string error) {
+    out = Out{};
+    out.status = LoadStatus::Malformed;
+    out.parse_error = std::move(error);
 }
 
 template <typename Out>
@@ -46,8 +84,9 @@ const std::string& TextRow::text(std::size_t field) const {
 TextRows text_rows_of(pugi::xml_node parent, const DocumentSpec& spec) {
     TextRows out;
     out.status = LoadStatus::Loaded;
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        out.rows.push_back(read_row(child, spec));
+    std::string error;
+    if (!read_rows(parent, spec, "", out.rows, out.rows_not_kept, error))
+        refuse(out, std::move(error));
     return out;
 }
 
@@ -64,8 +103,19 @@ TextFrames read_text_frames(const std::filesystem::path& file, const DocumentSpe
     if (!loaded.loaded())
         return out;
     const pugi::xml_node root = document_root(loaded.doc);
-    for (pugi::xml_node frame = root.first_child(); frame; frame = frame.next_sibling())
-        out.frames.push_back(text_rows_of(frame, spec).rows);
+    for (pugi::xml_node frame = root.first_child(); frame; frame = frame.next_sibling()) {
+        if (out.frames.size() == kMostRowsKept) {
+            ++out.rows_not_kept;
+            continue;
+        }
+        std::vector<TextRow>& rows = out.frames.emplace_back();
+        std::string error;
+        if (!read_rows(frame, spec, "frame " + std::to_string(out.frames.size()) + ", ", rows,
+                       out.rows_not_kept, error)) {
+            refuse(out, std::move(error));
+            return out;
+        }
+    }
     return out;
 }
 

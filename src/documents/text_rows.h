@@ -12,6 +12,17 @@
 
 namespace plexor::documents {
 
+// Rows a reader keeps of one document, and of one frame of emcyword.xml:
+// well past what any table of the device or any form holds. The rest are
+// counted, not kept, so that a document of millions of rows takes no more
+// memory than one of a few thousand.
+inline constexpr std::size_t kMostRowsKept = 16384;
+
+// The longest text a cell (an attribute of a row) may hold, in bytes. A
+// document with a longer one is not read: no value of a table comes near
+// it, and the forms would crawl drawing megabytes in a cell.
+inline constexpr std::size_t kMostCellBytes = 4096;
+
 // One row as stored: for each field of the document, in the spec's order, the
 // attribute's text as it stands, or nothing when the row does not carry it.
 // A child node of the root that is not an element (a comment, say) is still a
@@ -36,6 +47,7 @@ struct TextRows {
     std::string parse_error;  // where and why, when Malformed
     bool located = false;     // parse_error starts with the line and column
     std::vector<TextRow> rows;
+    std::size_t rows_not_kept = 0;  // child nodes past kMostRowsKept
 
     bool malformed() const { return status == LoadStatus::Malformed; }
 };
@@ -46,6 +58,7 @@ struct TextFrames {
     std::string parse_error;
     bool located = false;
     std::vector<std::vector<TextRow>> frames;
+    std::size_t rows_not_kept = 0;  // frames and rows of a frame past kMostRowsKept
 
     bool malformed() const { return status == LoadStatus::Malformed; }
 };
@@ -63,7 +76,8 @@ struct TextFields {
 
 // Readers take the first top-level node as the root whatever its name, every
 // child node of it as one row whatever its element name, and attributes by
-// exact name (the first of a repeated name counts).
+// exact name (the first of a repeated name counts). A cell longer than
+// kMostCellBytes makes the document Malformed, naming its row and attribute.
 TextRows read_text_rows(const std::filesystem::path& file, const DocumentSpec& spec);
 TextRows text_rows_of(pugi::xml_node parent, const DocumentSpec& spec);
 TextFrames read_text_frames(const std::filesystem::path& file, const DocumentSpec& spec);

@@ -12,24 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The configuration document that writing `target` would replace, if any:
-// the same file through another spelling, a link or a second name included.
-// The configuration would no longer compile.
-std::optional<std::string_view> replaced_document(const fs::path& project_dir,
-                                                  const fs::path& target) {
-    std::error_code target_error;
-    const fs::path target_place = fs::weakly_canonical(target, target_error);
-    for (const documents::DocumentSpec* document : documents::kAllDocuments) {
-        const fs::path path = project_dir / document->file;
-        std::error_code error;
-        if (fs::equivalent(target, path, error))
-            return document->file;
-        if (!target_error && fs::weakly_canonical(path, error) == target_place && !error)
-            return document->file;
-    }
-    return std::nullopt;
-}
-
 EdsResult unwritable(const fs::path& target, std::string reason) {
     DocumentError error;
     error.document = target.string();
@@ -58,7 +40,7 @@ EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, std::int32_t device_type,
                          const LocalTime& now) {
     // Checked before building, so that nothing is read for a refused target.
-    if (const auto document = replaced_document(project_dir, target)) {
+    if (const auto document = documents::replaced_document(project_dir, target)) {
         return unwritable(target,
                           "it is " + std::string(*document) + ", a document of the configuration");
     }

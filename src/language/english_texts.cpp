@@ -52,6 +52,8 @@ constexpr std::string_view kBlock0[] = {
     "Update by USB",                                                       // 32
     "Update by CAN",                                                       // 33
     "Error! Configurations and settings cannot be kept in this folder: ",  // 34
+    "Error! The settings file cannot be read, so it is kept as it is and changed "
+    "settings are not saved: ",  // 35 the file and the reason follow
 };
 
 // Block 1: new configuration TFNew_Project.
@@ -209,6 +211,8 @@ constexpr std::string_view kBlock5[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 528
     "Warning! The pasted text did not fit into the table and was cut: ",  // 529
+    "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
+    "first in row ",  // 530 the row follows
 };
 
 // Block 6: SDO server table TFSDOServer.
@@ -243,6 +247,8 @@ constexpr std::string_view kBlock6[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 626
     "Warning! The pasted text did not fit into the table and was cut: ",  // 627
+    "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
+    "first in row ",  // 628 the row follows
 };
 
 // Block 7: emergency access table TFEMCYAccess.
@@ -268,6 +274,8 @@ constexpr std::string_view kBlock7[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 717
     "Warning! The pasted text did not fit into the table and was cut: ",  // 718
+    "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
+    "first in row ",  // 719 the row follows
 };
 
 // Block 8: emergency frame definition TFEMCYDefine.
@@ -328,6 +336,8 @@ constexpr std::string_view kBlock9[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 917
     "Warning! The pasted text did not fit into the table and was cut: ",  // 918
+    "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
+    "first in row ",  // 919 the row follows
 };
 
 // Block 10: receive PDO definition TFRPDODefine.
@@ -393,6 +403,8 @@ constexpr std::string_view kBlock11[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 1123
     "Warning! The pasted text did not fit into the table and was cut: ",  // 1124
+    "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
+    "first in row ",  // 1125 the row follows
 };
 
 // Block 12: transmit PDO definition TFTPDODefine.
@@ -455,6 +467,8 @@ constexpr std::string_view kBlock13[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 1317
     "Warning! The pasted text did not fit into the table and was cut: ",  // 1318
+    "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
+    "first in row ",  // 1319 the row follows
 };
 
 // Block 14: Ethernet update TFBootTCP. Entry 1 is followed on screen by the
@@ -512,11 +526,11 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
     kBlock8, kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
 };
 
-static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
-              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
-              std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
-              std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
-              std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&
+static_assert(std::size(kBlock0) == 36 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
+              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 31 &&
+              std::size(kBlock6) == 29 && std::size(kBlock7) == 20 && std::size(kBlock8) == 27 &&
+              std::size(kBlock9) == 20 && std::size(kBlock10) == 26 && std::size(kBlock11) == 26 &&
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 20 && std::size(kBlock14) == 19 &&
               std::size(kBlock15) == 18);
 
 std::vector<std::string_view> assemble() {

@@ -80,8 +80,17 @@ std::vector<std::filesystem::path> language_folders(const std::filesystem::path&
     return folders;
 }
 
+// A language is a file of the language folders: a name read from the
+// settings file that is a path ("../../x", "/abs/x") names none.
+bool is_plain_file_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 std::optional<std::filesystem::path> find_in_folder(const std::filesystem::path& dir,
                                                     std::string_view name) {
+    if (!is_plain_file_name(name))
+        return std::nullopt;
     std::error_code error;
     const std::filesystem::path exact = dir / (std::string(name) + std::string(kExtension));
     if (std::filesystem::is_regular_file(exact, error))
@@ -136,8 +145,10 @@ std::optional<std::filesystem::path> find_language_file(const std::filesystem::p
 std::optional<std::filesystem::path> find_language_picture(
     const std::filesystem::path& language_dir, std::string_view name) {
     const std::vector<std::filesystem::path> folders = language_folders(language_dir);
-    for (const std::string& picture :
-         {std::string(name) + ".bmp", std::string("DefaultFlag.bmp")}) {
+    const std::string flag = is_plain_file_name(name) ? std::string(name) + ".bmp" : std::string();
+    for (const std::string& picture : {flag, std::string("DefaultFlag.bmp")}) {
+        if (picture.empty())
+            continue;
         for (const std::filesystem::path& dir : folders) {
             std::error_code error;
             if (std::filesystem::is_regular_file(dir / picture, error))

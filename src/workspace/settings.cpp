@@ -4,6 +4,7 @@
 
 #include "common/atomic_file.h"
 #include "common/xml_doc.h"
+#include "workspace/settings_file.h"
 #include "workspace/workspace.h"
 
 namespace plexor::workspace {
@@ -103,7 +104,20 @@ std::string settings_text(const std::string& project_name, const SoftwareSetting
     return text.str();
 }
 
+std::optional<std::string> unreadable_settings_file(const fs::path& settings_file) {
+    const ReadResult file = read_whole_file(settings_file);
+    if (file.missing || file.ok)
+        return std::nullopt;
+    return "cannot be read: " + file.reason;
+}
+
 WriteResult Save_Setting(const Workspace& ws) {
+    // Settings that are there but cannot be read now are not replaced by
+    // those in use, which are the defaults if they could not be read at
+    // start-up either. One that is not well-formed is replaced.
+    if (const auto unreadable = unreadable_settings_file(ws.Settings_File))
+        return WriteResult{false,
+                           ws.Settings_File.string() + " is kept as it is: it " + *unreadable};
     return write_file_atomically(ws.Settings_File,
                                  settings_text(ws.Project_Name, ws.Software_Settings));
 }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "workspace/device_type.h"
+#include "workspace/settings_file.h"
 
 namespace plexor::workspace {
 namespace {
@@ -12,6 +13,7 @@ constexpr int kTextNoConfiguration = 9;
 constexpr int kTextUseStep1 = 10;
 constexpr int kTextConfigurationOpened = 11;
 constexpr int kTextRootUnusable = 34;
+constexpr int kTextSettingsUnreadable = 35;
 
 }  // namespace
 
@@ -62,6 +64,13 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
     }
     Set_Files(ws);
 
+    if (!problem) {
+        if (const auto unreadable = unreadable_settings_file(ws.Settings_File)) {
+            return error_message(kTextSettingsUnreadable,
+                                 ws.Lang_Table.text(kTextSettingsUnreadable) +
+                                     ws.Settings_File.string() + " (" + *unreadable + ")");
+        }
+    }
     if (!problem)
         return std::nullopt;
     return error_message(kTextRootUnusable, ws.Lang_Table.text(kTextRootUnusable) +

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "check/report_format.h"
 #include "check_fixture.h"
 
 namespace plexor::check::testing {
@@ -197,6 +198,25 @@ TEST_F(CheckFixture, EdsConformance_EntriesMastersRefuse) {
                                         "sdo_server.xml 4/0 nByte"}));
     ASSERT_EQ(eds.size(), 3u);
     EXPECT_EQ(eds[2].related, (std::vector<Place>{{"sdo_server.xml", 1, 0, "nByte"}}));
+}
+
+TEST(JsonEscaped, AlwaysValidJson_BytesOutsideUtf8AsReplacementCharacters) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"a\"b\\c\n\x01", "a\\\"b\\\\c\\n\\u0001"},
+        {"Zürich \xE2\x82\xAC \xF0\x9F\x98\x80", "Zürich \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"Z\xFCrich", "Z\\ufffdrich"},                         // Latin-1
+        {"\xC3", "\\ufffd"},                                   // cut short at the end
+        {"\xC0\xAF", "\\ufffd\\ufffd"},                        // overlong "/"
+        {"\xED\xA0\x80", "\\ufffd\\ufffd\\ufffd"},             // a surrogate
+        {"\xF4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"},  // past U+10FFFF
+        {"\xE2\x82x", "\\ufffd\\ufffdx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(json_escaped(c.text), c.escaped) << c.text;
 }
 
 }  // namespace

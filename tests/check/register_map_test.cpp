@@ -112,5 +112,47 @@ TEST_F(RegisterMapTest, Markdown_CellsEscaped) {
         << markdown;
 }
 
+// One use whose mnemonic is `mnemonic`, built without documents.
+RegisterMap map_with_mnemonic(std::string mnemonic) {
+    RegisterUse use;
+    use.address = 7;
+    use.place = Place{"sdo.xml", 1, 0, "IndexA"};
+    use.mnemonic = std::move(mnemonic);
+    return build_register_map({use});
+}
+
+TEST(MapExports, CsvCellThatASpreadsheetWouldEvaluate_StartsWithAnApostrophe) {
+    struct Case {
+        const char* mnemonic;
+        const char* cell;  // the last two cells of the line
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\",no\n"},
+        {"+1", "'+1,no\n"},
+        {"-2+3", "'-2+3,no\n"},
+        {"@SUM(A1)", "'@SUM(A1),no\n"},
+        {"\tcmd", "'\tcmd,no\n"},
+        {"\rcmd", "\"'\rcmd\",no\n"},
+        {"Speed = 2", "Speed = 2,no\n"},
+        {"a-b", "a-b,no\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string csv = map_csv(map_with_mnemonic(c.mnemonic));
+
+        EXPECT_TRUE(csv.ends_with(std::string(",IndexA,") + c.cell)) << c.mnemonic << "\n" << csv;
+    }
+}
+
+TEST(MapExports, MarkdownUserTextCannotFormLinksImagesOrTags) {
+    const std::string markdown =
+        map_markdown(map_with_mnemonic("![t](http://x/a.png) [l](y) <img> `c` &amp; a|b"), "P [1]");
+
+    EXPECT_TRUE(markdown.starts_with("# P \\[1\\]\n")) << markdown;
+    EXPECT_NE(markdown.find("| \\!\\[t\\]\\(http://x/a.png\\) \\[l\\]\\(y\\) \\<img\\> \\`c\\` "
+                            "\\&amp; a\\|b |"),
+              std::string::npos)
+        << markdown;
+}
+
 }  // namespace
 }  // namespace plexor::check::testing

@@ -167,4 +167,61 @@ TEST_F(CheckCommand, Map_UnwritableOutput_ExitsOne) {
     EXPECT_NE(result.err.find("map.md was not written"), std::string::npos) << result.err;
 }
 
+TEST_F(CheckCommand, Map_UnreadableOrMalformedDocument_ExitsOneNamingIt) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& document);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a link to itself",
+         [](const fs::path& document) { fs::create_symlink(document.filename(), document); },
+         "sdo.xml cannot be read: "},
+        {"not well-formed",
+         [](const fs::path& document) { plexor::test_support::write_file(document, "<sdo><row>"); },
+         "sdo.xml cannot be read as XML (line 1, column "},
+        {"a folder", [](const fs::path& document) { fs::create_directory(document); },
+         "sdo.xml cannot be read: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(project / "sdo.xml");
+        c.spoil(project / "sdo.xml");
+
+        const CliRun result = run("map " + quoted_project());
+
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(std::string("plexor-cli map: ") + c.said), std::string::npos)
+            << result.err;
+        fs::remove_all(project / "sdo.xml");
+    }
+}
+
+TEST_F(CheckCommand, Map_OutputOverADocumentOfTheConfiguration_Refused) {
+    fs::create_symlink(project / "sdo_server.xml", root / "server link.xml");
+    const std::set<std::string> before = listing();
+    for (const std::string& target :
+         {(project / "sdo.xml").string(), (project / "bin" / ".." / "ParGen.xml").string(),
+          (root / "server link.xml").string()}) {
+        const CliRun result = run("map -o '" + target + "' " + quoted_project());
+
+        EXPECT_EQ(result.exit_code, 1) << target;
+        EXPECT_NE(result.err.find(", a document of the configuration"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+TEST_F(CheckCommand, Json_FolderNameThatIsNoUtf8_StillValidJson) {
+    const fs::path latin1 = root / "Z\xFCrich";
+    fs::rename(project, latin1);
+
+    const CliRun result = run("check --format json '" + latin1.string() + "'");
+
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("Z\\ufffdrich\","), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find('\xFC'), std::string::npos);
+}
+
 }  // namespace

@@ -111,13 +111,13 @@ TEST_F(ReplaceFilesTogether, ACallFails_AllOldFilesRemainAndNothingOfOursIsLeft)
     }
 }
 
-TEST_F(ReplaceFilesTogether, NoExchangeOnThisFileSystem_NewFilesOneByOne) {
+TEST_F(ReplaceFilesTogether, NoExchangeOrNoLinks_NewFilesTogetherAllTheSame) {
     const FaultyFileSystem::Fault cases[] = {
-        {Call::Exchange, 1, EINVAL},    // the file system cannot exchange names
-        {Call::MakeFolder, 1, EACCES},  // the folder's parent is not ours to write
-        {Call::Link, 1, EPERM},         // no second links to the other files
+        {Call::Exchange, 1, EINVAL},  // the file system cannot exchange names
+        {Call::Link, 1, EPERM},       // no second links to the other files
     };
     write_file(bin / "notes.txt", "mine");
+    write_file(bin / "archive" / "a.txt", "kept");
     for (const FaultyFileSystem::Fault& fault : cases) {
         FaultyFileSystem faulty(fault.call, fault.nth, fault.error);
 
@@ -127,21 +127,73 @@ TEST_F(ReplaceFilesTogether, NoExchangeOnThisFileSystem_NewFilesOneByOne) {
         EXPECT_TRUE(result.ok) << result.reason;
         expect_all("new");
         EXPECT_EQ(read_file(bin / "notes.txt"), "mine");
-        EXPECT_EQ(tree(folder.path()).size(), 6u);
+        EXPECT_EQ(read_file(bin / "archive" / "a.txt"), "kept");
+        EXPECT_EQ(tree(folder.path()).size(), 8u);
     }
 }
 
-TEST_F(ReplaceFilesTogether, NoExchangeAndAWriteFails_AllOldFilesRemain) {
-    // Four writes in the staged folder, then the second of the one-by-one way.
-    FaultyFileSystem faulty({{Call::Exchange, 1, EINVAL}, {Call::Write, 6, ENOSPC}});
+TEST_F(ReplaceFilesTogether, NoExchangeAndARenameFails_AllOldFilesRemain) {
+    struct Case {
+        const char* what;
+        std::vector<FaultyFileSystem::Fault> faults;
+    };
+    const Case cases[] = {
+        {"the folder cannot be renamed aside",
+         {{Call::Exchange, 1, EINVAL}, {Call::Rename, 1, EIO}}},
+        {"the new folder cannot take its place",
+         {{Call::Exchange, 1, ENOSYS}, {Call::Rename, 2, ENOSPC}}},
+        {"the exchange fails for another reason", {{Call::Exchange, 1, EIO}}},
+        {"no folder can be made beside it", {{Call::MakeFolder, 1, EACCES}}},
+        {"the folder cannot be listed", {{Call::ListFolder, 1, EMFILE}}},
+    };
+    write_file(bin / "notes.txt", "mine");
+    for (const Case& c : cases) {
+        FaultyFileSystem faulty(c.faults);
+
+        const SetWriteResult result = replace_files_together(bin, files, faulty);
+
+        ASSERT_TRUE(faulty.all_failed()) << c.what;
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.failed, bin) << c.what;
+        expect_all("old");
+        EXPECT_EQ(tree(folder.path()).size(), 6u) << c.what;
+    }
+}
+
+TEST_F(ReplaceFilesTogether, OldFolderCannotBeListedAfterTheSwap_KeptAndReported) {
+    write_file(bin / "sub" / "keep.txt", "keep");
+    // The first listing is of the folder before the swap, the second of the
+    // old folder after it.
+    FaultyFileSystem faulty(Call::ListFolder, 2, EMFILE);
 
     const SetWriteResult result = replace_files_together(bin, files, faulty);
 
     ASSERT_TRUE(faulty.all_failed());
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failed, bin / "bank2.bin");
-    expect_all("old");
-    EXPECT_EQ(tree(folder.path()).size(), 5u);
+    EXPECT_TRUE(result.failed.filename().string().starts_with(".bin.plexor-")) << result.failed;
+    EXPECT_NE(result.reason.find("Too many open files"), std::string::npos) << result.reason;
+    expect_all("new");
+    EXPECT_EQ(read_file(result.failed / "sub" / "keep.txt"), "keep");
+
+    // A later process puts it back.
+    make_stale(result.failed);
+    ASSERT_TRUE(replace_files_together(bin, files).ok);
+    EXPECT_EQ(read_file(bin / "sub" / "keep.txt"), "keep");
+    EXPECT_FALSE(fs::exists(result.failed));
+}
+
+TEST_F(ReplaceFilesTogether, StaleFolderCannotBeListed_KeptForALaterRun) {
+    const fs::path killed = folder / ".bin.plexor-AAAAAA";
+    write_file(killed / "archive" / "a.txt", "kept");
+    make_stale(killed);
+    FaultyFileSystem faulty(Call::ListFolder, 1, EIO);
+
+    const SetWriteResult result = replace_files_together(bin, files, faulty);
+
+    ASSERT_TRUE(faulty.all_failed());
+    ASSERT_TRUE(result.ok) << result.reason;
+    expect_all("new");
+    EXPECT_EQ(read_file(killed / "archive" / "a.txt"), "kept");
 }
 
 TEST_F(ReplaceFilesTogether, OtherEntriesAndWhatTheUserSetAreKept) {
@@ -163,7 +215,7 @@ TEST_F(ReplaceFilesTogether, OtherEntriesAndWhatTheUserSetAreKept) {
     EXPECT_EQ(tree(folder.path()).size(), 10u);
 }
 
-TEST_F(ReplaceFilesTogether, ASubfolderCannotBeMovedBack_KeptForTheNextRun) {
+TEST_F(ReplaceFilesTogether, ASubfolderCannotBeMovedBack_KeptReportedAndPutBackLater) {
     write_file(bin / "archive" / "a.txt", "kept");
     // The only rename of the staged way: the subfolder out of the old folder.
     FaultyFileSystem faulty(Call::Rename, 1, EIO);
@@ -171,7 +223,7 @@ TEST_F(ReplaceFilesTogether, ASubfolderCannotBeMovedBack_KeptForTheNextRun) {
     const SetWriteResult result = replace_files_together(bin, files, faulty);
 
     ASSERT_TRUE(faulty.all_failed());
-    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_FALSE(result.ok);
     expect_all("new");
     std::vector<fs::path> old_folders;
     for (const auto& entry : fs::directory_iterator(folder.path())) {
@@ -179,6 +231,7 @@ TEST_F(ReplaceFilesTogether, ASubfolderCannotBeMovedBack_KeptForTheNextRun) {
             old_folders.push_back(entry.path());
     }
     ASSERT_EQ(old_folders.size(), 1u);
+    EXPECT_EQ(result.failed, old_folders[0] / "archive");
     EXPECT_EQ(read_file(old_folders[0] / "archive" / "a.txt"), "kept");
 
     // A run of a later process puts it back.
@@ -257,6 +310,30 @@ TEST_F(ReplaceFilesTogether, LeftoversOfAKilledWriter_RemovedAndWhatTheFolderLac
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_FALSE(fs::exists(bin / ".bank.bin.plexor-BBBBBB"));
     EXPECT_TRUE(fs::exists(working));
+}
+
+TEST_F(ReplaceFilesTogether, KilledBetweenTheTwoRenames_NextWriteRestoresWhatTheFolderHeld) {
+    // The folder renamed aside, the new one not yet in its place; the
+    // compiler makes the missing folder again, empty, before writing.
+    const fs::path aside = folder / ".bin.plexor-AAAAAA";
+    const fs::path prepared = folder / ".bin.plexor-BBBBBB";
+    fs::rename(bin, aside);
+    write_file(aside / "notes.txt", "mine");
+    write_file(aside / "archive" / "a.txt", "kept");
+    for (const char* name : kNames)
+        write_file(prepared / name, "half done");
+    fs::create_hard_link(aside / "notes.txt", prepared / "notes.txt");
+    make_stale(aside);
+    make_stale(prepared);
+    fs::create_directory(bin);
+
+    const SetWriteResult result = replace_files_together(bin, files);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    expect_all("new");
+    EXPECT_EQ(read_file(bin / "notes.txt"), "mine");
+    EXPECT_EQ(read_file(bin / "archive" / "a.txt"), "kept");
+    EXPECT_EQ(tree(folder.path()).size(), 8u);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "common/le_bytes.h"
+#include "documents/text_rows.h"
 #include "project_fixture.h"
 #include "support/faulty_file_system.h"
+#include "support/files.h"
 
 namespace plexor::compiler::testing {
 namespace {
@@ -108,10 +110,28 @@ TEST(CompileProject_UnreadableDocument, StopsLikeAMalformedOneAndSaysWhy) {
     }
 }
 
+TEST(CompileProject_RowsPastWhatReadersKeep, NothingCompiledAndTheDocumentNamed) {
+    // Receive PDO map rows naming no PDO are passed over, so rows not kept
+    // could hide rows that count: the compilation stops instead.
+    TempProject project;
+    std::vector<std::string> rows(documents::kMostRowsKept + 1,
+                                  R"(index="1" subindex="0" nrpdo="0" poscomp="18")");
+    project.write_rows("sdopdo.xml", "sdopdo", rows);
+    ProjectCompiler compiler;
+    CollectingSink sink;
+
+    const CompileResult result = Compile_Project(compiler, project.dir, sink);
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->document, "sdopdo.xml");
+    EXPECT_EQ(result.error->message,
+              "sdopdo.xml holds 16385 rows, far more than any table of the device; nothing was "
+              "compiled");
+}
+
 TEST(CompileProject_HugeValue, MessageQuotesAReadablePiece) {
     TempProject project;
-    project.write_rows("sdo.xml", "sdo",
-                       {"conf=\"1\" IndexA=\"" + std::string(5'000'000, 'Z') + "\""});
+    project.write_rows("sdo.xml", "sdo", {"conf=\"1\" IndexA=\"" + std::string(4096, 'Z') + "\""});
     ProjectCompiler compiler;
     CollectingSink sink;
 
@@ -120,7 +140,7 @@ TEST(CompileProject_HugeValue, MessageQuotesAReadablePiece) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->message, "sdo.xml, row 1: attribute \"IndexA\" has \"" +
                                          std::string(40, 'Z') +
-                                         "\u2026\" (5000000 characters), which is not an integer");
+                                         "\u2026\" (4096 characters), which is not an integer");
 }
 
 TEST(CompileProject_AfterAFailure, AFailedCompilationLeavesNoImagesToWrite) {
@@ -204,6 +224,18 @@ TEST_F(WriteBankFilesOverOldOnes, OneNameIsAFolder_NoneIsReplaced) {
     EXPECT_EQ(failure->file, project.dir / "bin" / "bank2.bin");
     EXPECT_EQ(failure->reason, "it is a folder, not a file");
     expect_previous_files();
+}
+
+TEST_F(WriteBankFilesOverOldOnes, OldFolderCannotBeListedAfterTheSwap_TheUsersSubfolderIsKept) {
+    test_support::write_file(project.dir / "bin" / "sub" / "keep.txt", "keep");
+    test_support::FaultyFileSystem out_of_descriptors(
+        test_support::FaultyFileSystem::Call::ListFolder, 2, EMFILE);
+
+    const auto failure = Write_Bank_Files(run.compiler, project.dir, out_of_descriptors);
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file.parent_path(), project.dir);
+    EXPECT_EQ(test_support::read_file(failure->file / "sub" / "keep.txt"), "keep");
 }
 
 }  // namespace

@@ -106,5 +106,83 @@ TEST_F(TextRowsTest, FramesAndFields_RoundTrip) {
     EXPECT_FALSE(read_text_fields(folder_ / "none.xml", kParGen).values[0].has_value());
 }
 
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+TEST_F(TextRowsTest, RowsPastTheKeptMost_CountedNotKept) {
+    const std::string rows = repeated("<row NodeID=\"1\"/>", kMostRowsKept + 5);
+    const TextRows table =
+        read_text_rows(write("NodeGuard.xml", "<n>" + rows + "</n>"), kNodeGuard);
+    const TextFrames frames =
+        read_text_frames(write("emcyword.xml", "<w><f>" + rows + "</f><f/>" +
+                                                   repeated("<f/>", kMostRowsKept) + "</w>"),
+                         kEmcyWord);
+
+    ASSERT_EQ(table.status, LoadStatus::Loaded);
+    EXPECT_EQ(table.rows.size(), kMostRowsKept);
+    EXPECT_EQ(table.rows_not_kept, 5u);
+    EXPECT_EQ(table.rows.back().text(0), "1");
+    ASSERT_EQ(frames.status, LoadStatus::Loaded);
+    EXPECT_EQ(frames.frames.size(), kMostRowsKept);
+    EXPECT_EQ(frames.frames[0].size(), kMostRowsKept);
+    EXPECT_EQ(frames.rows_not_kept, 5u + 2u);  // five rows of the first frame, two frames
+}
+
+TEST_F(TextRowsTest, CellLongerThanACellHolds_DocumentRefusedNamingRowAndAttribute) {
+    const std::string longest(kMostCellBytes, 'x');
+    const std::string row = "<row NodeID=\"1\"/>";
+    struct Case {
+        std::string document;
+        bool frames;
+        std::string error;  // empty: read
+    };
+    const Case cases[] = {
+        {"<n>" + row + "<row Mnemonic=\"" + longest + "\"/></n>", false, ""},
+        {"<n>" + row + "<row Mnemonic=\"" + longest + "y\"/></n>", false,
+         "row 2, attribute \"Mnemonic\" holds 4097 bytes of text, more than the 4096 a cell holds"},
+        {"<n><row Other=\"" + longest + "y\"/></n>", false, ""},  // no cell of the table
+        {"<w><f/><f>" + row + "<r Dati_Word=\"" + longest + "yy\"/></f></w>", true,
+         "frame 2, row 2, attribute \"Dati_Word\" holds 4098 bytes of text, more than the 4096 a "
+         "cell holds"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = write("doc.xml", c.document);
+        const std::string error = c.frames ? read_text_frames(file, kEmcyWord).parse_error
+                                           : read_text_rows(file, kNodeGuard).parse_error;
+        const LoadStatus status = c.frames ? read_text_frames(file, kEmcyWord).status
+                                           : read_text_rows(file, kNodeGuard).status;
+
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(status, c.error.empty() ? LoadStatus::Loaded : LoadStatus::Malformed) << c.error;
+    }
+}
+
+TEST_F(TextRowsTest, DocumentWhoseTreeWouldTakeManyTimesItsSize_RefusedUnparsed) {
+    // 600,000 empty elements in 3.6 MB would take 38 MB as a tree; rows as
+    // the forms write them, a few times their size.
+    const std::string empty_rows = "<n>" + repeated("<row/>", 600'000) + "</n>";
+    const std::string written_rows =
+        "<n>" +
+        repeated("<row NodeID=\"5\" GuardTime=\"1000\" LifeTimeFactor=\"4\" Mnemonic=\"\"/>\n",
+                 10'000) +
+        "</n>";
+
+    const TextRows refused = read_text_rows(write("empty.xml", empty_rows), kNodeGuard);
+    const TextRows read = read_text_rows(write("written.xml", written_rows), kNodeGuard);
+
+    EXPECT_TRUE(refused.malformed());
+    EXPECT_FALSE(refused.located);
+    EXPECT_TRUE(refused.parse_error.starts_with("is not read: it holds about 600001 elements"))
+        << refused.parse_error;
+    EXPECT_TRUE(refused.rows.empty());
+    EXPECT_EQ(read.status, LoadStatus::Loaded);
+    EXPECT_EQ(read.rows.size(), 10'000u);
+}
+
 }  // namespace
 }  // namespace plexor::documents

@@ -342,14 +342,14 @@ TEST_F(WriteEdsFileTest, Write_EDS_File_UnreadableDocumentIsNoMissingOne) {
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_HugeValueQuotedInPart) {
     write_sdo_server(
-        {{{"Index", "0x2000"}, {"SubIndex", std::string(5'000'000, '7') + "x"}, {"nByte", "1"}}});
+        {{{"Index", "0x2000"}, {"SubIndex", std::string(4095, '7') + "x"}, {"nByte", "1"}}});
 
     const EdsResult result = generate(0, target);
 
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->message, "sdo_server.xml, row 1: attribute \"SubIndex\" has \"" +
                                          std::string(40, '7') +
-                                         "\u2026\" (5000001 characters), which is not an integer");
+                                         "\u2026\" (4096 characters), which is not an integer");
 }
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_TargetIsADocumentOfTheConfiguration) {

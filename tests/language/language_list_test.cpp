@@ -108,6 +108,25 @@ TEST_F(LoadLanguageTest, MissingFile_BuiltInEnglishAndSettingEnglish) {
     EXPECT_EQ(table_.text(16), "Open Configuration");
 }
 
+TEST_F(LoadLanguageTest, NameThatIsAPath_IgnoredForEnglish) {
+    const fs::path language_dir = dir_ / "LANGUAGE";
+    write_file(dir_ / "outside.lng", "STR0015 = From outside\r\n");
+    write_file(language_dir / "sub" / "Inner.lng", "STR0015 = From below\r\n");
+    write_file(dir_ / "outside.bmp", "BM");
+    write_file(language_dir / "sub" / "Inner.bmp", "BM");
+    const std::string names[] = {"../outside", (dir_ / "outside").string(), "sub/Inner",
+                                 "sub/../../outside"};
+    for (const std::string& name : names) {
+        std::string language = name;
+
+        Load_Language(table_, language_dir, language);
+
+        EXPECT_EQ(language, "English") << name;
+        EXPECT_EQ(table_.text(15), "New Configuration") << name;
+        EXPECT_FALSE(find_language_picture(language_dir, name)) << name;
+    }
+}
+
 TEST_F(LoadLanguageTest, MissingFileWithEnglishFile_EnglishFileRead) {
     write_english_file();
     std::string language = "Klingon";

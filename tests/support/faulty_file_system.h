@@ -14,7 +14,7 @@ namespace plexor::test_support {
 // kind fails with the given errno, as a full disk or a failing drive would.
 class FaultyFileSystem : public FileSystem {
   public:
-    enum class Call { Open, Write, Sync, Close, MakeFolder, Rename, Exchange, Link };
+    enum class Call { Open, Write, Sync, Close, MakeFolder, Rename, Exchange, Link, ListFolder };
     struct Fault {
         Call call;
         int nth;  // counted from 1 among the calls of that kind
@@ -48,6 +48,9 @@ class FaultyFileSystem : public FileSystem {
     int link(const std::string& existing, const std::string& new_name) override {
         return fails(Call::Link) ? -1 : FileSystem::link(existing, new_name);
     }
+    int list_folder(const std::string& path, std::vector<std::string>& names) override {
+        return fails(Call::ListFolder) ? -1 : FileSystem::list_folder(path, names);
+    }
 
     // Whether every planned failure came about.
     bool all_failed() const {
@@ -71,7 +74,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     std::vector<Fault> faults_;
-    std::array<int, 8> seen_{};
+    std::array<int, 9> seen_{};
 };
 
 }  // namespace plexor::test_support

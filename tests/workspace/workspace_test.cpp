@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "common/atomic_file.h"
 #include "workspace/device_type.h"
 #include "workspace_fixture.h"
 
@@ -57,6 +58,33 @@ TEST_F(WorkspaceTest, StartUp_SavedNameOutsideProjectsNotActivated) {
         EXPECT_FALSE(ws.has_project());
         EXPECT_EQ(ws.Project_Name, name);
     }
+}
+
+TEST_F(WorkspaceTest, StartUp_SettingsFileThatCannotBeRead_KeptAndReported) {
+    // A link to itself: there, but no reading gets through it.
+    fs::create_symlink(kSettingsFile, exe_dir / kSettingsFile);
+
+    const std::optional<Message> problem = start_up(ws, exe_dir);
+    const WriteResult saved = Save_Setting(ws);
+
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(
+        problem->text.starts_with("Error! The settings file cannot be read, so it is kept "
+                                  "as it is and changed settings are not saved: " +
+                                  (exe_dir / kSettingsFile).string() + " (cannot be read: "))
+        << problem->text;
+    EXPECT_EQ(ws.Software_Settings, SoftwareSettings{});
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(fs::is_symlink(exe_dir / kSettingsFile));
+    EXPECT_EQ(fs::read_symlink(exe_dir / kSettingsFile), kSettingsFile);
+}
+
+TEST_F(WorkspaceTest, StartUp_SettingsFileNotWellFormed_DefaultsAndReplacedAtExit) {
+    write(exe_dir / kSettingsFile, "<Conf_Settings><lastproj>");
+
+    EXPECT_FALSE(start_up(ws, exe_dir));
+    EXPECT_TRUE(Save_Setting(ws).ok);
+    EXPECT_TRUE(read_whole_file(exe_dir / kSettingsFile).bytes.starts_with("<Conf_Settings>"));
 }
 
 TEST_F(WorkspaceTest, StartUp_MissingLanguageFileFallsBackToEnglish) {

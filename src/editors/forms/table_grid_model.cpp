@@ -69,7 +69,10 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     std::string& cell = grid_.cell(grid_row(index), index.column());
     if (role == Qt::EditRole) {
-        cell = value.toString().toStdString();
+        std::string text = value.toString().toStdString();
+        if (!fits_in_cell(text))
+            return false;
+        cell = std::move(text);
     } else if (role == Qt::CheckStateRole && editor_of(index.column()) == CellEditor::Check) {
         cell.assign(1, value.value<Qt::CheckState>() == Qt::Checked ? 'Y' : 'N');
     } else {

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 
@@ -166,6 +168,9 @@ void TableGridView::paste_cells() {
     if (const std::optional<Message> notice =
             paste_left_out(pasted, model_.grid().description(), lang_))
         messages_.show(*notice);
+    if (const std::optional<Message> notice =
+            paste_too_long(pasted, model_.grid().description(), lang_))
+        messages_.show(*notice);
 }
 
 void TableGridView::move_to_next_cell() {
@@ -219,6 +224,25 @@ QModelIndex TableGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers
         return model_.index(row, columns.empty() ? 1 : columns.back());
     }
     return model_.index(next.row(), shown_columns_from(1).front());
+}
+
+void TableGridView::commitData(QWidget* editor) {
+    const auto* line = qobject_cast<const QLineEdit*>(editor);
+    if (line == nullptr || fits_in_cell(line->text().toStdString())) {
+        QTableView::commitData(editor);
+        return;
+    }
+    // Shown once the editor is closed: a box shown now would take the focus
+    // from the editor, which commits it again.
+    if (!too_long_shown_) {
+        too_long_shown_ = true;
+        const Message refused =
+            too_long_for_cell(model_.grid().description(), current_grid_row(), lang_);
+        QTimer::singleShot(0, this, [this, refused] {
+            messages_.show(refused);
+            too_long_shown_ = false;
+        });
+    }
 }
 
 void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -40,6 +40,8 @@ class TableGridView final : public QTableView {
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // Typed text too long for a cell is refused, with the message.
+    void commitData(QWidget* editor) override;
 
   private:
     // The selected cells' bounding rectangle: grid rows and the shown data
@@ -58,6 +60,7 @@ class TableGridView final : public QTableView {
     const workspace::SoftwareSettings& settings_;
     const language::LangTable& lang_;
     MessageSink& messages_;
+    bool too_long_shown_ = false;  // one message for one refused edit
 };
 
 // The grid's header: a double click on a divider fits the column only while

@@ -32,6 +32,8 @@ void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths, Load
     const documents::TextFrames read =
         documents::read_text_frames(paths.definition, *spec.definition);
     note_unreadable(read, paths.definition, out);
+    // Rows past those a reader keeps are dropped as well: OK writes what is shown.
+    out.dropped += read.rows_not_kept;
     for (std::size_t i = 0; i < read.frames.size(); ++i) {
         const auto& rows = read.frames[i];
         for (std::size_t j = 0; j < rows.size(); ++j) {
@@ -51,6 +53,7 @@ void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths, Load
 void load_numbered(const FrameKindSpec& spec, const FrameDefinePaths& paths, LoadedFrames& out) {
     const documents::TextRows read = documents::read_text_rows(paths.definition, *spec.definition);
     note_unreadable(read, paths.definition, out);
+    out.dropped += read.rows_not_kept;
     const std::size_t number_field = spec.frame_number.index;
     const auto frame_count = static_cast<std::int64_t>(out.frames.size());
     for (std::size_t i = 0; i < read.rows.size(); ++i) {

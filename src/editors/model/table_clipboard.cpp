@@ -64,9 +64,15 @@ PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> colu
         const std::vector<std::string_view> cells = split(lines[static_cast<std::size_t>(i)], '\t');
         const int cell_count = static_cast<int>(cells.size());
         const int fitting = std::min(cell_count, column_count);
-        for (int c = 0; c < fitting; ++c)
-            grid.cell(first_row + i, columns[static_cast<std::size_t>(c)]) =
-                cells[static_cast<std::size_t>(c)];
+        for (int c = 0; c < fitting; ++c) {
+            const std::string_view cell = cells[static_cast<std::size_t>(c)];
+            if (!fits_in_cell(cell)) {
+                if (result.first_row_too_long == 0)
+                    result.first_row_too_long = first_row + i;
+                continue;
+            }
+            grid.cell(first_row + i, columns[static_cast<std::size_t>(c)]) = cell;
+        }
         result.columns = std::max(result.columns, fitting);
         result.columns_left_out = std::max(result.columns_left_out, cell_count - fitting);
     }
@@ -80,6 +86,13 @@ std::optional<Message> paste_left_out(const PasteResult& result, const TableDesc
     const int slot = table.paste_cut_slot();
     return error_message(slot, lang.text(slot) + std::to_string(result.rows_left_out) + " / " +
                                    std::to_string(result.columns_left_out));
+}
+
+std::optional<Message> paste_too_long(const PasteResult& result, const TableDescription& table,
+                                      const language::LangTable& lang) {
+    if (result.first_row_too_long == 0)
+        return std::nullopt;
+    return too_long_for_cell(table, result.first_row_too_long, lang);
 }
 
 }  // namespace plexor::editors

@@ -20,13 +20,15 @@ std::string copied_text(const TableGrid& grid, int first_row, int last_row,
 struct PasteResult {
     int rows = 0;
     int columns = 0;
-    int rows_left_out = 0;     // lines past row R
-    int columns_left_out = 0;  // cells past the last column, in the widest line
+    int rows_left_out = 0;       // lines past row R
+    int columns_left_out = 0;    // cells past the last column, in the widest line
+    int first_row_too_long = 0;  // the first row with a cell not taken, too long for one; 0: none
 };
 
 // Pastes tab-separated lines from `first_row` down, the cells of each line
 // into `columns` in order (the editable columns from the current one
-// rightward). Lines past row R and cells past the last column are left out.
+// rightward). Lines past row R and cells past the last column are left out;
+// so is a cell's text too long for a cell (the cell keeps what it held).
 // A line break ends a line whether it is "\n" or "\r\n"; a final line break
 // does not start another line.
 PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> columns,
@@ -36,6 +38,9 @@ PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> colu
 // The notice of a paste that did not fit: the block's text, then the lines
 // past the last row and the cells past the last column ("2 / 0").
 std::optional<Message> paste_left_out(const PasteResult& result, const TableDescription& table,
+                                      const language::LangTable& lang);
+// The notice for text of the paste that was too long for a cell.
+std::optional<Message> paste_too_long(const PasteResult& result, const TableDescription& table,
                                       const language::LangTable& lang);
 
 }  // namespace plexor::editors

@@ -120,6 +120,8 @@ struct TableDescription {
     int rows_not_loaded_slot() const { return delete_question_slot() + 1; }
     int unreadable_slot() const { return delete_question_slot() + 2; }
     int paste_cut_slot() const { return delete_question_slot() + 3; }
+    // A text longer than a cell holds, typed or pasted.
+    int too_long_slot() const { return delete_question_slot() + 4; }
 };
 
 // The position of a field of the described document: how a description maps

@@ -37,7 +37,7 @@ TableLoad load_table(TableGrid& grid, const std::filesystem::path& file, std::in
     const int loaded = std::min(count, grid.rows());
     for (int i = 0; i < loaded; ++i)
         fill_row(grid, i + 1, stored.rows[static_cast<std::size_t>(i)]);
-    load.rows_not_loaded = count - loaded;
+    load.rows_not_loaded = count - loaded + static_cast<int>(stored.rows_not_kept);
     return load;
 }
 

@@ -62,6 +62,15 @@ int TableGrid::used_rows() const {
     return rows_;
 }
 
+bool fits_in_cell(std::string_view text) {
+    return text.size() <= documents::kMostCellBytes;
+}
+
+Message too_long_for_cell(const TableDescription& table, int row, const language::LangTable& lang) {
+    const int slot = table.too_long_slot();
+    return error_message(slot, lang.text(slot) + std::to_string(row));
+}
+
 void Grid_Delete_Row(int row, TableGrid& grid) {
     // Swapping carries the deleted cells down to row R, which is then emptied.
     for (int r = row; r < grid.rows(); ++r) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/message.h"
 
 #include "editors/model/table_description.h"
 
@@ -56,6 +60,13 @@ class TableGrid {
     std::vector<char> hidden_;
     std::vector<int> widths_;
 };
+
+// Whether `text` fits into a cell: no longer than the readers take back
+// (documents::kMostCellBytes), so that what OK writes can be opened again,
+// and the grid stays quick to draw.
+bool fits_in_cell(std::string_view text);
+// The message for text too long for a cell, first met in `row`.
+Message too_long_for_cell(const TableDescription& table, int row, const language::LangTable& lang);
 
 // Removes `row`: every row below moves up one (all columns but the row
 // number, hidden ones included) and row R is emptied.
