@@ -52,6 +52,7 @@ constexpr std::string_view kBlock0[] = {
     "Update by USB",                                                       // 32
     "Update by CAN",                                                       // 33
     "Error! Configurations and settings cannot be kept in this folder: ",  // 34
+    "DCF File",                                                            // 35
 };
 
 // Block 1: new configuration TFNew_Project.
@@ -512,7 +513,7 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
     kBlock8, kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
 };
 
-static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
+static_assert(std::size(kBlock0) == 36 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
               std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
               std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
