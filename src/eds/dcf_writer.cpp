@@ -86,10 +86,16 @@ std::vector<ConfiguredValue> configured_values(const compiler::CompileModel& mod
         {0x1005,
          std::nullopt,
          sync ? kSyncProducer | kSyncCobId : kSyncCobId,
-         {par_gen, 0, "CAN_Enable_SYNC"}},
+         {par_gen, 0, documents::par_gen::CAN_Enable_SYNC.name()}},
         // Without SYNC the period stays unchecked in the document and means nothing.
-        {0x1006, std::nullopt, sync ? p.SYNC_Time : 0U, {par_gen, 0, "CAN_SYNC_Time"}},
-        {0x1017, std::nullopt, p.Heartbeat_Time, {par_gen, 0, "CAN_Heartbeat_Time"}},
+        {0x1006,
+         std::nullopt,
+         sync ? p.SYNC_Time : 0U,
+         {par_gen, 0, documents::par_gen::CAN_SYNC_Time.name()}},
+        {0x1017,
+         std::nullopt,
+         p.Heartbeat_Time,
+         {par_gen, 0, documents::par_gen::CAN_Heartbeat_Time.name()}},
     };
 
     const auto receive =
@@ -101,9 +107,13 @@ std::vector<ConfiguredValue> configured_values(const compiler::CompileModel& mod
             return ImagePdo{row.COB_ID, row.Dimension};
         });
     add_pdo_values(values, PdoDirection::Receive, receive,
-                   {documents::kRpdoDef.file, "cobid", "dimension"}, device_type);
+                   {documents::kRpdoDef.file, documents::rpdo_def::cobid.name(),
+                    documents::rpdo_def::dimension.name()},
+                   device_type);
     add_pdo_values(values, PdoDirection::Transmit, transmit,
-                   {documents::kTransmitPdo.file, "COB-ID", "Dimension"}, device_type);
+                   {documents::kTransmitPdo.file, documents::transmit_pdo::COB_ID.name(),
+                    documents::transmit_pdo::Dimension.name()},
+                   device_type);
     return values;
 }
 
@@ -114,7 +124,7 @@ DeviceCommissioning device_commissioning(const compiler::CompileModel& model,
     DeviceCommissioning out;
     out.node_id = node_id.value_or(static_cast<std::int64_t>(p.CAN_Node_ID));
     if (!node_id)
-        out.node_id_source = {documents::kParGen.file, 0, "CAN_ID"};
+        out.node_id_source = {documents::kParGen.file, 0, documents::par_gen::CAN_ID.name()};
     out.baudrate = p.CAN_Bit_Rate / 1000;
     out.node_name = name;
     out.network_name = kNetworkName;
