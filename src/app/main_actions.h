@@ -28,15 +28,17 @@ enum class MainButton {
     NodeGuard,
     EDS_File,
     CreateBin,
+    DCF_File,
 };
 
-inline constexpr int kMainButtonCount = 17;
+inline constexpr int kMainButtonCount = 18;
 
 // What a click on a main-window button leads to.
 enum class MainAction {
     ShowForm,  // the form that the main window's list gives for the button
     CloseWindow,
     BuildEdsFile,
+    BuildDcfFile,
     UpdateDevice,     // device images first, then one of the two update dialogs
     ProjectNotValid,  // a step that needs a configuration, pressed without one
 };

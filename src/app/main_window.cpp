@@ -12,7 +12,10 @@
 
 #include "app/device_images.h"
 #include "app/soft_options_form.h"
+#include "check/configuration_check.h"
+#include "check/report_format.h"
 #include "common/product.h"
+#include "eds/dcf_writer.h"
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
@@ -52,7 +55,8 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
     {MainButton::PDO_Rec_Def, 258, 288, 27}, {MainButton::PDO_Tra, 80, 332, 28},
     {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},
-    {MainButton::EDS_File, 80, 420, 31},     {MainButton::CreateBin, 80, kCreateBinTop, 17},
+    {MainButton::EDS_File, 80, 420, 31},     {MainButton::DCF_File, 258, 420, 36},
+    {MainButton::CreateBin, 80, kCreateBinTop, 17},
 };
 
 // A caption the window keeps on a button it never shows.
@@ -363,6 +367,9 @@ void TFPlexoreFirmWare::Btn_Click(MainButton button) {
         case MainAction::BuildEdsFile:
             Build_EDS_File();
             break;
+        case MainAction::BuildDcfFile:
+            Build_DCF_File();
+            break;
         case MainAction::UpdateDevice:
             Update_Device();
             break;
@@ -418,6 +425,36 @@ void TFPlexoreFirmWare::Build_EDS_File() {
     const std::int32_t device_type = workspace::Select_Type_213(ws_);
     const eds::EdsResult result =
         eds::Write_EDS_File(ws_.Project_Dir, *target, device_type, eds::local_now());
+    if (!result.ok()) {
+        services_.messages.show(error_message(Message::kNoSlot, result.error->message));
+    }
+}
+
+bool TFPlexoreFirmWare::checked_before_writing() {
+    // The findings window's check before writing replaces this: until then
+    // the first error stops the file, and warnings do not.
+    const check::CheckReport report = check::Check_Configuration(ws_.Project_Dir, ws_.Lang_Table);
+    for (const check::Finding& finding : report.findings) {
+        if (finding.severity == check::Severity::Error) {
+            services_.messages.show(error_message(Message::kNoSlot, check::finding_line(finding)));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFPlexoreFirmWare::Build_DCF_File() {
+    if (!checked_before_writing())
+        return;
+    const auto target = services_.eds_file.choose_dcf(
+        this, ws_.Project_Dir, eds::configuration_name(ws_.Project_Dir) + ".dcf");
+    if (!target) {
+        return;
+    }
+    eds::DcfOptions options;
+    options.device_type = workspace::Select_Type_213(ws_);
+    options.now = eds::local_now();
+    const eds::EdsResult result = eds::Write_DCF_File(ws_.Project_Dir, *target, options);
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
     }

@@ -68,6 +68,10 @@ class TFPlexoreFirmWare final : public QWidget {
     // Save_Setting, reporting a file that cannot be written.
     void save_settings();
     void Build_EDS_File();
+    // The check before the DCF is written: true when it may go on.
+    bool checked_before_writing();
+    // DCF File: asks where, proposing the configuration's name, after the check.
+    void Build_DCF_File();
     void Update_Device();
     // The periodic check's answer: the link to the download page or none,
     // and the next check in two hours.

@@ -34,7 +34,8 @@ void add_conflict_findings(const LoadedConfiguration& configuration,
 // filled by nothing, rows the editors ignore.
 void add_dangling_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out);
 
-// SDO server entries that CANopen masters refuse in the EDS file.
+// What CANopen masters refuse in the EDS and DCF files: a bit rate the
+// files cannot select, SDO server entries they cannot describe.
 void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out);
 
 }  // namespace plexor::check

@@ -4,6 +4,7 @@
 
 #include "check/check_passes.h"
 #include "common/int_text.h"
+#include "documents/document_specs.h"
 #include "editors/model/sdo_server_table.h"
 
 namespace plexor::check {
@@ -23,6 +24,33 @@ std::string object_name(std::int32_t index, std::int32_t sub) {
     return text;
 }
 
+// CAN_BR positions of the two rates a master cannot take from the EDS or
+// DCF file.
+constexpr std::int32_t kBitRate100 = 3;
+constexpr std::int32_t kBitRate800 = 7;
+
+// The bit rate the DCF commissions, against what the EDS declares.
+void add_bit_rate_finding(const LoadedConfiguration& configuration, std::vector<Finding>& out) {
+    const std::int32_t rate = configuration.par_gen.record.CAN_BR;
+    std::string text;
+    if (rate == kBitRate800) {
+        text =
+            "The bit rate is 800 kbit/s, which the EDS file declares unsupported "
+            "(BaudRate_800=0): a CANopen master's tool refuses to put the device on a network "
+            "at this rate";
+    } else if (rate == kBitRate100) {
+        text =
+            "The bit rate is 100 kbit/s, for which EDS and DCF files have no key: a CANopen "
+            "master's tool cannot select it from the file and must be set to it by hand";
+    } else {
+        return;
+    }
+    out.push_back(Finding{Severity::Warning, FindingKind::Eds,
+                          Place{std::string(documents::kParGen.file), 0, 0,
+                                std::string(documents::par_gen::CAN_BR.name())},
+                          std::move(text)});
+}
+
 }  // namespace
 
 void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out) {
@@ -30,10 +58,13 @@ void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Find
     const LoadedTable& table = configuration.sdo_server;
     const editors::TableGrid& grid = table.grid;
     const std::string document(table.document().file);
+    add_bit_rate_finding(configuration, out);
+
     const auto warn = [&](int row, documents::FieldRef field, std::string text,
                           std::vector<Place> related = {}) {
-        out.push_back(Finding{Severity::Warning, FindingKind::Eds, Place{document, row, 0, std::string(field.name())},
-                              std::move(text), std::move(related)});
+        out.push_back(Finding{Severity::Warning, FindingKind::Eds,
+                              Place{document, row, 0, std::string(field.name())}, std::move(text),
+                              std::move(related)});
     };
 
     // The first row of each index and sub-index, to compare later rows with.
@@ -68,7 +99,8 @@ void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Find
                      std::to_string(found->second.row) +
                      ": the EDS file describes it twice with different data types, which a "
                      "master refuses",
-                 {Place{document, found->second.row, 0, std::string(documents::sdo_server::nByte.name())}});
+                 {Place{document, found->second.row, 0,
+                        std::string(documents::sdo_server::nByte.name())}});
         }
     }
 }

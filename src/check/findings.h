@@ -17,7 +17,7 @@ enum class FindingKind {
     RegisterConflict,  // one Modbus register used by more than one document
     CobIdConflict,     // one COB-ID used by more than one PDO
     Dangling,          // data the editors or the builds leave out
-    Eds,               // an SDO server entry that CANopen masters refuse
+    Eds,               // what CANopen masters refuse in the EDS or DCF file
 };
 
 std::string_view severity_name(Severity severity);

@@ -107,13 +107,16 @@ std::string json_escaped(std::string_view text) {
     return out;
 }
 
+std::string finding_line(const Finding& finding) {
+    return std::string(severity_name(finding.severity)) + " [" +
+           std::string(kind_name(finding.kind)) + "] " + place_text(finding.place) + ": " +
+           finding.text;
+}
+
 std::string report_text(const CheckReport& report) {
     std::string out;
-    for (const Finding& finding : report.findings) {
-        out += std::string(severity_name(finding.severity)) + " [" +
-               std::string(kind_name(finding.kind)) + "] " + place_text(finding.place) + ": " +
-               finding.text + "\n";
-    }
+    for (const Finding& finding : report.findings)
+        out += finding_line(finding) + "\n";
     if (!report.capacity.empty()) {
         out += "\nDevice tables (rows used of rows available):\n";
         for (const TableCapacity& table : report.capacity) {

@@ -25,6 +25,8 @@ constexpr std::array kCommands{
             run_compile_command},
     Command{"eds", "PROJECT OUTPUT.eds [--timestamp YYYY-MM-DDTHH:MM]",
             "write the configuration's EDS file", run_eds_command},
+    Command{"dcf", "PROJECT [-o FILE.dcf] [--node-id N]",
+            "check the configuration, then write its device configuration file", run_dcf_command},
     Command{"check", "PROJECT [--format text|json]",
             "check the whole configuration; writes nothing (exit 1: errors found)",
             run_check_command},

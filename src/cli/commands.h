@@ -61,5 +61,7 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
                     const WorkspaceChoice& workspace);
 int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const WorkspaceChoice& workspace);
+int run_dcf_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                    const WorkspaceChoice& workspace);
 
 }  // namespace plexor::cli

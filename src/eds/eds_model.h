@@ -19,6 +19,10 @@ inline constexpr int kMaxPdoEntries = 8;
 
 enum class PdoDirection { Receive, Transmit };
 
+// Every PDO of the gateway is event-driven: a transmit PDO is sent on change
+// or on its timer, a received one is acted on at once.
+inline constexpr std::uint8_t kPdoTransmissionType = 0xFE;
+
 struct PDO_Entry {
     std::uint16_t COB_ID = 0;    // the row's value, low 16 bits
     std::uint8_t Dimension = 0;  // data bytes, the row's value, low 8 bits
@@ -69,6 +73,14 @@ inline std::uint16_t Data_Object_Base(std::int32_t device_type) {
 inline std::uint16_t data_object_index(PdoDirection direction, int k, std::int32_t device_type) {
     const int offset = direction == PdoDirection::Receive ? 0 : 0x50;
     return static_cast<std::uint16_t>(Data_Object_Base(device_type) + offset + k);
+}
+
+// Index of PDO k's communication object and of its mapping object.
+inline std::uint16_t pdo_communication_index(PdoDirection direction, int k) {
+    return static_cast<std::uint16_t>((direction == PdoDirection::Receive ? 0x1400 : 0x1800) + k);
+}
+inline std::uint16_t pdo_mapping_index(PdoDirection direction, int k) {
+    return static_cast<std::uint16_t>((direction == PdoDirection::Receive ? 0x1600 : 0x1A00) + k);
 }
 
 }  // namespace plexor::eds

@@ -33,12 +33,25 @@ std::string pdo_parameter_name(PdoDirection direction, int k, std::string_view k
     return name;
 }
 
-// Entries described for a PDO: its data bytes, at most eight.
 int entry_count(const PDO_Entry& pdo) {
-    return std::min<int>(pdo.Dimension, kMaxPdoEntries);
+    return pdo_entry_count(pdo.Dimension);
 }
 
 }  // namespace
+
+int pdo_entry_count(std::uint8_t dimension) {
+    return std::min<int>(dimension, kMaxPdoEntries);
+}
+
+std::uint32_t pdo_cob_id_value(PdoDirection direction, std::uint16_t cob_id) {
+    return direction == PdoDirection::Transmit ? 0x40000000U | cob_id : cob_id;
+}
+
+std::uint32_t pdo_mapping_value(PdoDirection direction, int k, int j, std::int32_t device_type) {
+    // Object index, sub-index, bit length.
+    return static_cast<std::uint32_t>(data_object_index(direction, k, device_type)) << 16 |
+           static_cast<std::uint32_t>(j) << 8 | 8U;
+}
 
 void write_fixed_objects(EdsLines& lines) {
     const std::array<FixedObject, 6> single{{
@@ -75,37 +88,32 @@ void write_fixed_objects(EdsLines& lines) {
 }
 
 void write_pdo_communication(EdsLines& lines, PdoDirection direction, int k, const PDO_Entry& pdo) {
-    const bool receive = direction == PdoDirection::Receive;
-    const auto index = static_cast<std::uint16_t>((receive ? 0x1400 : 0x1800) + k);
-    // A transmit PDO's COB-ID is given with bit 30 set.
-    const std::string cob_id =
-        receive ? "0x" + hex_digits(pdo.COB_ID, 8) : "0x4" + hex_digits(pdo.COB_ID, 7);
+    const std::uint16_t index = pdo_communication_index(direction, k);
+    const std::string cob_id = "0x" + hex_digits(pdo_cob_id_value(direction, pdo.COB_ID), 8);
 
     append_record(lines, index, 4, pdo_parameter_name(direction, k, "Communication"), "0x09");
     append_entry(lines, sub_section(index, 0),
                  {"Number of Entries", "0x07", "0x0005", "ro", "0x03", "0"});
     append_entry(lines, sub_section(index, 1), {"COB-ID", "0x07", "0x0007", "rw", cob_id, "0"});
     append_entry(lines, sub_section(index, 2),
-                 {"Transmission Type", "0x07", "0x0005", "rw", "0xFE", "0"});
+                 {"Transmission Type", "0x07", "0x0005", "rw",
+                  "0x" + hex_digits(kPdoTransmissionType), "0"});
     append_entry(lines, sub_section(index, 3),
                  {"Inhibit Time", "0x07", "0x0006", "rw", "0x0", "0"});
 }
 
 void write_pdo_mapping(EdsLines& lines, PdoDirection direction, int k, const PDO_Entry& pdo,
                        std::int32_t device_type) {
-    const bool receive = direction == PdoDirection::Receive;
-    const auto index = static_cast<std::uint16_t>((receive ? 0x1600 : 0x1A00) + k);
+    const std::uint16_t index = pdo_mapping_index(direction, k);
     const int entries = entry_count(pdo);
-    const std::string mapped = hex_digits(data_object_index(direction, k, device_type), 4);
 
     append_record(lines, index, entries + 1, pdo_parameter_name(direction, k, "Mapping"), "0x09");
     append_entry(
         lines, sub_section(index, 0),
         {"Number of Entries", "0x07", "0x0005", "ro", "0x0" + std::to_string(entries), "0"});
     for (int j = 1; j <= entries; ++j) {
-        // One 8-bit entry: object index, sub-index, bit length.
         const std::string value =
-            "0x" + mapped + hex_digits(static_cast<std::uint32_t>(j), 2) + "08";
+            "0x" + hex_digits(pdo_mapping_value(direction, k, j, device_type), 8);
         append_entry(lines, sub_section(index, static_cast<std::uint8_t>(j)),
                      {"Mapping Entry " + std::to_string(j), "0x07", "0x0007", "ro", value, "0"});
     }

@@ -33,6 +33,17 @@ void Write_PDO_Data_Objects(EdsLines& lines, const PdoTables& tables, std::int32
 // sub-index given by several rows is written once, from the first of them.
 void Write_App_Var_Objects(EdsLines& lines, const AppVars& app_vars);
 
+// The value of PDO k's communication object COB-ID entry for the row's
+// COB-ID: a transmit PDO's has bit 30 set (no remote frame).
+std::uint32_t pdo_cob_id_value(PdoDirection direction, std::uint16_t cob_id);
+
+// Mapping entry j (1-based) of PDO k: data byte j of the PDO's data object,
+// 8 bits long.
+std::uint32_t pdo_mapping_value(PdoDirection direction, int k, int j, std::int32_t device_type);
+
+// Mapping entries of a PDO of `dimension` data bytes: at most eight.
+int pdo_entry_count(std::uint8_t dimension);
+
 // The name prefix of the data object's entries of PDO k ("b", "l", "aa"...).
 std::string Sub_Name_Prefix(PdoDirection direction, int k);
 

@@ -1,5 +1,7 @@
 #include "eds/eds_writer.h"
 
+#include <functional>
+
 #include "common/atomic_file.h"
 #include "documents/document_specs.h"
 #include "eds/eds_build.h"
@@ -8,19 +10,33 @@
 #include "eds/eds_text.h"
 
 namespace plexor::eds {
-namespace {
 
 namespace fs = std::filesystem;
 
-EdsResult unwritable(const fs::path& target, std::string reason) {
+EdsResult unwritable(std::string_view kind, const fs::path& target, std::string reason) {
     DocumentError error;
     error.document = target.string();
     error.text = std::move(reason);
-    error.message = "The EDS file \"" + target.string() + "\" cannot be written: " + error.text;
+    error.message = "The " + std::string(kind) + " file \"" + target.string() +
+                    "\" cannot be written: " + error.text;
     return EdsResult{std::move(error)};
 }
 
-}  // namespace
+EdsResult write_lines(const fs::path& project_dir, const fs::path& target, std::string_view kind,
+                      const std::function<EdsBuild()>& build) {
+    // Checked before building, so that nothing is read for a refused target.
+    if (const auto document = documents::replaced_document(project_dir, target)) {
+        return unwritable(kind, target,
+                          "it is " + std::string(*document) + ", a document of the configuration");
+    }
+    const EdsBuild built = build();
+    if (!built.ok())
+        return EdsResult{built.error};
+    const WriteResult written = write_file_atomically(target, file_text(built.lines));
+    if (!written.ok)
+        return unwritable(kind, target, written.reason);
+    return EdsResult{};
+}
 
 EdsBuild Build_EDS_File(const std::filesystem::path& project_dir, std::int32_t device_type,
                         const LocalTime& now) {
@@ -39,19 +55,8 @@ EdsBuild Build_EDS_File(const std::filesystem::path& project_dir, std::int32_t d
 EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, std::int32_t device_type,
                          const LocalTime& now) {
-    // Checked before building, so that nothing is read for a refused target.
-    if (const auto document = documents::replaced_document(project_dir, target)) {
-        return unwritable(target,
-                          "it is " + std::string(*document) + ", a document of the configuration");
-    }
-    const EdsBuild built = Build_EDS_File(project_dir, device_type, now);
-    if (!built.ok())
-        return EdsResult{built.error};
-
-    const WriteResult written = write_file_atomically(target, file_text(built.lines));
-    if (!written.ok)
-        return unwritable(target, written.reason);
-    return EdsResult{};
+    return write_lines(project_dir, target, "EDS",
+                       [&] { return Build_EDS_File(project_dir, device_type, now); });
 }
 
 }  // namespace plexor::eds

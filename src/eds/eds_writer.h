@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/document_error.h"
 #include "eds/eds_model.h"
@@ -48,5 +50,15 @@ EdsBuild Build_EDS_File(const std::filesystem::path& project_dir, std::int32_t d
 EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, std::int32_t device_type,
                          const LocalTime& now);
+
+// The error of a `kind` file ("EDS", "DCF") that cannot be written to
+// `target`, naming the target and the reason.
+EdsResult unwritable(std::string_view kind, const std::filesystem::path& target,
+                     std::string reason);
+
+// Writes what `build` gives to `target` atomically, unless the target is a
+// document of the configuration (then nothing is built) or the build fails.
+EdsResult write_lines(const std::filesystem::path& project_dir, const std::filesystem::path& target,
+                      std::string_view kind, const std::function<EdsBuild()>& build);
 
 }  // namespace plexor::eds

@@ -19,4 +19,19 @@ std::optional<std::filesystem::path> SaveEdsDialog::choose(QWidget* parent,
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
 }
 
+std::optional<std::filesystem::path> SaveEdsDialog::choose_dcf(
+    QWidget* parent, const std::filesystem::path& start_dir, const std::string& proposed_name) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(QString::fromStdString(start_dir.string()));
+    dialog.setNameFilter(QString::fromUtf8("Device Configuration File (*.dcf)"));
+    dialog.setDefaultSuffix(QString::fromUtf8("dcf"));
+    dialog.selectFile(QString::fromStdString(proposed_name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
 }  // namespace plexor::gui

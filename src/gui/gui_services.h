@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "common/message.h"
 #include "platform/clock.h"
@@ -34,6 +35,10 @@ class EdsFileChooser {
     virtual ~EdsFileChooser() = default;
     virtual std::optional<std::filesystem::path> choose(QWidget* parent,
                                                         const std::filesystem::path& start_dir) = 0;
+    // The same for the device configuration file, proposing `proposed_name`.
+    virtual std::optional<std::filesystem::path> choose_dcf(QWidget* parent,
+                                                            const std::filesystem::path& start_dir,
+                                                            const std::string& proposed_name) = 0;
 };
 
 // The save-file dialog: one filter, default suffix "eds", no question before
@@ -42,6 +47,11 @@ class SaveEdsDialog final : public EdsFileChooser {
   public:
     std::optional<std::filesystem::path> choose(QWidget* parent,
                                                 const std::filesystem::path& start_dir) override;
+    // Default suffix "dcf"; an existing file is replaced only after asking,
+    // as in every other save dialog.
+    std::optional<std::filesystem::path> choose_dcf(QWidget* parent,
+                                                    const std::filesystem::path& start_dir,
+                                                    const std::string& proposed_name) override;
 };
 
 // What the update dialogs reach outside themselves: the updaters' launcher

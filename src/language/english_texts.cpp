@@ -54,6 +54,7 @@ constexpr std::string_view kBlock0[] = {
     "Error! Configurations and settings cannot be kept in this folder: ",  // 34
     "Error! The settings file cannot be read, so it is kept as it is and changed "
     "settings are not saved: ",  // 35 the file and the reason follow
+    "DCF File",                                                            // 36
 };
 
 // Block 1: new configuration TFNew_Project.
@@ -526,7 +527,7 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
     kBlock8, kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
 };
 
-static_assert(std::size(kBlock0) == 36 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
+static_assert(std::size(kBlock0) == 37 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
               std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 31 &&
               std::size(kBlock6) == 29 && std::size(kBlock7) == 20 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 20 && std::size(kBlock10) == 26 && std::size(kBlock11) == 26 &&

@@ -63,9 +63,17 @@ class FixedEdsChoice final : public gui::EdsFileChooser {
         asked_in = start_dir;
         return answer;
     }
+    std::optional<fs::path> choose_dcf(QWidget*, const fs::path& start_dir,
+                                       const std::string& proposed_name) override {
+        ++asked;
+        asked_in = start_dir;
+        proposed = proposed_name;
+        return answer;
+    }
     std::optional<fs::path> answer;
     int asked = 0;
     fs::path asked_in;
+    std::string proposed;
 };
 
 // A fresh folder standing for the executable's folder, inside a folder of

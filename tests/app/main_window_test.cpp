@@ -28,7 +28,8 @@ TEST_F(MainWindowTest, StepButtons_NoConfiguration_ProjectNotValid) {
     start();
     const char* steps[] = {"Btn_Prm_Gen",     "Btn_SDO_Client", "Btn_SDO_Server",  "Btn_EMCY_Rec",
                            "Btn_EMCY_Def",    "Btn_PDO_Rec",    "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
-                           "Btn_PDO_Tra_Def", "Btn_NodeGuard",  "Btn_EDS_File",    "Btn_CreateBin"};
+                           "Btn_PDO_Tra_Def", "Btn_NodeGuard",  "Btn_EDS_File",    "Btn_DCF_File",
+                           "Btn_CreateBin"};
 
     for (const char* name : steps) {
         SCOPED_TRACE(name);
@@ -212,6 +213,7 @@ TEST_F(MainWindowTest, Layout_ControlsAtTheirPlaces) {
         {"Btn_PDO_Tra_Def", {258, 332, 170, 36}},
         {"Btn_NodeGuard", {80, 376, 170, 36}},
         {"Btn_EDS_File", {80, 420, 170, 36}},
+        {"Btn_DCF_File", {258, 420, 170, 36}},
         {"Btn_CreateBin", {80, 464, 170, 36}},
         {"L_Quenlix", {565, 480, 0, 0}},
         {"Shape1", {10, 514, 674, 3}},  // the rule is drawn through its middle row, 515
@@ -289,6 +291,35 @@ TEST_F(MainWindowTest, EdsFile_CancelledWritesNothing_ChosenFileWritten) {
     button("Btn_EDS_File").click();
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(fs::exists(exe_dir / "out.eds"));
+}
+
+// DCF File proposes the configuration's name, writes nothing when cancelled
+// or when the configuration has an error, and writes the chosen file.
+TEST_F(MainWindowTest, DcfFile_ChecksFirstThenWritesTheChosenFile) {
+    make_configuration("P", 1);
+    start();
+    open_through_dialog("P");
+
+    button("Btn_DCF_File").click();
+    EXPECT_EQ(eds.asked, 1);
+    EXPECT_EQ(eds.asked_in, exe_dir / "PROJECTS" / "P");
+    EXPECT_EQ(eds.proposed, "P.dcf");
+
+    eds.answer = exe_dir / "out.dcf";
+    button("Btn_DCF_File").click();
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_NE(read_whole_file(exe_dir / "out.dcf").bytes.find("\r\nNodeName=P\r\n"),
+              std::string::npos);
+
+    fs::remove(exe_dir / "out.dcf");
+    write_text(exe_dir / "PROJECTS" / "P" / "ParGen.xml",
+               "<GeneralParameter><Device_Type>1</Device_Type><CAN_ID>0</CAN_ID>"
+               "</GeneralParameter>");
+    button("Btn_DCF_File").click();
+    EXPECT_EQ(eds.asked, 2);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("CAN_ID"), std::string::npos);
+    EXPECT_FALSE(fs::exists(exe_dir / "out.dcf"));
 }
 
 }  // namespace

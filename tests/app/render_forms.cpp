@@ -63,6 +63,9 @@ class NoBrowser final : public plexor::platform::UrlOpener {
 class NoEdsChoice final : public plexor::gui::EdsFileChooser {
   public:
     std::optional<fs::path> choose(QWidget*, const fs::path&) override { return std::nullopt; }
+    std::optional<fs::path> choose_dcf(QWidget*, const fs::path&, const std::string&) override {
+        return std::nullopt;
+    }
 };
 class NotShown final : public plexor::gui::DialogRunner {
   public:

@@ -219,5 +219,36 @@ TEST(JsonEscaped, AlwaysValidJson_BytesOutsideUtf8AsReplacementCharacters) {
         EXPECT_EQ(json_escaped(c.text), c.escaped) << c.text;
 }
 
+// The bit rates a master cannot take from the EDS or DCF file: 800 kbit/s,
+// which the EDS declares unsupported, and 100 kbit/s, which has no key.
+TEST_F(CheckFixture, BitRate_WarnedWhenTheFilesCannotSelectIt) {
+    struct Case {
+        const char* can_br;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"7", "The bit rate is 800 kbit/s, which the EDS file declares unsupported"},
+        {"3", "The bit rate is 100 kbit/s, for which EDS and DCF files have no key"},
+        {"2", nullptr},
+        {"6", nullptr},
+        {"8", nullptr},
+    };
+    for (const Case& c : cases) {
+        documents["ParGen.xml"] =
+            test_support::element_document("GeneralParameter", {{"CAN_BR", c.can_br}});
+
+        const std::vector<Finding> eds = of_kind(run(), FindingKind::Eds);
+
+        if (c.starts == nullptr) {
+            EXPECT_TRUE(eds.empty()) << c.can_br;
+            continue;
+        }
+        ASSERT_EQ(eds.size(), 1u) << c.can_br;
+        EXPECT_EQ(eds[0].severity, Severity::Warning);
+        EXPECT_EQ(where(eds[0].place), "ParGen.xml 0/0 CAN_BR");
+        EXPECT_TRUE(eds[0].text.starts_with(c.starts)) << eds[0].text;
+    }
+}
+
 }  // namespace
 }  // namespace plexor::check::testing
