@@ -92,6 +92,8 @@ struct ModbusServer::State {
     void close_client(Client& client, const std::string& why) {
         handler->client_event("Modbus client " + client.peer + " closed: " + why);
         client.fd = Fd();
+        if (client.pending_tag)
+            handler->cancelled(*std::exchange(client.pending_tag, std::nullopt));
     }
 
     // Sends the answer to `frame` on the client's connection.

@@ -8,23 +8,15 @@
 #include <variant>
 #include <vector>
 
+#include "twin/modbus.h"
 #include "twin_io/poll_set.h"
 
 namespace plexor::twin_io {
 
-// One Modbus request as the server hands it on: the framing is libmodbus's.
-struct ModbusRequest {
-    std::uint8_t unit = 0;
-    std::uint8_t function = 0;
-    std::uint16_t address = 0;            // functions 3, 4, 6, 16
-    std::uint16_t count = 0;              // registers read or written
-    std::vector<std::uint16_t> values;    // the written values (6: one, 16: count)
-};
-
-struct ModbusReply {
-    std::uint8_t exception = 0;               // 0: a normal answer
-    std::vector<std::uint16_t> registers;     // the registers read (3, 4)
-};
+// The request and answer as the twin takes and gives them; the framing is
+// libmodbus's.
+using ModbusRequest = twin::ModbusRequest;
+using ModbusReply = twin::ModbusReply;
 
 // Says which request a later answer belongs to.
 using ModbusTag = std::uint64_t;
@@ -39,6 +31,8 @@ class ModbusHandler {
     // A request the server answered itself, with exception 03, since its
     // quantity is out of the protocol's range; for the trace.
     virtual void refused(const ModbusRequest&, std::uint8_t /*exception*/) {}
+    // The client of a waiting request has gone: no answer is wanted for it.
+    virtual void cancelled(ModbusTag /*tag*/) {}
     // A client came or went, for the user's log.
     virtual void client_event(const std::string& /*text*/) {}
 };
