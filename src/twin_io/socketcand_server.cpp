@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "twin_io/can_transport.h"
 #include "twin_io/socketcand_session.h"

@@ -233,11 +233,14 @@ TEST(SocketcandServer, AClientThatDoesNotReadIsClosedAndOthersServed) {
     RawClient good(loop.port());
     join_raw(deaf);
     join_raw(good);
-    // Far more than the socket buffers and the server's bound together hold.
+    // Far more than the socket buffers and the server's bound together hold;
+    // the good client reads each round's frames before the next.
+    const std::string one = socketcand_frame_text(data_frame(0x181, {1, 2, 3, 4, 5, 6, 7, 8}), 0);
     for (int round = 0; round < 400; ++round) {
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 200; ++i)
             loop.send(data_frame(0x181, {1, 2, 3, 4, 5, 6, 7, 8}));
-        good.receive(1 << 20, std::chrono::milliseconds(2));
+        const std::string got = good.receive(200 * (one.size() + 9), std::chrono::seconds(5));
+        ASSERT_GE(got.size(), 200 * one.size()) << "round " << round;
     }
     EXPECT_TRUE(deaf.closed_by_server());
     good.receive(1 << 20, std::chrono::milliseconds(200));
