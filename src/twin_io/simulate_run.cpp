@@ -92,6 +92,13 @@ class StopSignals {
         sigprocmask(SIG_SETMASK, &previous_, nullptr);
     }
     int fd() const { return fd_.get(); }
+    // Takes the signal that came, so that it is not delivered again once the
+    // mask is restored.
+    void consume() {
+        signalfd_siginfo info;
+        while (::read(fd_.get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        }
+    }
 
   private:
     Fd fd_;
@@ -126,7 +133,8 @@ class Simulation final : public ModbusHandler {
         }
     }
 
-    int loop(int stop_fd, bool read_input) {
+    int loop(StopSignals& signals, bool read_input) {
+        const int stop_fd = signals.fd();
         std::string input_name = "standard input";
         CommandLines input_lines;
         PollSet set;
@@ -139,8 +147,10 @@ class Simulation final : public ModbusHandler {
             transport_->prepare(set);
             ::poll(set.fds().data(), set.fds().size(), timeout_ms());
             tick();
-            if (set.returned(stop_slot) & POLLIN)
+            if (set.returned(stop_slot) & POLLIN) {
+                signals.consume();
                 return kRunEnded;
+            }
             server_->service(set);
             for (const twin::CanFrame& frame : transport_->service(set, unix_now_))
                 twin_.receive_frame(frame, now_);
@@ -379,7 +389,7 @@ int run_simulation(const twin::TwinConfig& config, const SimulateOptions& option
         simulation.apply_lines(parsed, options.nodes_file->string(), 0);
     }
     simulation.flush_twin();
-    const int code = simulation.loop(signals.fd(), options.read_standard_input);
+    const int code = simulation.loop(signals, options.read_standard_input);
     out << "The twin has ended.\n" << std::flush;
     return code;
 }
