@@ -182,6 +182,11 @@ class Simulation final : public ModbusHandler {
             if (bus.source != twin::FrameSource::External)
                 transport_->send(bus.frame, when);
         }
+        if (trace_) {
+            for (const std::string& text : answers_to_trace_)
+                trace_->comment(text, unix_now_);
+        }
+        answers_to_trace_.clear();
         for (const twin::TwinEvent& event : output.events) {
             if (trace_)
                 trace_->comment(event.text, unix_start_ + static_cast<std::int64_t>(event.time));
@@ -213,8 +218,10 @@ class Simulation final : public ModbusHandler {
         if (trace_)
             trace_->comment(request_text(tag, request), unix_now_);
         std::optional<ModbusReply> reply = twin_.submit(request, tag, now_);
+        // An answer given at once may still have needed frames (an SDO
+        // upload from a simulated node): it goes to the trace after them.
         if (reply && trace_)
-            trace_->comment(answer_text(tag, *reply), unix_now_);
+            answers_to_trace_.push_back(answer_text(tag, *reply));
         return reply;
     }
     void refused(const ModbusRequest& request, std::uint8_t exception) override {
@@ -258,6 +265,7 @@ class Simulation final : public ModbusHandler {
     std::unique_ptr<TraceFile> trace_;
     std::unique_ptr<CanTransport> transport_;
     std::unique_ptr<ModbusServer> server_;
+    std::vector<std::string> answers_to_trace_;
     bool trace_failed_ = false;
     std::int64_t steady_start_ = 0;
     std::int64_t unix_start_ = 0;
