@@ -39,6 +39,11 @@ std::uint16_t word_at(const std::uint8_t* bytes, int at) {
     return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
 }
 
+// Registers beyond 65535: no table has them.
+bool past_the_end(const ModbusRequest& request) {
+    return request.address + request.count > 65536;
+}
+
 // The request's fields after the MBAP header; an exception code when its
 // quantity is outside what the function allows.
 std::uint8_t decode(const std::uint8_t* frame, int length, int offset, ModbusRequest& request) {
@@ -54,7 +59,7 @@ std::uint8_t decode(const std::uint8_t* frame, int length, int offset, ModbusReq
         request.count = word_at(frame, offset + 3);
         if (request.count < 1 || request.count > MODBUS_MAX_READ_REGISTERS)
             return MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
-        return 0;
+        return past_the_end(request) ? MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS : 0;
     case 6:
         if (!need(4))
             return MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
@@ -73,7 +78,7 @@ std::uint8_t decode(const std::uint8_t* frame, int length, int offset, ModbusReq
             return MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
         for (int i = 0; i < request.count; ++i)
             request.values.push_back(word_at(frame, offset + 6 + 2 * i));
-        return 0;
+        return past_the_end(request) ? MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS : 0;
     }
     default:
         return 0;  // the handler answers every other function

@@ -208,6 +208,7 @@ TEST(ModbusServer, MalformedFramesAreAnsweredOrClosedAndOthersServed) {
     const Case cases[] = {
         {"read of 0 registers", frame({0, 1, 0, 0, 0, 6, 1, 3, 0, 0, 0, 0})},
         {"read of 126 registers", frame({0, 1, 0, 0, 0, 6, 1, 3, 0, 0, 0, 126})},
+        {"read past register 65535", frame({0, 1, 0, 0, 0, 6, 1, 3, 0xFF, 0xFF, 0, 2})},
         {"write whose byte count disagrees", frame({0, 1, 0, 0, 0, 9, 1, 16, 0, 0, 0, 2, 2, 0, 1})},
         {"unknown function", frame({0, 1, 0, 0, 0, 2, 1, 0x55})},
         {"header only, then silence", frame({0, 1, 0, 0, 0, 6, 1})},
