@@ -9,12 +9,6 @@
 namespace plexor::twin {
 namespace {
 
-std::string hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
-}
-
 std::string on_off(bool set) {
     return set ? "on" : "off";
 }

@@ -110,7 +110,10 @@ struct Dictionary {
                                    [](const auto& entry, std::uint32_t k) { return entry.first < k; });
         if (at != entries.end() && at->first == key)
             return {&at->second, 0};
-        const bool index_known = at != entries.end() && (at->first >> 8) == object.index;
+        // The neighbours of where the key would be tell whether the index is there.
+        const bool index_known =
+            (at != entries.end() && (at->first >> 8) == object.index) ||
+            (at != entries.begin() && (std::prev(at)->first >> 8) == object.index);
         return {nullptr, index_known ? sdo::kAbortNoSubIndex : sdo::kAbortNoObject};
     }
 };
@@ -1184,7 +1187,10 @@ void Twin::cancel(std::uint64_t tag) {
 
 void Twin::receive_frame(const CanFrame& frame, Micros now) {
     impl_->run_until(now);
-    impl_->put(frame, FrameSource::External);
+    // A classic frame has at most 8 bytes, whatever a transport hands in.
+    CanFrame checked = frame;
+    checked.length = std::min<std::uint8_t>(checked.length, 8);
+    impl_->put(checked, FrameSource::External);
 }
 
 CommandOutcome Twin::apply(const NodeCommand& command, Micros now, std::uint32_t source) {

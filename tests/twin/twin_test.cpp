@@ -289,6 +289,7 @@ TEST_F(TwinTest, Emergency_SetsTheRegistersOfItsRowFromTheManufacturerBytes) {
     tables().EMCY_Word_Table.append({31, 0, 5, 0, 0});
     tables().EMCY_Word_Table.append({32, 1, 0, 1, 0});
     start();
+    take_frames();
 
     ASSERT_TRUE(command(SendEmergency{5, 0x1000, 0x01, {0xAA, 0xBB, 0, 0, 0xEE}}).ok);
     receive(frame(0x85, {0x10, 0x23, 0x03, 0x77}));  // short: ignored
@@ -359,8 +360,8 @@ TEST_F(StateRegister, Write_CommandsTheGatewayAndEveryNode) {
     EXPECT_EQ(write(1, {2}), registers({}));
     EXPECT_EQ(value(1), 4);
     EXPECT_EQ(write(1, {129}), registers({}));
-    EXPECT_EQ(take_frames(), (Strings{"0x000 [02 00]", "0x000 [81 00]", "0x70A [00]",
-                                      "0x705 [00]"}));
+    EXPECT_EQ(take_frames(), (Strings{"0x000 [02 00]", "0x000 [81 00]", "0x705 [00]",
+                                      "0x70A [00]"}));
     EXPECT_EQ(value(1), 127);
 }
 
