@@ -7,9 +7,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
-  libpugixml-dev libcurl4-openssl-dev
+  libpugixml-dev libcurl4-openssl-dev libmodbus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3-pymodbus python3-serial-asyncio python3-can can-utils
   dpkg-dev file
 )
 for arg in "$@"; do

@@ -32,6 +32,12 @@ constexpr std::array kCommands{
             run_check_command},
     Command{"map", "PROJECT [--format csv|html|markdown] [-o OUT]",
             "write the configuration's Modbus register map", run_map_command},
+    Command{"simulate",
+            "PROJECT [--bind ADDR] [--port N] [--can TRANSPORT] [--nodes FILE] [--trace FILE] "
+            "[--explain]",
+            "run the configuration as a software gateway: Modbus TCP (127.0.0.1:1502), a CAN "
+            "bus with simulated nodes; --can socketcand:HOST:PORT or socketcan:IFACE",
+            run_simulate_command},
     Command{"--version", "", "print the version", run_version},
     Command{"--help", "", "print this text", run_help},
 };

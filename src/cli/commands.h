@@ -59,6 +59,8 @@ int run_check_command(std::span<const std::string> args, std::ostream& out, std:
                       const WorkspaceChoice& workspace);
 int run_map_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const WorkspaceChoice& workspace);
+int run_simulate_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                         const WorkspaceChoice& workspace);
 int run_eds_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const WorkspaceChoice& workspace);
 int run_dcf_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,

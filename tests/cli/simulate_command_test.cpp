@@ -1,0 +1,238 @@
+// plexor-cli simulate run as a real process, with real clients on loopback.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <netinet/in.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "check/check_fixture.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// plexor-cli simulate on its own process, its standard output read as it comes.
+class Twin {
+  public:
+    Twin(const std::vector<std::string>& arguments, const fs::path& err_file) {
+        int out[2];
+        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        std::vector<std::string> all = {PLEXOR_CLI_PATH, "simulate"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        out_ = out[0];
+    }
+    ~Twin() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(out_);
+    }
+
+    // Reads standard output until `pattern` matches a line; its first group.
+    std::optional<std::string> wait_for_line(const std::regex& pattern,
+                                             std::chrono::milliseconds wait = 10s) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            std::size_t end;
+            while ((end = text_.find('\n', scanned_)) != std::string::npos) {
+                const std::string line = text_.substr(scanned_, end - scanned_);
+                scanned_ = end + 1;
+                std::smatch match;
+                if (std::regex_search(line, match, pattern))
+                    return match.size() > 1 ? match[1].str() : line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return std::nullopt;
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char buffer[4096];
+            const ssize_t got = ::read(out_, buffer, sizeof buffer);
+            if (got <= 0)
+                return std::nullopt;
+            text_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    // Sends `signal` and waits for the exit code (-1: killed, or no exit in time).
+    int end_with(int signal) {
+        ::kill(pid_, signal);
+        for (int i = 0; i < 500; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    // The exit code of a twin that ends on its own (-1: it did not within 10 s).
+    int wait_exit() {
+        for (int i = 0; i < 1000; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string text_;
+    std::size_t scanned_ = 0;
+};
+
+class SimulateCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(project / "bin");
+        for (const auto& [file, text] : plexor::check::testing::clean_documents())
+            plexor::test_support::write_file(project / file, text);
+    }
+
+    std::string err() const { return plexor::test_support::read_file(folder / "stderr.txt"); }
+
+    plexor::test_support::TempFolder folder;
+    fs::path project = folder / "Plant";
+};
+
+// A python3 that has the modules of the session, or the reason there is none.
+int run_python(const std::vector<std::string>& arguments) {
+    std::string command = std::string("'") + PLEXOR_PYTHON + "' '" + PLEXOR_SIMULATE_CLIENT + "'";
+    for (const std::string& arg : arguments)
+        command += " '" + arg + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SimulateCommand, PymodbusAndPythonCanDriveTheTwinAndSigtermEndsIt) {
+    plexor::test_support::write_file(folder / "nodes.txt", "# node 2's object\nset 2 2000:01 4660\n");
+    const fs::path trace = folder / "trace.log";
+    Twin twin({project.string(), "--port", "0", "--can", "socketcand:127.0.0.1:0", "--nodes",
+               (folder / "nodes.txt").string(), "--trace", trace.string()},
+              folder / "stderr.txt");
+    const auto modbus_port = twin.wait_for_line(std::regex(R"(Modbus TCP server on 127\.0\.0\.1:(\d+))"));
+    const auto can_port = twin.wait_for_line(std::regex(R"(socketcand on 127\.0\.0\.1:(\d+))"));
+    ASSERT_TRUE(modbus_port && can_port) << err();
+
+    const int session = run_python({"session", *modbus_port, *can_port});
+    if (session == 77)
+        GTEST_SKIP() << "python3 lacks pymodbus or python-can (scripts/setup.sh installs them)";
+    EXPECT_EQ(session, 0);
+
+    EXPECT_EQ(twin.end_with(SIGTERM), 0) << err();
+    EXPECT_EQ(run_python({"trace", trace.string()}), 0);
+    const std::string text = plexor::test_support::read_file(trace);
+    EXPECT_NE(text.find("# ("), std::string::npos) << "Modbus traffic as comments";
+    EXPECT_NE(text.find(" modbus request "), std::string::npos);
+    // can-utils reads the same file, comment lines included.
+    if (std::system("command -v log2asc >/dev/null 2>&1") == 0) {
+        const std::string command = "log2asc -I '" + trace.string() + "' can0 >'" +
+                                    (folder / "trace.asc").string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_NE(plexor::test_support::read_file(folder / "trace.asc").find("201"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(SimulateCommand, SigintEndsItCleanly) {
+    Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt");
+    ASSERT_TRUE(twin.wait_for_line(std::regex("Modbus TCP server on"))) << err();
+    EXPECT_EQ(twin.end_with(SIGINT), 0) << err();
+}
+
+TEST_F(SimulateCommand, WrongUsageAndUnusablePlacesExit2WithTheReason) {
+    // A port that is taken: the listening socket of this test.
+    const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string taken_port = std::to_string(ntohs(address.sin_port));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{project.string(), "--port", "70000"}, "--port is a number"},
+        {{project.string(), "--port", "0", "--can", "vcan0"}, "--can is socketcand"},
+        {{project.string(), "--port", "0", "--can", "socketcand:127.0.0.1:x"}, "not a port"},
+        {{project.string(), "--bogus"}, "unknown option"},
+        {{}, "expects one PROJECT"},
+        {{project.string(), "--port", taken_port}, "Address already in use"},
+        {{project.string(), "--port", "0", "--can", "socketcand:127.0.0.1:" + taken_port},
+         "Address already in use"},
+        {{project.string(), "--port", "0", "--can", "socketcan:plexor-none0"}, "SocketCAN"},
+    };
+    for (const Case& c : cases) {
+        Twin twin(c.arguments, folder / "stderr.txt");
+        EXPECT_EQ(twin.wait_exit(), 2) << c.reason;
+        EXPECT_NE(err().find(c.reason), std::string::npos) << err();
+    }
+    ::close(taken);
+}
+
+TEST_F(SimulateCommand, AConfigurationWithErrorsIsRefusedWithThem) {
+    // Node ID 0 in node guarding: an error of the check.
+    plexor::test_support::write_file(
+        project / "NodeGuard.xml",
+        plexor::test_support::table_document(
+            "Node_Guarding",
+            {{{"NodeID", "0"}, {"GuardTime", "1"}, {"LifeTimeFactor", "1"}, {"Mnemonic", ""}}}));
+    Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt");
+    EXPECT_EQ(twin.wait_exit(), 1);
+    EXPECT_NE(err().find("Device ID must be between 1 and 127"), std::string::npos) << err();
+}
+
+TEST_F(SimulateCommand, ExplainPrintsTheChoicesAndTheMapThenExits) {
+    Twin twin({project.string(), "--explain"}, folder / "stderr.txt");
+    EXPECT_TRUE(twin.wait_for_line(std::regex("0x181|181")));
+    EXPECT_EQ(twin.wait_exit(), 0) << err();
+}
+
+}  // namespace
