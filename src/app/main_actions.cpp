@@ -31,6 +31,7 @@ constexpr std::array<ButtonRow, kMainButtonCount> kButtons{{
     {MainButton::NodeGuard, "Btn_NodeGuard", MainAction::ShowForm, true},
     {MainButton::EDS_File, "Btn_EDS_File", MainAction::BuildEdsFile, true},
     {MainButton::CreateBin, "Btn_CreateBin", MainAction::UpdateDevice, true},
+    {MainButton::Check_Config, "Btn_Check_Config", MainAction::ShowForm, true},
 }};
 
 const ButtonRow& row_of(MainButton button) {

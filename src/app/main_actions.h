@@ -28,9 +28,10 @@ enum class MainButton {
     NodeGuard,
     EDS_File,
     CreateBin,
+    Check_Config,
 };
 
-inline constexpr int kMainButtonCount = 17;
+inline constexpr int kMainButtonCount = 18;
 
 // What a click on a main-window button leads to.
 enum class MainAction {

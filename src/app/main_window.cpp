@@ -12,6 +12,8 @@
 
 #include "app/device_images.h"
 #include "app/soft_options_form.h"
+#include "check_view/check_config_form.h"
+#include "gui/place_editor.h"
 #include "common/product.h"
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
@@ -53,6 +55,8 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::PDO_Rec_Def, 258, 288, 27}, {MainButton::PDO_Tra, 80, 332, 28},
     {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},
     {MainButton::EDS_File, 80, 420, 31},     {MainButton::CreateBin, 80, kCreateBinTop, 17},
+    // Beside Update Device: the last look before the device is written.
+    {MainButton::Check_Config, 258, kCreateBinTop, 35},
 };
 
 // A caption the window keeps on a button it never shows.
@@ -112,6 +116,10 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     forms_ = create_main_forms(gui::FormContext{ws_, services_, this});
     if (auto* options_form = form<TFSoftOptions>())
         options_form->set_language_switch([this] { Change_Language(); });
+    if (auto* check_form = form<check_view::TFCheckConfig>())
+        check_form->set_place_opener([this](const check::Place& place) { open_document_at(place); });
+    check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
+        gui::FormContext{ws_, services_, this});
 }
 
 TFPlexoreFirmWare::~TFPlexoreFirmWare() = default;
@@ -253,6 +261,7 @@ void TFPlexoreFirmWare::Change_Language() {
     for (const MainForm& entry : forms_) {
         entry.form->Set_Lang();
     }
+    check_before_write_->Set_Lang();
 }
 
 void TFPlexoreFirmWare::show_configuration_lines() {
@@ -379,6 +388,15 @@ void TFPlexoreFirmWare::show_form(MainButton button, std::optional<UpdateDialog>
     }
 }
 
+void TFPlexoreFirmWare::open_document_at(const check::Place& place) {
+    const MainForm* entry = form_for_document(forms_, place.document);
+    if (!entry)
+        return;
+    dynamic_cast<gui::PlaceEditor&>(*entry->form).open_at(place);
+    const int result = services_.dialogs.run(*entry->form);
+    after_form_closed(entry->place.after_close, result);
+}
+
 void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
     const bool accepted = result == QDialog::Accepted;
     switch (step) {
@@ -410,7 +428,13 @@ void TFPlexoreFirmWare::save_settings() {
         services_.messages.show(error_message(Message::kNoSlot, saved.reason));
 }
 
+bool TFPlexoreFirmWare::checked_before_writing() {
+    return check_view::check_before_writing(ws_, services_.dialogs, *check_before_write_);
+}
+
 void TFPlexoreFirmWare::Build_EDS_File() {
+    if (!checked_before_writing())
+        return;
     const auto target = services_.eds_file.choose(this, ws_.Project_Dir);
     if (!target) {
         return;
@@ -424,6 +448,8 @@ void TFPlexoreFirmWare::Build_EDS_File() {
 }
 
 void TFPlexoreFirmWare::Update_Device() {
+    if (!checked_before_writing())
+        return;
     if (!build_device_images(*compiler_, ws_.Project_Dir, services_.messages)) {
         return;
     }

@@ -32,6 +32,10 @@ RegisterMap build_register_map(std::vector<RegisterUse> uses);
 RegisterMap Register_Map(const std::filesystem::path& project_dir,
                          const language::LangTable& texts);
 
+// "Modbus register map of Line1": the title of the map's pages, named after
+// the configuration's folder (also when given as "./Line1/").
+std::string map_title(const std::filesystem::path& project_dir);
+
 std::vector<UsedRange> used_ranges(const RegisterMap& map);
 // The registers with more than one use, ascending.
 std::vector<std::uint16_t> conflicting_registers(const RegisterMap& map);
