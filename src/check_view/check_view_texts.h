@@ -16,59 +16,57 @@ inline constexpr int kMapSlot = 1700;
 
 // The entries of the findings window's block (it also holds the check before
 // anything is written for the device).
-enum FindingsEntry : int {
-    kFindingsCaption = 0,
-    kFindingsDescription = 1,
-    kFindingsClose = 2,
-    kCheckAgain = 3,
-    kCopy = 4,
-    kOpenRegisterMap = 5,
-    kHeaderSeverity = 6,  // then kind, document, row, field, text
-    kSeverityError = 12,
-    kSeverityWarning = 13,
-    kKindEditor = 14,  // then one entry per kind, in the order of FindingKind
-    kAllSeverities = 20,
-    kAllKinds = 21,
-    kDeviceTables = 22,
-    kRowsOfAvailable = 23,  // "%1 of %2"
-    kNoFinding = 24,
-    kCountsLine = 25,  // "%1 errors, %2 warnings"
-    kDoubleClickHint = 26,
-    kCapacityUnknown = 27,
-    kErrorsStopWriting = 28,
-    kContinueAnyway = 29,
-    kYes = 30,
-    kNo = 31,
-    kOk = 32,
-    kRowRegister = 33,      // "%1, register %2"
-    kFirstTableName = 34,   // ten entries, in the order of the device tables
-};
+inline constexpr int kFindingsCaption = 0;
+inline constexpr int kFindingsDescription = 1;
+inline constexpr int kFindingsClose = 2;
+inline constexpr int kCheckAgain = 3;
+inline constexpr int kCopy = 4;
+inline constexpr int kOpenRegisterMap = 5;
+inline constexpr int kHeaderSeverity = 6;  // then kind, document, row, field, text
+inline constexpr int kSeverityError = 12;
+inline constexpr int kSeverityWarning = 13;
+inline constexpr int kKindEditor = 14;  // then one entry per kind, in the order of FindingKind
+inline constexpr int kAllSeverities = 20;
+inline constexpr int kAllKinds = 21;
+inline constexpr int kDeviceTables = 22;
+inline constexpr int kRowsOfAvailable = 23;  // "%1 of %2"
+inline constexpr int kNoFinding = 24;
+inline constexpr int kCountsLine = 25;  // "%1 errors, %2 warnings"
+inline constexpr int kDoubleClickHint = 26;
+inline constexpr int kCapacityUnknown = 27;
+inline constexpr int kErrorsStopWriting = 28;
+inline constexpr int kContinueAnyway = 29;
+inline constexpr int kYes = 30;
+inline constexpr int kNo = 31;
+inline constexpr int kOk = 32;
+inline constexpr int kRowRegister = 33;      // "%1, register %2"
+inline constexpr int kFirstTableName = 34;   // ten entries, in the order of the device tables
+
 
 // The entries of the register map window's block.
-enum MapEntry : int {
-    kMapCaption = 0,
-    kMapDescription = 1,
-    kMapClose = 2,
-    kHeaderAddress = 3,  // then 4xxxx, access, high byte, low byte, source, place, mnemonic
-    kFilterLabel = 11,
-    kOnlyUsedTwice = 12,
-    kExportCsv = 13,
-    kExportHtml = 14,
-    kExportMarkdown = 15,
-    kOpenInBrowser = 16,
-    kUsedRanges = 17,  // "Used: %1"
-    kUsedTwice = 18,   // "Used more than once: %1"
-    kNone = 19,
-    kUseCount = 20,  // "%1 registers, %2 uses"
-    kNotWritten = 21,
-    kReadOnly = 22,
-    kReadWrite = 23,
-    kFirstSourceName = 24,  // seven entries, in the order of UseSource
-    kBrowserFailed = 31,
-    kCsvFilter = 32,
-    kHtmlFilter = 33,
-    kMarkdownFilter = 34,
-};
+inline constexpr int kMapCaption = 0;
+inline constexpr int kMapDescription = 1;
+inline constexpr int kMapClose = 2;
+inline constexpr int kHeaderAddress = 3;  // then 4xxxx, access, high byte, low byte, source, place, mnemonic
+inline constexpr int kFilterLabel = 11;
+inline constexpr int kOnlyUsedTwice = 12;
+inline constexpr int kExportCsv = 13;
+inline constexpr int kExportHtml = 14;
+inline constexpr int kExportMarkdown = 15;
+inline constexpr int kOpenInBrowser = 16;
+inline constexpr int kUsedRanges = 17;  // "Used: %1"
+inline constexpr int kUsedTwice = 18;   // "Used more than once: %1"
+inline constexpr int kNone = 19;
+inline constexpr int kUseCount = 20;  // "%1 registers, %2 uses"
+inline constexpr int kNotWritten = 21;
+inline constexpr int kReadOnly = 22;
+inline constexpr int kReadWrite = 23;
+inline constexpr int kFirstSourceName = 24;  // seven entries, in the order of UseSource
+inline constexpr int kBrowserFailed = 31;
+inline constexpr int kCsvFilter = 32;
+inline constexpr int kHtmlFilter = 33;
+inline constexpr int kMarkdownFilter = 34;
+
 
 inline QString lang(const language::LangTable& texts, int slot) {
     return QString::fromStdString(texts.text(slot));

@@ -11,7 +11,7 @@ namespace plexor::check_view {
 namespace {
 
 // Light enough for black text, strong enough to tell apart in grey-scale.
-const QColor kUsedTwice(255, 214, 150);
+const QColor kUsedTwiceTint(255, 214, 150);
 
 }  // namespace
 
@@ -87,7 +87,7 @@ QVariant RegisterMapModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::BackgroundRole && duplicate)
-        return QBrush(kUsedTwice);
+        return QBrush(kUsedTwiceTint);
     if (role == Qt::ForegroundRole && duplicate)
         return QBrush(Qt::black);
     if (role == Qt::FontRole && duplicate) {
