@@ -554,6 +554,24 @@ constexpr std::string_view kBlock16[] = {
     "Node guarding",                                                         // 1641
     "Emergencies",                                                           // 1642
     "Emergency map",                                                         // 1643
+    // The check's sentences, also those plexor-cli check prints.
+    "Modbus register %1 (%2) is used by %3",                                 // 1644
+    "COB-ID %1 is used by %2",                                               // 1645
+    "%1 and %2",                                                             // 1646
+    "The register belongs to %1 %2 of %3, which has %4 rows: the builds ignore it and the next "
+    "OK of its definition form drops it",                                    // 1647
+    "The register names no %1 of %2, which has %3 rows: the builds ignore it and the next OK of "
+    "its definition form drops it",                                          // 1648
+    "Register %1: both halves are None, so no byte of %2 %3 reaches it",     // 1649
+    "Register %1: its high half takes byte %2 of %3 %4, which has %5 bytes",  // 1650
+    "Register %1: its low half takes byte %2 of %3 %4, which has %5 bytes",  // 1651
+    "%1 row(s) from row %2 on come after row %3, whose %4 is blank: the editor ignores them and "
+    "its next OK drops them, while the compilation still reads them",        // 1652
+    "%1 row(s) lie past the table's %2 rows: the editor does not load them and its next OK "
+    "drops them",                                                            // 1653
+    "emergency",                                                             // 1654
+    "receive PDO",                                                           // 1655
+    "transmit PDO",                                                          // 1656
 };
 
 // Block 17: the register map window TFRegisterMap.
@@ -605,7 +623,7 @@ static_assert(std::size(kBlock0) == 36 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&
-              std::size(kBlock15) == 18 && std::size(kBlock16) == 44 &&
+              std::size(kBlock15) == 18 && std::size(kBlock16) == 57 &&
               std::size(kBlock17) == 35);
 
 std::vector<std::string_view> assemble() {

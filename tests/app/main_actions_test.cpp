@@ -32,6 +32,7 @@ constexpr DispatchCase kCases[] = {
     {MainButton::NodeGuard, "Btn_NodeGuard", MainAction::ShowForm, false},
     {MainButton::EDS_File, "Btn_EDS_File", MainAction::BuildEdsFile, false},
     {MainButton::CreateBin, "Btn_CreateBin", MainAction::UpdateDevice, false},
+    {MainButton::Check_Config, "Btn_Check_Config", MainAction::ShowForm, false},
 };
 
 TEST(Dispatch, EveryButton_LeadsToItsActionAndGuardsTheSteps) {
