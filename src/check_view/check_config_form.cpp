@@ -259,8 +259,9 @@ void TFCheckConfig::showEvent(QShowEvent* event) {
 
 void TFCheckConfig::refresh() {
     // The check reads every document through its editor and builds the
-    // images and the EDS file in memory: some 20 ms on the largest
-    // configuration (bench/check_view_bench.cpp), so it runs here.
+    // images and the EDS file in memory: about 10 ms of processor time on the
+    // largest configuration (bench/check_bench.cpp), well under the 50 ms
+    // that would send it off this thread.
     auto fresh = std::make_unique<check::CheckReport>(
         check::Check_Configuration(ws_.Project_Dir, ws_.Lang_Table));
     model_->set_findings(&fresh->findings);
