@@ -30,8 +30,8 @@ void orphans(const LoadedDefinition& definition, const language::LangTable& text
     const std::string frames = std::to_string(definition.frames.frames.size());
     const std::string access(spec.access->file);
     for (const editors::StoredPlace& stored : definition.frames.dropped_places) {
-        const bool grouped = spec.frame_number.empty();
-        const std::string field(grouped ? spec.definition->frame : spec.frame_number);
+        const bool grouped = !spec.frame_number;
+        const std::string field(grouped ? spec.definition->frame : spec.frame_number.name());
         out.push_back(dangling(
             Place{document, stored.row, stored.item, field},
             grouped ? sentence(texts, Sentence::BelongsToFrame,
@@ -45,7 +45,7 @@ void unfilled(const LoadedDefinition& definition, const language::LangTable& tex
               std::vector<Finding>& out) {
     const editors::FrameKindSpec& spec = *definition.spec;
     const std::string document(spec.definition->file);
-    const std::string field(spec.positions);
+    const std::string field(spec.positions.name());
     const std::string kind = frame_kind_name(spec.kind, texts);
     const auto& frames = definition.frames.frames;
     for (std::size_t f = 0; f < frames.size(); ++f) {
