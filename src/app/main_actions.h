@@ -29,9 +29,10 @@ enum class MainButton {
     EDS_File,
     CreateBin,
     DCF_File,
+    Check_Config,
 };
 
-inline constexpr int kMainButtonCount = 18;
+inline constexpr int kMainButtonCount = 19;
 
 // What a click on a main-window button leads to.
 enum class MainAction {

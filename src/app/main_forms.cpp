@@ -4,6 +4,7 @@
 #include "app/new_project_form.h"
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
+#include "check_view/check_config_form.h"
 #include "editors/forms/emcy_access_form.h"
 #include "editors/forms/emcy_define_form.h"
 #include "editors/forms/node_guard_form.h"
@@ -14,6 +15,7 @@
 #include "editors/forms/sdo_client_form.h"
 #include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
+#include "gui/place_editor.h"
 #include "update/forms/boot_ser_form.h"
 #include "update/forms/boot_tcp_form.h"
 
@@ -26,7 +28,7 @@ std::unique_ptr<gui::ModalForm> create(const gui::FormContext& context) {
     return std::make_unique<Form>(context);
 }
 
-// The sixteen forms created after the main window, in creation order. They
+// The seventeen forms created after the main window, in creation order. They
 // live as long as the main window and are shown again and again; the
 // language switch recaptions them in this order too.
 constexpr FormPlace kForms[] = {
@@ -46,6 +48,7 @@ constexpr FormPlace kForms[] = {
     {create<editors::TFPDOTransmit>, MainButton::PDO_Tra},
     {create<editors::TFTPDODefine>, MainButton::PDO_Tra_Def},
     {create<editors::TFNodeGuard>, MainButton::NodeGuard},
+    {create<check_view::TFCheckConfig>, MainButton::Check_Config},
 };
 
 }  // namespace
@@ -57,6 +60,15 @@ std::vector<MainForm> create_main_forms(const gui::FormContext& context) {
         forms.push_back(MainForm{place, place.create(context)});
     }
     return forms;
+}
+
+const MainForm* form_for_document(const std::vector<MainForm>& forms, std::string_view document) {
+    for (const MainForm& entry : forms) {
+        const auto* editor = dynamic_cast<const gui::PlaceEditor*>(entry.form.get());
+        if (editor && editor->edited_document() == document)
+            return &entry;
+    }
+    return nullptr;
 }
 
 }  // namespace plexor::app

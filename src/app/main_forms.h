@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/main_actions.h"
@@ -38,5 +39,9 @@ struct MainForm {
 
 // Creates the forms of the main window, each captioned, in creation order.
 std::vector<MainForm> create_main_forms(const gui::FormContext& context);
+
+// The form that edits `document` ("sdo.xml"); nothing for a document no
+// form edits.
+const MainForm* form_for_document(const std::vector<MainForm>& forms, std::string_view document);
 
 }  // namespace plexor::app

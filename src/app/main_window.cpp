@@ -12,8 +12,8 @@
 
 #include "app/device_images.h"
 #include "app/soft_options_form.h"
-#include "check/configuration_check.h"
-#include "check/report_format.h"
+#include "check_view/check_config_form.h"
+#include "gui/place_editor.h"
 #include "common/product.h"
 #include "eds/dcf_writer.h"
 #include "eds/eds_writer.h"
@@ -57,6 +57,8 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},
     {MainButton::EDS_File, 80, 420, 31},     {MainButton::DCF_File, 258, 420, 36},
     {MainButton::CreateBin, 80, kCreateBinTop, 17},
+    // Beside Update Device: the last look before the device is written.
+    {MainButton::Check_Config, 258, kCreateBinTop, 37},
 };
 
 // A caption the window keeps on a button it never shows.
@@ -116,6 +118,10 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     forms_ = create_main_forms(gui::FormContext{ws_, services_, this});
     if (auto* options_form = form<TFSoftOptions>())
         options_form->set_language_switch([this] { Change_Language(); });
+    if (auto* check_form = form<check_view::TFCheckConfig>())
+        check_form->set_place_opener([this](const check::Place& place) { open_document_at(place); });
+    check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
+        gui::FormContext{ws_, services_, this});
 }
 
 TFPlexoreFirmWare::~TFPlexoreFirmWare() = default;
@@ -257,6 +263,7 @@ void TFPlexoreFirmWare::Change_Language() {
     for (const MainForm& entry : forms_) {
         entry.form->Set_Lang();
     }
+    check_before_write_->Set_Lang();
 }
 
 void TFPlexoreFirmWare::show_configuration_lines() {
@@ -386,6 +393,15 @@ void TFPlexoreFirmWare::show_form(MainButton button, std::optional<UpdateDialog>
     }
 }
 
+void TFPlexoreFirmWare::open_document_at(const check::Place& place) {
+    const MainForm* entry = form_for_document(forms_, place.document);
+    if (!entry)
+        return;
+    dynamic_cast<gui::PlaceEditor&>(*entry->form).open_at(place);
+    const int result = services_.dialogs.run(*entry->form);
+    after_form_closed(entry->place.after_close, result);
+}
+
 void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
     const bool accepted = result == QDialog::Accepted;
     switch (step) {
@@ -417,7 +433,13 @@ void TFPlexoreFirmWare::save_settings() {
         services_.messages.show(error_message(Message::kNoSlot, saved.reason));
 }
 
+bool TFPlexoreFirmWare::checked_before_writing() {
+    return check_view::check_before_writing(ws_, services_.dialogs, *check_before_write_);
+}
+
 void TFPlexoreFirmWare::Build_EDS_File() {
+    if (!checked_before_writing())
+        return;
     const auto target = services_.eds_file.choose(this, ws_.Project_Dir);
     if (!target) {
         return;
@@ -428,19 +450,6 @@ void TFPlexoreFirmWare::Build_EDS_File() {
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
     }
-}
-
-bool TFPlexoreFirmWare::checked_before_writing() {
-    // The findings window's check before writing replaces this: until then
-    // the first error stops the file, and warnings do not.
-    const check::CheckReport report = check::Check_Configuration(ws_.Project_Dir, ws_.Lang_Table);
-    for (const check::Finding& finding : report.findings) {
-        if (finding.severity == check::Severity::Error) {
-            services_.messages.show(error_message(Message::kNoSlot, check::finding_line(finding)));
-            return false;
-        }
-    }
-    return true;
 }
 
 void TFPlexoreFirmWare::Build_DCF_File() {
@@ -461,6 +470,8 @@ void TFPlexoreFirmWare::Build_DCF_File() {
 }
 
 void TFPlexoreFirmWare::Update_Device() {
+    if (!checked_before_writing())
+        return;
     if (!build_device_images(*compiler_, ws_.Project_Dir, services_.messages)) {
         return;
     }

@@ -14,6 +14,8 @@
 #include "app/main_actions.h"
 #include "app/main_forms.h"
 #include "app/version_check_runner.h"
+#include "check/findings.h"
+#include "check_view/check_before_write_form.h"
 #include "compiler/project_compiler.h"
 #include "gui/gui_services.h"
 #include "workspace/workspace.h"
@@ -49,6 +51,9 @@ class TFPlexoreFirmWare final : public QWidget {
     QTimer& update_timer() { return *Timer_Update_; }
     // The periodic check for a newer version, run by Timer_Update.
     void Timer_UpdateTimer();
+    // Shows the editor of the place's document at that place, as the
+    // findings window asks; nothing for a document no form edits.
+    void open_document_at(const check::Place& place);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -67,9 +72,10 @@ class TFPlexoreFirmWare final : public QWidget {
     void after_form_closed(AfterClose step, int result);
     // Save_Setting, reporting a file that cannot be written.
     void save_settings();
-    void Build_EDS_File();
-    // The check before the DCF is written: true when it may go on.
+    // The check before EDS File and Update Device write anything: true when
+    // they may go on.
     bool checked_before_writing();
+    void Build_EDS_File();
     // DCF File: asks where, proposing the configuration's name, after the check.
     void Build_DCF_File();
     void Update_Device();
@@ -100,6 +106,7 @@ class TFPlexoreFirmWare final : public QWidget {
     std::unique_ptr<compiler::ProjectCompiler> compiler_ =
         std::make_unique<compiler::ProjectCompiler>();
     std::vector<MainForm> forms_;
+    std::unique_ptr<check_view::TFCheckBeforeWrite> check_before_write_;
     BackgroundVersionCheck update_check_{services_.http};
 };
 

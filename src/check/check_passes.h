@@ -27,12 +27,15 @@ void add_build_findings(const LoadedConfiguration& configuration, std::vector<Fi
                         std::vector<TableCapacity>& capacity);
 
 // Registers used by more than one document; COB-IDs used by more than one PDO.
+// Their sentences are in the language of `texts`.
 void add_conflict_findings(const LoadedConfiguration& configuration,
-                           std::span<const RegisterUse> uses, std::vector<Finding>& out);
+                           std::span<const RegisterUse> uses, const language::LangTable& texts,
+                           std::vector<Finding>& out);
 
 // Definitions naming no frame, byte positions past their frame, registers
 // filled by nothing, rows the editors ignore.
-void add_dangling_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out);
+void add_dangling_findings(const LoadedConfiguration& configuration,
+                           const language::LangTable& texts, std::vector<Finding>& out);
 
 // What CANopen masters refuse in the EDS and DCF files: a bit rate the
 // files cannot select, SDO server entries they cannot describe.

@@ -18,8 +18,8 @@ CheckReport Check_Configuration(const std::filesystem::path& project_dir,
     add_editor_findings(*configuration, texts, report.findings);
     add_build_findings(*configuration, report.findings, report.capacity);
     const std::vector<RegisterUse> uses = collect_register_uses(*configuration);
-    add_conflict_findings(*configuration, uses, report.findings);
-    add_dangling_findings(*configuration, report.findings);
+    add_conflict_findings(*configuration, uses, texts, report.findings);
+    add_dangling_findings(*configuration, texts, report.findings);
     add_eds_findings(*configuration, report.findings);
     return report;
 }

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "check/check_passes.h"
+#include "check/finding_texts.h"
 #include "common/int_text.h"
 #include "editors/model/pdo_receive_table.h"
 #include "editors/model/pdo_transmit_table.h"
@@ -20,19 +21,19 @@ std::string place_text(const Place& place) {
     return text + " (" + place.field + ")";
 }
 
-std::string places_text(const std::vector<const Place*>& places) {
+std::string places_text(const std::vector<const Place*>& places,
+                        const language::LangTable& texts) {
     std::string text;
-    for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < places.size(); ++i) {
         if (i > 0)
-            text += i + 1 == places.size() ? " and " : ", ";
+            text += ", ";
         text += place_text(*places[i]);
     }
-    return text;
+    return sentence(texts, Sentence::LastOfList, {text, place_text(*places.back())});
 }
 
 Finding conflict(FindingKind kind, const std::vector<const Place*>& places, std::string text) {
-    Finding finding{Severity::Warning, kind, *places.front(),
-                    std::move(text) + places_text(places)};
+    Finding finding{Severity::Warning, kind, *places.front(), std::move(text)};
     for (std::size_t i = 1; i < places.size(); ++i)
         finding.related.push_back(*places[i]);
     return finding;
@@ -46,7 +47,8 @@ bool spans_documents(const std::vector<const Place*>& places) {
     });
 }
 
-void register_conflicts(std::span<const RegisterUse> uses, std::vector<Finding>& out) {
+void register_conflicts(std::span<const RegisterUse> uses, const language::LangTable& texts,
+                        std::vector<Finding>& out) {
     std::vector<std::size_t> order(uses.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -61,9 +63,11 @@ void register_conflicts(std::span<const RegisterUse> uses, std::vector<Finding>&
         i = end;
         if (places.size() < 2 || !spans_documents(places))
             continue;
-        out.push_back(conflict(FindingKind::RegisterConflict, places,
-                               "Modbus register " + std::to_string(address) + " (" +
-                                   std::to_string(40001 + address) + ") is used by "));
+        out.push_back(conflict(
+            FindingKind::RegisterConflict, places,
+            sentence(texts, Sentence::RegisterUsedBy,
+                     {std::to_string(address), std::to_string(40001 + address),
+                      places_text(places, texts)})));
     }
 }
 
@@ -84,7 +88,8 @@ void cob_id_uses(const LoadedTable& table, int column, std::vector<CobIdUse>& ou
     }
 }
 
-void cob_id_conflicts(const LoadedConfiguration& configuration, std::vector<Finding>& out) {
+void cob_id_conflicts(const LoadedConfiguration& configuration, const language::LangTable& texts,
+                      std::vector<Finding>& out) {
     std::vector<CobIdUse> uses;
     cob_id_uses(configuration.pdo_receive, editors::pdo_receive::CobID, uses);
     cob_id_uses(configuration.pdo_transmit, editors::pdo_transmit::CobID, uses);
@@ -96,17 +101,19 @@ void cob_id_conflicts(const LoadedConfiguration& configuration, std::vector<Find
             continue;
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%03X", static_cast<unsigned>(cob_id));
-        out.push_back(conflict(FindingKind::CobIdConflict, places,
-                               std::string("COB-ID ") + hex + " is used by "));
+        out.push_back(conflict(
+            FindingKind::CobIdConflict, places,
+            sentence(texts, Sentence::CobIdUsedBy, {hex, places_text(places, texts)})));
     }
 }
 
 }  // namespace
 
 void add_conflict_findings(const LoadedConfiguration& configuration,
-                           std::span<const RegisterUse> uses, std::vector<Finding>& out) {
-    register_conflicts(uses, out);
-    cob_id_conflicts(configuration, out);
+                           std::span<const RegisterUse> uses, const language::LangTable& texts,
+                           std::vector<Finding>& out) {
+    register_conflicts(uses, texts, out);
+    cob_id_conflicts(configuration, texts, out);
 }
 
 }  // namespace plexor::check

@@ -1,17 +1,18 @@
 #include "check/check_passes.h"
+#include "check/finding_texts.h"
 #include "editors/model/table_description.h"
 
 namespace plexor::check {
 namespace {
 
-std::string_view frame_kind_name(editors::FrameKind kind) {
+std::string frame_kind_name(editors::FrameKind kind, const language::LangTable& texts) {
     switch (kind) {
         case editors::FrameKind::Emergency:
-            return "emergency";
+            return sentence(texts, Sentence::EmergencyFrame);
         case editors::FrameKind::ReceivePdo:
-            return "receive PDO";
+            return sentence(texts, Sentence::ReceivePdoFrame);
         case editors::FrameKind::TransmitPdo:
-            return "transmit PDO";
+            return sentence(texts, Sentence::TransmitPdoFrame);
     }
     return "frame";
 }
@@ -21,52 +22,52 @@ Finding dangling(Place place, std::string text) {
 }
 
 // Registers stored for frames the access table no longer has.
-void orphans(const LoadedDefinition& definition, std::vector<Finding>& out) {
+void orphans(const LoadedDefinition& definition, const language::LangTable& texts,
+             std::vector<Finding>& out) {
     const editors::FrameKindSpec& spec = *definition.spec;
     const std::string document(spec.definition->file);
-    const std::string kind(frame_kind_name(spec.kind));
+    const std::string kind = frame_kind_name(spec.kind, texts);
     const std::string frames = std::to_string(definition.frames.frames.size());
     const std::string access(spec.access->file);
     for (const editors::StoredPlace& stored : definition.frames.dropped_places) {
         const bool grouped = !spec.frame_number;
         const std::string field(grouped ? spec.definition->frame : spec.frame_number.name());
-        const std::string names =
-            grouped ? "belongs to " + kind + " " + std::to_string(stored.row) : "names no " + kind;
-        out.push_back(dangling(Place{document, stored.row, stored.item, field},
-                               "The register " + names + " of " + access + ", which has " + frames +
-                                   " rows: the builds ignore it and the next OK of its "
-                                   "definition form drops it"));
+        out.push_back(dangling(
+            Place{document, stored.row, stored.item, field},
+            grouped ? sentence(texts, Sentence::BelongsToFrame,
+                               {kind, std::to_string(stored.row), access, frames})
+                    : sentence(texts, Sentence::NamesNoFrame, {kind, access, frames})));
     }
 }
 
 // Byte positions the frame does not have, and registers that nothing fills.
-void unfilled(const LoadedDefinition& definition, std::vector<Finding>& out) {
+void unfilled(const LoadedDefinition& definition, const language::LangTable& texts,
+              std::vector<Finding>& out) {
     const editors::FrameKindSpec& spec = *definition.spec;
     const std::string document(spec.definition->file);
     const std::string field(spec.positions.name());
+    const std::string kind = frame_kind_name(spec.kind, texts);
     const auto& frames = definition.frames.frames;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const int bytes = frames[f].Num_Byte;
+        const std::string frame = std::to_string(f + 1);
         const auto& regs = frames[f].Lista_Mod_Reg;
         for (std::size_t r = 0; r < regs.size(); ++r) {
             const editors::StoredPlace stored = definition.frames.places[f][r];
             const Place place{document, stored.row, stored.item, field};
-            const std::string reg = "Register " + regs[r].Ind_Mod;
+            const std::string& reg = regs[r].Ind_Mod;
             if (regs[r].HiPart == 0 && regs[r].LoPart == 0) {
-                out.push_back(dangling(place, reg + ": both halves are None, so no byte of " +
-                                                  std::string(frame_kind_name(spec.kind)) + " " +
-                                                  std::to_string(f + 1) + " reaches it"));
+                out.push_back(dangling(
+                    place, sentence(texts, Sentence::BothHalvesNone, {reg, kind, frame})));
                 continue;
             }
-            for (const auto& [half, position] :
-                 {std::pair{"high", regs[r].HiPart}, std::pair{"low", regs[r].LoPart}}) {
+            for (const auto& [half, position] : {std::pair{Sentence::HighHalfPastFrame, regs[r].HiPart},
+                                                 std::pair{Sentence::LowHalfPastFrame, regs[r].LoPart}}) {
                 if (position <= bytes)
                     continue;
-                out.push_back(dangling(place, reg + ": its " + half + " half takes byte " +
-                                                  std::to_string(position) + " of " +
-                                                  std::string(frame_kind_name(spec.kind)) + " " +
-                                                  std::to_string(f + 1) + ", which has " +
-                                                  std::to_string(bytes) + " bytes"));
+                out.push_back(dangling(place, sentence(texts, half,
+                                                       {reg, std::to_string(position), kind, frame,
+                                                        std::to_string(bytes)})));
             }
         }
     }
@@ -82,7 +83,8 @@ bool row_has_data(const editors::TableGrid& grid, int row) {
 
 // Rows the editor does not count: after the first blank key cell, and past
 // the table's last row.
-void ignored_rows(const LoadedTable& table, std::vector<Finding>& out) {
+void ignored_rows(const LoadedTable& table, const language::LangTable& texts,
+                  std::vector<Finding>& out) {
     const editors::TableGrid& grid = table.grid;
     const std::string document(table.document().file);
     const int key_field = table.description().columns[1].field;
@@ -98,34 +100,32 @@ void ignored_rows(const LoadedTable& table, std::vector<Finding>& out) {
         ++count;
     }
     if (count > 0) {
-        out.push_back(
-            dangling(Place{document, first, 0, key},
-                     std::to_string(count) + " row(s) from row " + std::to_string(first) +
-                         " on come after row " + std::to_string(used + 1) + ", whose " + key +
-                         " is blank: the editor ignores them and its next OK drops them, while the "
-                         "compilation still reads them"));
+        out.push_back(dangling(Place{document, first, 0, key},
+                               sentence(texts, Sentence::RowsAfterBlankKey,
+                                        {std::to_string(count), std::to_string(first),
+                                         std::to_string(used + 1), key})));
     }
     if (table.load.rows_not_loaded > 0) {
-        out.push_back(
-            dangling(Place{document, grid.rows() + 1, 0, key},
-                     std::to_string(table.load.rows_not_loaded) + " row(s) lie past the table's " +
-                         std::to_string(grid.rows()) +
-                         " rows: the editor does not load them and its next OK drops them"));
+        out.push_back(dangling(Place{document, grid.rows() + 1, 0, key},
+                               sentence(texts, Sentence::RowsPastTable,
+                                        {std::to_string(table.load.rows_not_loaded),
+                                         std::to_string(grid.rows())})));
     }
 }
 
 }  // namespace
 
-void add_dangling_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out) {
+void add_dangling_findings(const LoadedConfiguration& configuration,
+                           const language::LangTable& texts, std::vector<Finding>& out) {
     for (const documents::DocumentSpec* document : documents::kAllDocuments) {
         for (const LoadedTable* table : configuration.tables()) {
             if (&table->document() == document)
-                ignored_rows(*table, out);
+                ignored_rows(*table, texts, out);
         }
         for (const LoadedDefinition* definition : configuration.definitions()) {
             if (definition->spec->definition == document) {
-                orphans(*definition, out);
-                unfilled(*definition, out);
+                orphans(*definition, texts, out);
+                unfilled(*definition, texts, out);
             }
         }
     }

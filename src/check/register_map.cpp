@@ -38,6 +38,15 @@ std::optional<DocumentError> unreadable_document(const std::filesystem::path& pr
     return compiler::load_project_documents(project_dir, *documents);
 }
 
+std::string map_title(const std::filesystem::path& project_dir) {
+    std::string name;
+    for (const auto& part : std::filesystem::absolute(project_dir).lexically_normal()) {
+        if (!part.empty())
+            name = part.string();
+    }
+    return "Modbus register map of " + (name.empty() ? project_dir.string() : name);
+}
+
 std::vector<UsedRange> used_ranges(const RegisterMap& map) {
     std::vector<UsedRange> ranges;
     for (const RegisterUse& use : map.uses) {

@@ -38,6 +38,9 @@ RegisterMap Register_Map(const std::filesystem::path& project_dir,
 // loads them, that exists but cannot be read or is not well-formed, read as
 // the check reads it: a map without its rows would look complete.
 std::optional<DocumentError> unreadable_document(const std::filesystem::path& project_dir);
+// "Modbus register map of Line1": the title of the map's pages, named after
+// the configuration's folder (also when given as "./Line1/").
+std::string map_title(const std::filesystem::path& project_dir);
 
 std::vector<UsedRange> used_ranges(const RegisterMap& map);
 // The registers with more than one use, ascending.

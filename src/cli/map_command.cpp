@@ -51,13 +51,7 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
     language::LangTable texts;
     language::Load_Default_Language(texts);
     const check::RegisterMap map = check::Register_Map(*found, texts);
-    // The configuration's name: the folder's last component, "./Line1/" too.
-    std::string name;
-    for (const auto& part : std::filesystem::absolute(*found).lexically_normal()) {
-        if (!part.empty())
-            name = part.string();
-    }
-    const std::string title = "Modbus register map of " + (name.empty() ? found->string() : name);
+    const std::string title = check::map_title(*found);
     const std::string kind = parsed->value("--format").value_or("csv");
     const std::string text = kind == "html"       ? check::map_html(map, title)
                              : kind == "markdown" ? check::map_markdown(map, title)

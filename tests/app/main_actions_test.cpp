@@ -33,6 +33,7 @@ constexpr DispatchCase kCases[] = {
     {MainButton::EDS_File, "Btn_EDS_File", MainAction::BuildEdsFile, false},
     {MainButton::CreateBin, "Btn_CreateBin", MainAction::UpdateDevice, false},
     {MainButton::DCF_File, "Btn_DCF_File", MainAction::BuildDcfFile, false},
+    {MainButton::Check_Config, "Btn_Check_Config", MainAction::ShowForm, false},
 };
 
 TEST(Dispatch, EveryButton_LeadsToItsActionAndGuardsTheSteps) {

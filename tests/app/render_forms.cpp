@@ -23,10 +23,14 @@
 
 #include "../editors/table_full_documents.h"
 #include "app/about_form.h"
+#include "check/configuration_check.h"
 #include "app/main_window.h"
 #include "app/new_project_form.h"
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
+#include "check_view/check_before_write_form.h"
+#include "check_view/check_config_form.h"
+#include "check_view/register_map_form.h"
 #include "common/atomic_file.h"
 #include "editors/forms/emcy_access_form.h"
 #include "editors/forms/emcy_define_form.h"
@@ -267,6 +271,61 @@ int main(int argc, char** argv) {
     save(*ser, out, "TFBootSer_options");
     ser->hide();
     save_options(*main.form<app::TFSoftOptions>(), ws, out);
+
+    // The findings window and the register map on a small configuration
+    // with one fault of each kind.
+    const std::pair<const char*, const char*> faulty[] = {
+        {"ParGen.xml",
+         "<GeneralParameter><Device_Type>0</Device_Type><CAN_ID>200</CAN_ID>"
+         "<CAN_MB_Start>1</CAN_MB_Start><CAN_ADD_MB>20</CAN_ADD_MB></GeneralParameter>\n"},
+        {"sdo.xml",
+         "<sdo><row conf=\"81\" IndexA=\"20\" SubindexA=\"0\" devIDB=\"2\" IndexB=\"0x2000\" "
+         "SubindexB=\"1\" nbyteB=\"2\" mnemonico=\"Speed\"/></sdo>"},
+        {"sdo_server.xml",
+         "<SDO_Server><row Address=\"20\" HiWord=\"1\" LoWord=\"2\" R_W=\"ReadWrite\" "
+         "Index=\"0x2100\" SubIndex=\"1\" nByte=\"2\" Mnemonic=\"Setpoint\"/>"
+         "<row Address=\"21\" HiWord=\"1\" LoWord=\"2\" R_W=\"ReadOnly\" Index=\"0x2200\" "
+         "SubIndex=\"0\" nByte=\"2\" Mnemonic=\"Count\"/></SDO_Server>"},
+        {"NodeGuard.xml",
+         "<Node_Guarding><row NodeID=\"0xZZ\" GuardTime=\"1000\" LifeTimeFactor=\"4\" "
+         "Mnemonic=\"\"/></Node_Guarding>"},
+        {"emcydef.xml",
+         "<EMCY><row ID_EMCY=\"5\" EMCY_Error_Code=\"0x1000\" Error_Register=\"1\" "
+         "Mnemonic=\"Drive fault\"/></EMCY>"},
+        {"emcyword.xml",
+         "<EMCY_Word><EMCY_ROW><Dati Dati_Word=\"100\" Dati_Byte=\"18\"/></EMCY_ROW></EMCY_Word>"},
+        {"rpdodef.xml",
+         "<rpdodef><row cobid=\"0x181\" id_dev_orig=\"1\" dimension=\"4\" posind=\"0\" "
+         "n_tpdo=\"0\" TimeOut=\"0\" Mnemonic=\"Inputs\"/><row cobid=\"385\" "
+         "id_dev_orig=\"2\" dimension=\"2\" posind=\"0\" n_tpdo=\"0\" TimeOut=\"0\" "
+         "Mnemonic=\"Inputs 2\"/></rpdodef>"},
+        {"sdopdo.xml",
+         "<sdopdo><row index=\"100\" subindex=\"0\" nrpdo=\"1\" poscomp=\"18\"/>"
+         "<row index=\"101\" subindex=\"0\" nrpdo=\"2\" poscomp=\"0x56\"/></sdopdo>"},
+        {"Transmit_Pdo.xml",
+         "<Trasmit_PDO><row COB-ID=\"0x201\" Dimension=\"4\" SMA=\"50\" OnChange=\"N\" "
+         "OnTimer=\"N\" Timer=\"0\" Mnemonic=\"Outputs\"/></Trasmit_PDO>"},
+        {"Transmit_PDO_Define.xml", "<Transmit_PDO_Define/>"},
+    };
+    for (const auto& [file, text] : faulty)
+        (void)plexor::write_file_atomically(project / file, text);
+    auto* findings = main.form<plexor::check_view::TFCheckConfig>();
+    findings->resize(1000, 560);
+    save(*findings, out, "TFCheckConfig");
+    auto& map = findings->register_map();
+    save(map, out, "TFRegisterMap");
+    map.hide();
+    findings->hide();
+    const plexor::gui::GuiServices services{messages, dialogs, browser, eds};
+    plexor::check_view::TFCheckBeforeWrite before_write(
+        plexor::gui::FormContext{ws, services, nullptr});
+    plexor::check::CheckReport warnings =
+        plexor::check::Check_Configuration(project, ws.Lang_Table);
+    std::erase_if(warnings.findings, [](const plexor::check::Finding& finding) {
+        return finding.severity == plexor::check::Severity::Error;
+    });
+    before_write.set_report(warnings);
+    save(before_write, out, "TFCheckBeforeWrite");
     fs::remove_all(exe_dir);
     return 0;
 }

@@ -10,12 +10,17 @@ namespace plexor::app::testing {
 namespace {
 
 TEST_F(MainWindowTest, UpdateDevice_WritesImagesThenDialogOfDeviceType) {
+    // Device type 2 is no device the communication parameters offer: the
+    // check before writing stops there, with nothing written.
     const struct {
         const char* name;
         std::optional<int> device_type;
         bool ethernet;
-    } cases[] = {
-        {"Eth", 1, true}, {"Ser", 0, false}, {"None", std::nullopt, false}, {"Two", 2, false}};
+        bool refused = false;
+    } cases[] = {{"Eth", 1, true},
+                 {"Ser", 0, false},
+                 {"None", std::nullopt, false},
+                 {"Two", 2, false, true}};
     for (const auto& c : cases) {
         make_configuration(c.name, c.device_type);
     }
@@ -33,6 +38,11 @@ TEST_F(MainWindowTest, UpdateDevice_WritesImagesThenDialogOfDeviceType) {
         button("Btn_CreateBin").click();
         dialogs.script = {};
 
+        if (c.refused) {
+            EXPECT_EQ(dialogs.shown.back()->objectName(), q("TFCheckBeforeWrite"));
+            EXPECT_FALSE(fs::exists(exe_dir / "PROJECTS" / c.name / "bin" / "bank.bin"));
+            continue;
+        }
         QDialog* expected = c.ethernet ? static_cast<QDialog*>(main.form<update::TFBootTCP>())
                                        : static_cast<QDialog*>(main.form<update::TFBootSer>());
         EXPECT_EQ(dialogs.shown.back(), expected);

@@ -142,6 +142,25 @@ TEST_F(CheckFixture, RegisterConflict_NamesEveryUse) {
     EXPECT_EQ(where(conflicts[0].related[0]), "sdopdo.xml 1/0 index");
 }
 
+TEST_F(CheckFixture, Sentences_InTheLanguageOfTheTable) {
+    documents["sdopdo.xml"] = table_document("sdopdo", {map_row("10", "1", "18"),
+                                                         map_row("41", "1", "0")});
+    texts.replace(1644, "Registro %1 (%2) usato da %3");
+    texts.replace(1646, "%1 e %2");
+    texts.replace(1649, "Registro %1: nessun byte di %2 %3");
+    texts.replace(1655, "PDO in ricezione");
+
+    const CheckReport report = run();
+    const std::vector<Finding> conflicts = of_kind(report, FindingKind::RegisterConflict);
+    const std::vector<Finding> dangling = of_kind(report, FindingKind::Dangling);
+
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].text,
+              "Registro 10 (40011) usato da sdo.xml row 1 (IndexA) e sdopdo.xml row 1 (index)");
+    ASSERT_EQ(dangling.size(), 1u);
+    EXPECT_EQ(dangling[0].text, "Registro 41: nessun byte di PDO in ricezione 1");
+}
+
 TEST_F(CheckFixture, CobIdConflicts_WithinAndAcrossDirections) {
     documents["rpdodef.xml"] =
         table_document("rpdodef", {receive_row("0x181"), receive_row("385"), receive_row("0x201")});

@@ -22,10 +22,11 @@ struct BlockUse {
 };
 
 constexpr BlockUse kUsedSlots[] = {
-    {0, 0, 35},       {1, 100, 110},    {2, 200, 207},    {3, 300, 322},
+    {0, 0, 37},       {1, 100, 110},    {2, 200, 207},    {3, 300, 322},
     {4, 400, 458},    {5, 500, 530},    {6, 600, 628},    {7, 700, 719},
     {8, 800, 826},    {9, 900, 919},    {10, 1000, 1025}, {11, 1100, 1125},
     {12, 1200, 1228}, {13, 1300, 1319}, {14, 1400, 1418}, {15, 1500, 1517},
+    {16, 1600, 1656}, {17, 1700, 1734},
 };
 
 // Entries 45 to 49 of the communication parameters block lie inside its used
@@ -57,7 +58,7 @@ TEST(BuiltInEnglish, Slots_TextInUsedRangesBlankElsewhere) {
             EXPECT_EQ(text, " ") << "slot " << slot;
         }
     }
-    EXPECT_EQ(used, 402);
+    EXPECT_EQ(used, 489);
 }
 
 TEST(BuiltInEnglish, Texts_ExactWithBlanks) {

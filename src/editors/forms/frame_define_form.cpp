@@ -291,9 +291,41 @@ void FrameDefineForm::showEvent(QShowEvent* event) {
     Aggiorna_Lista_ModReg();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
+    if (pending_place_) {
+        select_stored(*pending_place_);
+        pending_place_.reset();
+    }
     // Told once the form stands on the screen, before the user can press OK.
     if (notice)
         QTimer::singleShot(0, this, [this, notice] { messages_.show(*notice); });
+}
+
+std::string_view FrameDefineForm::edited_document() const {
+    return model_.spec().definition->file;
+}
+
+void FrameDefineForm::open_at(const check::Place& place) {
+    pending_place_ = place;
+}
+
+void FrameDefineForm::select_stored(const check::Place& place) {
+    // The model keeps no record of where each register was read, so the
+    // documents are read again for it; only when a place was asked for.
+    const LoadedFrames loaded =
+        load_frames(model_.spec(), frame_define_paths(ws_.Project_Files, model_.spec().kind));
+    const StoredPlace wanted{place.row, place.item};
+    for (std::size_t f = 0; f < loaded.places.size(); ++f) {
+        for (std::size_t r = 0; r < loaded.places[f].size(); ++r) {
+            if (loaded.places[f][r] != wanted)
+                continue;
+            // The lists' current rows run their click handlers.
+            LB_Frames_->setCurrentRow(static_cast<int>(f));
+            LB_Modbus_Regs_->setCurrentRow(static_cast<int>(r));
+            E_Index_Modbus_->setFocus(Qt::OtherFocusReason);
+            E_Index_Modbus_->selectAll();
+            return;
+        }
+    }
 }
 
 void FrameDefineForm::LB_FramesClick(int row) {

@@ -6,11 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 #include "common/message.h"
 #include "editors/model/frame_define.h"
 #include "gui/banded_dialog.h"
 #include "gui/modal_form.h"
+#include "gui/place_editor.h"
 
 namespace plexor::editors {
 
@@ -18,7 +20,7 @@ namespace plexor::editors {
 // the left, the registers of the chosen frame in the middle, and the green
 // fields that create or change a register on the right. It only shows the
 // model and passes the user's choices on to it.
-class FrameDefineForm : public gui::BandedDialog {
+class FrameDefineForm : public gui::BandedDialog, public gui::PlaceEditor {
   public:
     FrameDefineForm(FrameKind kind, const gui::FormContext& context);
     ~FrameDefineForm() override;
@@ -26,6 +28,9 @@ class FrameDefineForm : public gui::BandedDialog {
     void Set_Lang() override;
 
     const FrameDefine& model() const { return model_; }
+
+    std::string_view edited_document() const override;
+    void open_at(const check::Place& place) override;
 
   protected:
     // FormShow: reloads both documents and refreshes every list.
@@ -47,6 +52,8 @@ class FrameDefineForm : public gui::BandedDialog {
     void Aggiorna_Lista_Byte();
     // A refused Create or Modify leaves the lists as they are.
     void refused_or_refill(const std::optional<Message>& refusal);
+    // Selects the frame and register stored at `place`, when there is one.
+    void select_stored(const check::Place& place);
 
     MessageSink& messages_;
     FrameDefine model_;
@@ -73,6 +80,7 @@ class FrameDefineForm : public gui::BandedDialog {
     QPushButton* Btn_Delete_ = nullptr;
     QPushButton* Btn_Copy_ = nullptr;
     QPushButton* Btn_Paste_ = nullptr;
+    std::optional<check::Place> pending_place_;
 };
 
 }  // namespace plexor::editors

@@ -403,10 +403,72 @@ void TFParGen::FormShow() {
     show_record(loaded.record);
     Move_GroupBoxs();
     Is_Change = false;
+    if (pending_element_) {
+        focus_element(*pending_element_);
+        pending_element_.reset();
+    }
     if (loaded.problem) {
         // Once the form is up, so that the message stands over it.
         QTimer::singleShot(0, this, [this, problem = *loaded.problem] { messages_.show(problem); });
     }
+}
+
+std::string_view TFParGen::edited_document() const {
+    return "ParGen.xml";
+}
+
+void TFParGen::open_at(const check::Place& place) {
+    pending_element_ = place.field;
+}
+
+QWidget* TFParGen::control_of(std::string_view element) {
+    const std::pair<std::string_view, QWidget*> controls[] = {
+        {"Device_Type", CB_Select_Device_},
+        {"CAN_ID", E_ID_CANopen_},
+        {"CAN_BR", CB_Baud_CANopen_},
+        {"CAN_OaS", CB_Set_Ope_CANopen_},
+        {"CAN_NetS", CB_Net_Ope_CANopen_},
+        {"CAN_Delay", E_NO_Delay_CANopen_},
+        {"CAN_TO_SDO", E_SDO_TO_CANopen_},
+        {"CAN_MB_Start", CB_State_on_Modbus_CANopen_},
+        {"CAN_ADD_MB", E_State_on_Modbus_CANopen_},
+        {"CAN_Enable_NG", CB_En_NodeGuard_CANopen_},
+        {"CAN_NG_W1", E_NodeGuard_Reg1_CANopen_},
+        {"CAN_NG_W2", E_NodeGuard_Reg2_CANopen_},
+        {"CAN_Enable_SYNC", CB_CANopen_Sync_},
+        {"CAN_SYNC_Time", E_CANopen_SyncTime_},
+        {"CAN_Heartbeat_Time", E_CANopen_Heartbeat_Time_},
+        {"CAN_Ethernet_Conf_Enable", CB_CANopen_Eth_Conf_SDO_},
+        {"CAN_Ethernet_Conf_SDO_Index", E_CANopen_Eth_Conf_SDO_},
+        {"ETH_EN_GAT", CB_ModTCPs_EN_GAT_},
+        {"ETH_Port", E_PORT_},
+    };
+    for (const auto& [name, control] : controls) {
+        if (name == element)
+            return control;
+    }
+    // The address octets: ETH_IP_1 .. ETH_GAT_4.
+    const std::pair<std::string_view, const std::array<QLineEdit*, 4>*> octets[] = {
+        {"ETH_IP_", &E_IP_}, {"ETH_SM_", &E_SM_}, {"ETH_GAT_", &E_GAT_}};
+    for (const auto& [prefix, fields] : octets) {
+        if (element.size() == prefix.size() + 1 && element.substr(0, prefix.size()) == prefix &&
+            element.back() >= '1' && element.back() <= '4')
+            return (*fields)[static_cast<std::size_t>(element.back() - '1')];
+    }
+    return nullptr;
+}
+
+void TFParGen::focus_element(std::string_view element) {
+    QWidget* control = control_of(element);
+    if (!control)
+        return;
+    for (Group* group : {&GB_select_Device_, &GB_CANopen_, &GB_Modbus_TCP_Slave_}) {
+        if (control->parentWidget() == group->box && !group->visible)
+            set_expanded(*group, true);
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
 }
 
 bool TFParGen::event(QEvent* event) {

@@ -8,22 +8,29 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/message.h"
 #include "editors/model/par_gen.h"
 #include "gui/banded_dialog.h"
 #include "gui/modal_form.h"
+#include "gui/place_editor.h"
 
 namespace plexor::editors {
 
 // The communication parameters: the device generation, the CANopen node and
 // the Modbus TCP side, in three groups that fold to their caption. Shows the
 // record of ParGen.xml, reloaded at every showing; OK checks and writes it.
-class TFParGen final : public gui::BandedDialog {
+class TFParGen final : public gui::BandedDialog, public gui::PlaceEditor {
   public:
     explicit TFParGen(const gui::FormContext& context);
     void Set_Lang() override;
+
+    std::string_view edited_document() const override;
+    // The control of the place's element gets the focus, its group unfolded.
+    void open_at(const check::Place& place) override;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -68,8 +75,14 @@ class TFParGen final : public gui::BandedDialog {
     QCheckBox* add_check(Group& group, const char* name, int row, int width);
     QLineEdit* add_field(Group& group, const char* name, int row);
 
+    // The control that shows an element of ParGen.xml; nothing for one the
+    // form does not show.
+    QWidget* control_of(std::string_view element);
+    void focus_element(std::string_view element);
+
     MessageSink& messages_;
     bool Is_Change = false;
+    std::optional<std::string> pending_element_;
 
     Group GB_select_Device_;
     Group GB_CANopen_;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/plain_text.h"
 
@@ -100,12 +101,50 @@ void TableForm::FormShow() {
     model_->rebuild([&] { editor_.FormShow(*found); });
     grid_view().apply_columns();
     grid_view().go_to_start();
+    if (pending_place_) {
+        show_cell(pending_place_->row, pending_place_->field);
+        pending_place_.reset();
+    }
     if (!found->messages.empty()) {
         QTimer::singleShot(0, this, [this, found] {
             for (const Message& message : found->messages)
                 messages_.show(message);
         });
     }
+}
+
+std::string_view TableForm::edited_document() const {
+    return editor_.description().document->file;
+}
+
+void TableForm::open_at(const check::Place& place) {
+    pending_place_ = place;
+}
+
+void TableForm::show_cell(int row, std::string_view field) {
+    const TableDescription& table = editor_.description();
+    const documents::DocumentSpec& document = *table.document;
+    // A field no column shows by its own (the SDO client's packed `conf`)
+    // is edited in the first column without a field.
+    int column = -1;
+    int fieldless = -1;
+    for (int c = 1; c < table.column_count() && column < 0; ++c) {
+        const int f = table.columns[static_cast<std::size_t>(c)].field;
+        if (f == kNoField) {
+            if (fieldless < 0)
+                fieldless = c;
+        } else if (document.fields[static_cast<std::size_t>(f)].name == field) {
+            column = c;
+        }
+    }
+    if (column < 0)
+        column = fieldless > 0 ? fieldless : 1;
+    const int grid_row = std::clamp(row, 1, editor_.grid().rows());
+    TableGridView& view = grid_view();
+    const QModelIndex cell = model_->index(grid_row - 1, column);
+    view.setCurrentIndex(cell);
+    view.scrollTo(cell, QAbstractItemView::PositionAtCenter);
+    view.setFocus(Qt::OtherFocusReason);
 }
 
 void TableForm::Btn_OKClick() {

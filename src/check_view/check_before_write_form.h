@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QLabel>
+#include <QTableView>
+#include <memory>
+
+#include "check/findings.h"
+#include "check_view/findings_model.h"
+#include "gui/banded_dialog.h"
+#include "gui/modal_form.h"
+
+namespace plexor::check_view {
+
+// What the check before writing for the device allows.
+enum class WriteVerdict {
+    Write,  // no finding: write without a word
+    Ask,    // warnings only: the user decides
+    Refuse, // errors: nothing is written
+};
+
+WriteVerdict write_verdict(const check::CheckReport& report);
+
+// The findings that stand before EDS File or Update Device writes anything.
+// With errors it says that nothing is written and offers OK; with warnings
+// only it asks "Continue anyway?" with Yes (accepts) and No.
+class TFCheckBeforeWrite final : public gui::BandedDialog {
+  public:
+    explicit TFCheckBeforeWrite(const gui::FormContext& context);
+    ~TFCheckBeforeWrite() override;
+
+    void Set_Lang() override;
+
+    // The findings to show; the dialog keeps its own copy.
+    void set_report(check::CheckReport report);
+
+  private:
+    void show_verdict();
+
+    std::unique_ptr<check::CheckReport> report_;
+    FindingsModel* model_;
+    FindingsFilter* sorted_;
+    QLabel* L_Verdict_;
+    QTableView* LV_Findings_;
+};
+
+// Runs the check of the configuration in `project_dir`; true when writing
+// may go on: no finding, or warnings the user accepted in `dialog`.
+bool check_before_writing(const workspace::Workspace& ws, gui::DialogRunner& dialogs,
+                          TFCheckBeforeWrite& dialog);
+
+}  // namespace plexor::check_view

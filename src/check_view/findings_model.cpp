@@ -1,0 +1,159 @@
+#include "check_view/findings_model.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QStyle>
+
+#include "check_view/check_view_texts.h"
+
+namespace plexor::check_view {
+
+namespace {
+
+QString place_line(const language::LangTable& texts, const check::Place& place) {
+    QString line = from_std(place.document);
+    if (place.row > 0)
+        line += QLatin1Char(' ') + findings_text(texts, kHeaderSeverity + FindingsModel::Row) +
+                QLatin1Char(' ') + QString::number(place.row);
+    if (!place.field.empty())
+        line += QLatin1String(" (") + from_std(place.field) + QLatin1Char(')');
+    return line;
+}
+
+}  // namespace
+
+FindingsModel::FindingsModel(const language::LangTable& texts, QObject* parent)
+    : QAbstractTableModel(parent), texts_(texts) {}
+
+void FindingsModel::set_findings(const std::vector<check::Finding>* findings) {
+    beginResetModel();
+    findings_ = findings;
+    endResetModel();
+}
+
+const check::Finding* FindingsModel::finding(int row) const {
+    if (!findings_ || row < 0 || row >= static_cast<int>(findings_->size()))
+        return nullptr;
+    return &(*findings_)[static_cast<std::size_t>(row)];
+}
+
+int FindingsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !findings_ ? 0 : static_cast<int>(findings_->size());
+}
+
+int FindingsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FindingsModel::data(const QModelIndex& index, int role) const {
+    const check::Finding* found = finding(index.row());
+    if (!found || index.column() < 0 || index.column() >= ColumnCount)
+        return {};
+    const check::Place& place = found->place;
+    const auto column = static_cast<Column>(index.column());
+    if (role == SortRole) {
+        switch (column) {
+            case Severity:
+                return static_cast<int>(found->severity);
+            case Kind:
+                return static_cast<int>(found->kind);
+            case Row:
+                return static_cast<qlonglong>(place.row) * 100000 + place.item;
+            default:
+                return data(index, Qt::DisplayRole);
+        }
+    }
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+            case Severity:
+                return severity_text(texts_, found->severity);
+            case Kind:
+                return kind_text(texts_, found->kind);
+            case Document:
+                return from_std(place.document);
+            case Row:
+                if (place.row <= 0)
+                    return QString();
+                if (place.item > 0)
+                    return findings_text(texts_, kRowRegister)
+                        .arg(place.row)
+                        .arg(place.item);
+                return QString::number(place.row);
+            case Field:
+                return from_std(place.field);
+            case Text:
+                return from_std(found->text);
+            case ColumnCount:
+                break;
+        }
+        return {};
+    }
+    if (role == Qt::DecorationRole && column == Severity) {
+        const QStyle::StandardPixmap icon = found->severity == check::Severity::Error
+                                                ? QStyle::SP_MessageBoxCritical
+                                                : QStyle::SP_MessageBoxWarning;
+        return QApplication::style()->standardIcon(icon);
+    }
+    if (role == Qt::ToolTipRole && column == Text) {
+        // The whole sentence, and every other place a conflict involves.
+        QString tip = from_std(found->text);
+        for (const check::Place& other : found->related)
+            tip += QLatin1Char('\n') + place_line(texts_, other);
+        return tip;
+    }
+    if (role == Qt::TextAlignmentRole && column == Row)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant FindingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount)
+        return {};
+    return findings_text(texts_, kHeaderSeverity + section);
+}
+
+void FindingsModel::retranslate() {
+    beginResetModel();
+    endResetModel();
+}
+
+FindingsFilter::FindingsFilter(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(FindingsModel::SortRole);
+}
+
+void FindingsFilter::set_severity(std::optional<check::Severity> severity) {
+    severity_ = severity;
+    invalidateFilter();
+}
+
+void FindingsFilter::set_kind(std::optional<check::FindingKind> kind) {
+    kind_ = kind;
+    invalidateFilter();
+}
+
+bool FindingsFilter::filterAcceptsRow(int source_row, const QModelIndex&) const {
+    const auto* model = static_cast<const FindingsModel*>(sourceModel());
+    const check::Finding* found = model ? model->finding(source_row) : nullptr;
+    if (!found)
+        return false;
+    return (!severity_ || found->severity == *severity_) && (!kind_ || found->kind == *kind_);
+}
+
+QString findings_as_text(const QAbstractItemModel& model) {
+    QString text;
+    const int columns = model.columnCount();
+    for (int column = 0; column < columns; ++column) {
+        text += model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        text += column + 1 < columns ? QLatin1Char('\t') : QLatin1Char('\n');
+    }
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            text += model.index(row, column).data(Qt::DisplayRole).toString();
+            text += column + 1 < columns ? QLatin1Char('\t') : QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+}  // namespace plexor::check_view

@@ -1,0 +1,262 @@
+#include "check_view/register_map_form.h"
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "check/map_format.h"
+#include "check_view/check_view_texts.h"
+#include "common/atomic_file.h"
+#include "gui/plain_text.h"
+
+namespace plexor::check_view {
+
+namespace {
+
+constexpr int kClientWidth = 1000;
+constexpr int kClientHeight = 620;
+
+QString ranges_text(const check::RegisterMap& map) {
+    QString text;
+    for (const check::UsedRange& range : check::used_ranges(map)) {
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        text += QString::number(range.first);
+        if (range.last != range.first)
+            text += QChar(0x2013) + QString::number(range.last);
+    }
+    return text;
+}
+
+QString registers_text(const std::vector<std::uint16_t>& registers) {
+    QString text;
+    for (const std::uint16_t address : registers) {
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        text += QString::number(address);
+    }
+    return text;
+}
+
+const char* suffix_of(MapFormat format) {
+    switch (format) {
+        case MapFormat::Csv:
+            return "csv";
+        case MapFormat::Html:
+            return "html";
+        case MapFormat::Markdown:
+            return "md";
+    }
+    return "csv";
+}
+
+}  // namespace
+
+TFRegisterMap::TFRegisterMap(const gui::FormContext& context)
+    : BandedDialog(context.ws, QSize(kClientWidth, kClientHeight), context.parent),
+      services_(context.services),
+      map_(std::make_unique<check::RegisterMap>()) {
+    setObjectName(QString::fromUtf8("TFRegisterMap"));
+    setSizeGripEnabled(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    model_ = new RegisterMapModel(ws_.Lang_Table, this);
+    model_->set_map(map_.get());
+    filter_ = new RegisterMapFilter(this);
+    filter_->setSourceModel(model_);
+    build_body();
+    arrange_buttons();
+    choose_file_ = [this](MapFormat format, QWidget* parent) -> std::optional<std::filesystem::path> {
+        const int filter = format == MapFormat::Csv    ? kCsvFilter
+                           : format == MapFormat::Html ? kHtmlFilter
+                                                       : kMarkdownFilter;
+        QFileDialog dialog(parent, windowTitle(), QString::fromStdString(ws_.Project_Dir.string()),
+                           map_text(ws_.Lang_Table, filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QString::fromUtf8(suffix_of(format)));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
+    TFRegisterMap::Set_Lang();
+}
+
+TFRegisterMap::~TFRegisterMap() = default;
+
+void TFRegisterMap::build_body() {
+    auto* outer = new QVBoxLayout(&body());
+    outer->setContentsMargins(16, 10, 16, 4);
+    outer->setSpacing(6);
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(6);
+    L_Filter_ = gui::plain_label(&body(), "L_Filter");
+    E_Filter_ = new QLineEdit(&body());
+    E_Filter_->setObjectName(QString::fromUtf8("E_Filter"));
+    E_Filter_->setClearButtonEnabled(true);
+    E_Filter_->setMinimumWidth(220);
+    L_Filter_->setBuddy(E_Filter_);
+    CB_Only_Twice_ = new QCheckBox(&body());
+    CB_Only_Twice_->setObjectName(QString::fromUtf8("CB_Only_Twice"));
+    filters->addWidget(L_Filter_);
+    filters->addWidget(E_Filter_);
+    filters->addSpacing(12);
+    filters->addWidget(CB_Only_Twice_);
+    filters->addStretch(1);
+    outer->addLayout(filters);
+
+    L_Summary_ = gui::plain_label(&body(), "L_Summary");
+    L_Summary_->setWordWrap(true);
+    L_Summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outer->addWidget(L_Summary_);
+
+    LV_Map_ = new QTableView(&body());
+    LV_Map_->setObjectName(QString::fromUtf8("LV_Map"));
+    LV_Map_->setModel(filter_);
+    LV_Map_->setSortingEnabled(true);
+    LV_Map_->sortByColumn(RegisterMapModel::Address, Qt::AscendingOrder);
+    LV_Map_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV_Map_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV_Map_->setWordWrap(false);
+    LV_Map_->verticalHeader()->hide();
+    LV_Map_->horizontalHeader()->setStretchLastSection(true);
+    outer->addWidget(LV_Map_, 1);
+
+    connect(E_Filter_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { filter_->set_text(text); });
+    connect(CB_Only_Twice_, &QCheckBox::toggled, this,
+            [this](bool only) { filter_->set_only_duplicates(only); });
+}
+
+// Export CSV, HTML and Markdown and Open in Browser from the left, Close on
+// the right.
+void TFRegisterMap::arrange_buttons() {
+    auto* band = findChild<QFrame*>(QString::fromUtf8("P_Button"));
+    auto* layout = static_cast<QHBoxLayout*>(band->layout());
+    while (std::unique_ptr<QLayoutItem> item{layout->takeAt(0)}) {
+    }
+    const auto add = [&](const char* name) {
+        auto* button = new QPushButton(band);
+        button->setObjectName(QString::fromUtf8(name));
+        button->setMinimumWidth(96);
+        layout->addWidget(button);
+        return button;
+    };
+    Btn_Export_Csv_ = add("Btn_Export_Csv");
+    Btn_Export_Html_ = add("Btn_Export_Html");
+    Btn_Export_Markdown_ = add("Btn_Export_Markdown");
+    Btn_Browser_ = add("Btn_Browser");
+    layout->addStretch(1);
+    layout->addWidget(&ok_button());
+    cancel_button().hide();
+    connect(&ok_button(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Export_Csv_, &QPushButton::clicked, this, [this] { export_as(MapFormat::Csv); });
+    connect(Btn_Export_Html_, &QPushButton::clicked, this, [this] { export_as(MapFormat::Html); });
+    connect(Btn_Export_Markdown_, &QPushButton::clicked, this,
+            [this] { export_as(MapFormat::Markdown); });
+    connect(Btn_Browser_, &QPushButton::clicked, this, [this] { open_in_browser(); });
+}
+
+void TFRegisterMap::Set_Lang() {
+    const language::LangTable& texts = ws_.Lang_Table;
+    setWindowTitle(map_text(texts, kMapCaption));
+    sw_desc().setText(map_text(texts, kMapDescription));
+    gui::set_caption(ok_button(), map_text(texts, kMapClose));
+    L_Filter_->setText(map_text(texts, kFilterLabel));
+    gui::set_hint(*E_Filter_, map_text(texts, kFilterLabel));
+    gui::set_caption(*CB_Only_Twice_, map_text(texts, kOnlyUsedTwice));
+    gui::set_caption(*Btn_Export_Csv_, map_text(texts, kExportCsv));
+    gui::set_caption(*Btn_Export_Html_, map_text(texts, kExportHtml));
+    gui::set_caption(*Btn_Export_Markdown_, map_text(texts, kExportMarkdown));
+    gui::set_caption(*Btn_Browser_, map_text(texts, kOpenInBrowser));
+    model_->retranslate();
+    show_summary();
+}
+
+void TFRegisterMap::showEvent(QShowEvent* event) {
+    refresh();
+    BandedDialog::showEvent(event);
+    E_Filter_->setFocus(Qt::OtherFocusReason);
+}
+
+void TFRegisterMap::refresh() {
+    auto fresh =
+        std::make_unique<check::RegisterMap>(check::Register_Map(ws_.Project_Dir, ws_.Lang_Table));
+    model_->set_map(fresh.get());
+    map_ = std::move(fresh);
+    LV_Map_->resizeColumnsToContents();
+    for (int column = 0; column < RegisterMapModel::Mnemonic; ++column)
+        LV_Map_->setColumnWidth(column, std::min(LV_Map_->columnWidth(column), 240));
+    show_summary();
+}
+
+void TFRegisterMap::show_summary() {
+    const language::LangTable& texts = ws_.Lang_Table;
+    const QString none = map_text(texts, kNone);
+    const QString ranges = ranges_text(*map_);
+    const QString twice = registers_text(check::conflicting_registers(*map_));
+    std::size_t registers = 0;
+    for (const check::UsedRange& range : check::used_ranges(*map_))
+        registers += static_cast<std::size_t>(range.last - range.first + 1);
+    L_Summary_->setText(map_text(texts, kUseCount).arg(registers).arg(map_->uses.size()) +
+                        QLatin1String("   ") +
+                        map_text(texts, kUsedRanges).arg(ranges.isEmpty() ? none : ranges) +
+                        QLatin1String("   ") +
+                        map_text(texts, kUsedTwice).arg(twice.isEmpty() ? none : twice));
+}
+
+std::string TFRegisterMap::title() const {
+    return check::map_title(ws_.Project_Dir);
+}
+
+std::string TFRegisterMap::text_of(MapFormat format) const {
+    switch (format) {
+        case MapFormat::Csv:
+            return check::map_csv(*map_);
+        case MapFormat::Html:
+            return check::map_html(*map_, title());
+        case MapFormat::Markdown:
+            return check::map_markdown(*map_, title());
+    }
+    return {};
+}
+
+bool TFRegisterMap::export_to(MapFormat format, const std::filesystem::path& file) {
+    const WriteResult written = write_file_atomically(file, text_of(format));
+    if (!written.ok) {
+        services_.messages.show(error_message(
+            kMapSlot + kNotWritten, ws_.Lang_Table.text(kMapSlot + kNotWritten) + file.string() +
+                                        ": " + written.reason));
+    }
+    return written.ok;
+}
+
+void TFRegisterMap::export_as(MapFormat format) {
+    if (const auto file = choose_file_(format, this))
+        export_to(format, *file);
+}
+
+void TFRegisterMap::open_in_browser() {
+    if (!page_dir_ || !page_dir_->isValid())
+        page_dir_ = std::make_unique<QTemporaryDir>();
+    if (!page_dir_->isValid()) {
+        services_.messages.show(error_message(kMapSlot + kNotWritten,
+                                              ws_.Lang_Table.text(kMapSlot + kNotWritten) +
+                                                  page_dir_->errorString().toStdString()));
+        return;
+    }
+    const std::filesystem::path page =
+        std::filesystem::path(page_dir_->path().toStdString()) / "register-map.html";
+    if (!export_to(MapFormat::Html, page))
+        return;
+    const std::string url =
+        QUrl::fromLocalFile(QString::fromStdString(page.string())).toString().toStdString();
+    if (!services_.browser.open(url)) {
+        services_.messages.show(error_message(kMapSlot + kBrowserFailed,
+                                              ws_.Lang_Table.text(kMapSlot + kBrowserFailed)));
+    }
+}
+
+}  // namespace plexor::check_view

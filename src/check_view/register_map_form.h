@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "check/register_map.h"
+#include "check_view/register_map_model.h"
+#include "gui/banded_dialog.h"
+#include "gui/modal_form.h"
+
+namespace plexor::check_view {
+
+enum class MapFormat { Csv, Html, Markdown };
+
+// The Modbus register map of the active configuration: one row per register
+// use, registers with more than one use highlighted, a filter, the exports
+// that plexor-cli map writes, and the page opened in the browser.
+class TFRegisterMap final : public gui::BandedDialog {
+  public:
+    explicit TFRegisterMap(const gui::FormContext& context);
+    ~TFRegisterMap() override;
+
+    void Set_Lang() override;
+
+    // Where an export goes; nothing when the user cancels. Tests replace the
+    // save-file dialog with this.
+    using FileChooser =
+        std::function<std::optional<std::filesystem::path>(MapFormat format, QWidget* parent)>;
+    void set_file_chooser(FileChooser chooser) { choose_file_ = std::move(chooser); }
+
+    // Reads the map of the active configuration again.
+    void refresh();
+    // Writes the map in `format` to `file`; false (after telling the user)
+    // when it could not be written.
+    bool export_to(MapFormat format, const std::filesystem::path& file);
+    // Writes the page into a folder of this run and has the desktop open it.
+    void open_in_browser();
+
+    const check::RegisterMap& map() const { return *map_; }
+    QTableView& map_view() { return *LV_Map_; }
+    QLineEdit& filter_field() { return *E_Filter_; }
+    QCheckBox& only_used_twice() { return *CB_Only_Twice_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void build_body();
+    void arrange_buttons();
+    void show_summary();
+    std::string title() const;
+    std::string text_of(MapFormat format) const;
+    void export_as(MapFormat format);
+
+    const gui::GuiServices& services_;
+    FileChooser choose_file_;
+    std::unique_ptr<check::RegisterMap> map_;
+    std::unique_ptr<QTemporaryDir> page_dir_;
+    RegisterMapModel* model_;
+    RegisterMapFilter* filter_;
+
+    QLabel* L_Filter_ = nullptr;
+    QLineEdit* E_Filter_ = nullptr;
+    QCheckBox* CB_Only_Twice_ = nullptr;
+    QLabel* L_Summary_ = nullptr;
+    QTableView* LV_Map_ = nullptr;
+    QPushButton* Btn_Export_Csv_ = nullptr;
+    QPushButton* Btn_Export_Html_ = nullptr;
+    QPushButton* Btn_Export_Markdown_ = nullptr;
+    QPushButton* Btn_Browser_ = nullptr;
+};
+
+}  // namespace plexor::check_view
