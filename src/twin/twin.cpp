@@ -1211,4 +1211,11 @@ std::uint8_t Twin::nmt_state() const {
     return impl_->state;
 }
 
+std::vector<std::uint8_t> Twin::simulated_nodes() const {
+    std::vector<std::uint8_t> ids;
+    for (const SimulatedNode& node : impl_->nodes)
+        ids.push_back(node.id);
+    return ids;
+}
+
 }  // namespace plexor::twin

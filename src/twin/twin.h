@@ -109,6 +109,9 @@ class Twin {
     // The gateway's NMT state as the state register reads it (0, 4, 5, 127).
     std::uint8_t nmt_state() const;
 
+    // The node IDs simulated, ascending (none when the nodes are real).
+    std::vector<std::uint8_t> simulated_nodes() const;
+
     struct Impl;
 
   private:

@@ -413,14 +413,19 @@ TEST_F(TwinTest, StartUp_OperationalAtOnceWhenSet) {
 // ---- node commands ------------------------------------------------------------------------
 
 TEST_F(TwinTest, NodeCommands_RefusedAgainstTheConfigurationWithTheReason) {
+    parameters().CAN_Node_ID = 10;
     tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    tables().EMCY_Table.append({0x1000, 10, 1});  // the gateway's own ID: not simulated
+    tables().NodeGuard_Table.append({100, 7, 3});
     start();
+    EXPECT_EQ(twin->simulated_nodes(), (std::vector<std::uint8_t>{2, 7}));
     struct Case {
         NodeCommand command;
         const char* reason;
     };
     const Case cases[] = {
         {SetObject{3, 0x2000, 1, 0}, "node 3 is not simulated"},
+        {SilenceNode{10}, "node 10 is not simulated"},
         {SetObject{2, 0x2000, 2, 0}, "node 2 has no object 0x2000:0x02"},
         {SetObject{2, 0x2000, 1, 65536}, "65536 does not fit in the object's 2 byte(s)"},
         {SetObject{2, 0x2000, 1, -32769}, "does not fit"},
