@@ -317,9 +317,11 @@ TEST_F(MainWindowTest, DcfFile_ChecksFirstThenWritesTheChosenFile) {
                "<GeneralParameter><Device_Type>1</Device_Type><CAN_ID>0</CAN_ID>"
                "</GeneralParameter>");
     button("Btn_DCF_File").click();
+    // The check finds the node ID out of range: its list is shown and neither
+    // the file dialog nor the file follows.
     EXPECT_EQ(eds.asked, 2);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].text.find("CAN_ID"), std::string::npos);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back()->objectName(), q("TFCheckBeforeWrite"));
     EXPECT_FALSE(fs::exists(exe_dir / "out.dcf"));
 }
 

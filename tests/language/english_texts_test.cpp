@@ -58,7 +58,7 @@ TEST(BuiltInEnglish, Slots_TextInUsedRangesBlankElsewhere) {
             EXPECT_EQ(text, " ") << "slot " << slot;
         }
     }
-    EXPECT_EQ(used, 489);
+    EXPECT_EQ(used, 496);
 }
 
 TEST(BuiltInEnglish, Texts_ExactWithBlanks) {
