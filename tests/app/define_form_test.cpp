@@ -17,7 +17,7 @@
 namespace plexor::app::testing {
 namespace {
 
-class DefineFormTest : public ::testing::Test {
+class DefineFormTest : public ::testing::Test, protected FakeGuiServices {
   protected:
     void SetUp() override {
         ws.Project_Dir = fresh_exe_dir("define");
@@ -77,11 +77,6 @@ class DefineFormTest : public ::testing::Test {
     }
 
     workspace::Workspace ws;
-    CollectingSink messages;
-    ScriptedDialogs dialogs;
-    RecordingBrowser browser;
-    FixedEdsChoice eds;
-    gui::GuiServices services{messages, dialogs, browser, eds};
     std::unique_ptr<QDialog> form;
 };
 
@@ -228,11 +223,20 @@ TEST_F(DefineFormTest, SetLang_CaptionsFromEachFormsBlock) {
         const char* heads;
         const char* create;
     } cases[] = {
-        {[&] { return std::make_unique<editors::TFEMCYDefine>(gui::FormContext{ws, services, nullptr}); },
+        {[&] {
+             return std::make_unique<editors::TFEMCYDefine>(
+                 gui::FormContext{ws, services, nullptr});
+         },
          "Define Emergency Frames", "ID               Code           Register", "Create"},
-        {[&] { return std::make_unique<editors::TFRPDODefine>(gui::FormContext{ws, services, nullptr}); },
+        {[&] {
+             return std::make_unique<editors::TFRPDODefine>(
+                 gui::FormContext{ws, services, nullptr});
+         },
          "Define Receive PDO Frames", "Cob-ID        Dimension", "Create"},
-        {[&] { return std::make_unique<editors::TFTPDODefine>(gui::FormContext{ws, services, nullptr}); },
+        {[&] {
+             return std::make_unique<editors::TFTPDODefine>(
+                 gui::FormContext{ws, services, nullptr});
+         },
          "Define Transmit PDO Frames", "Cob-ID          Dimension", "Create"},
     };
     for (const auto& c : cases) {
@@ -252,4 +256,3 @@ TEST_F(DefineFormTest, SetLang_CaptionsFromEachFormsBlock) {
 
 }  // namespace
 }  // namespace plexor::app::testing
-

@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using app::testing::q;
 
-class TableFormTest : public ::testing::Test {
+class TableFormTest : public ::testing::Test, protected app::testing::FakeGuiServices {
   protected:
     void SetUp() override {
         std::string pattern =
@@ -94,11 +94,6 @@ class TableFormTest : public ::testing::Test {
     }
 
     workspace::Workspace ws;
-    CollectingSink messages;
-    app::testing::ScriptedDialogs form_dialogs;
-    app::testing::RecordingBrowser form_browser;
-    app::testing::FixedEdsChoice form_eds;
-    gui::GuiServices services{messages, form_dialogs, form_browser, form_eds};
 };
 
 TEST_F(TableFormTest, Ok_BadRow_MessageShownFormOpenCellsKept) {
@@ -250,11 +245,7 @@ TEST_F(TableFormTest, LanguageSwitch_RecaptionsAnOpenTableForm) {
                              "STR0500 = Accesso SDO Client\r\nSTR0504 = Cancella Riga\r\n"
                              "STR0507 = Indirizzo\r\nSTR0516 = Errore riga \r\n");
     workspace::Workspace main_ws;
-    app::testing::ScriptedDialogs dialogs;
-    app::testing::RecordingBrowser browser;
-    app::testing::FixedEdsChoice eds;
-    auto main = std::make_unique<app::TFPlexoreFirmWare>(
-        main_ws, exe_dir, gui::GuiServices{messages, dialogs, browser, eds});
+    auto main = std::make_unique<app::TFPlexoreFirmWare>(main_ws, exe_dir, services);
     TFSDOClient& form = *main->form<TFSDOClient>();
     form.show();
     QApplication::processEvents();

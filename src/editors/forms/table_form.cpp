@@ -49,8 +49,8 @@ TableGridView& TableForm::grid_view() {
 
 // The button band reads OK, Cancel, Delete Row, Insert Row from the left.
 void TableForm::arrange_buttons() {
-    auto* band = findChild<QFrame*>(QString::fromUtf8("P_Button"));
-    auto* layout = static_cast<QHBoxLayout*>(band->layout());
+    QFrame* band = &button_band();
+    QHBoxLayout* layout = &button_row();
     // The base band's layout items go (its stretch puts the buttons on the
     // right); OK and Cancel themselves stay and are laid out again below.
     while (std::unique_ptr<QLayoutItem> item{layout->takeAt(0)}) {
