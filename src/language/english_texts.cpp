@@ -207,8 +207,21 @@ constexpr std::string_view kBlock5[] = {
     "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
     "will drop them: ",  // 527
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
-    "is, OK replaces it: ",                                               // 528
-    "Warning! The pasted text did not fit into the table and was cut: ",  // 529
+    "is, OK replaces it: ",                                                     // 528
+    "Warning! The pasted text did not fit into the table and was cut: ",        // 529
+    "!! The row is blank while rows below it hold data: fill it or delete it",  // 530 blank row
+                                                                                // with data below
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",  // 531 paste cut: rows
+                                                                              // left out, lines, R
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",  // 532
+                                                                                           // paste
+                                                                                           // cut:
+                                                                                           // cells
+                                                                                           // left
+                                                                                           // out,
+                                                                                           // widest
+                                                                                           // line
+    "%1 accepts only %2: \"%3\" was not taken",  // 533 not an item: header, items, text
 };
 
 // Block 6: SDO server table TFSDOServer.
@@ -241,8 +254,21 @@ constexpr std::string_view kBlock6[] = {
     "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
     "will drop them: ",  // 625
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
-    "is, OK replaces it: ",                                               // 626
-    "Warning! The pasted text did not fit into the table and was cut: ",  // 627
+    "is, OK replaces it: ",                                                     // 626
+    "Warning! The pasted text did not fit into the table and was cut: ",        // 627
+    "!! The row is blank while rows below it hold data: fill it or delete it",  // 628 blank row
+                                                                                // with data below
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",  // 629 paste cut: rows
+                                                                              // left out, lines, R
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",  // 630
+                                                                                           // paste
+                                                                                           // cut:
+                                                                                           // cells
+                                                                                           // left
+                                                                                           // out,
+                                                                                           // widest
+                                                                                           // line
+    "%1 accepts only %2: \"%3\" was not taken",  // 631 not an item: header, items, text
 };
 
 // Block 7: emergency access table TFEMCYAccess.
@@ -266,8 +292,21 @@ constexpr std::string_view kBlock7[] = {
     "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
     "will drop them: ",  // 716
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
-    "is, OK replaces it: ",                                               // 717
-    "Warning! The pasted text did not fit into the table and was cut: ",  // 718
+    "is, OK replaces it: ",                                                     // 717
+    "Warning! The pasted text did not fit into the table and was cut: ",        // 718
+    "!! The row is blank while rows below it hold data: fill it or delete it",  // 719 blank row
+                                                                                // with data below
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",  // 720 paste cut: rows
+                                                                              // left out, lines, R
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",  // 721
+                                                                                           // paste
+                                                                                           // cut:
+                                                                                           // cells
+                                                                                           // left
+                                                                                           // out,
+                                                                                           // widest
+                                                                                           // line
+    "%1 accepts only %2: \"%3\" was not taken",  // 722 not an item: header, items, text
 };
 
 // Block 8: emergency frame definition TFEMCYDefine.
@@ -326,8 +365,21 @@ constexpr std::string_view kBlock9[] = {
     "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
     "will drop them: ",  // 916
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
-    "is, OK replaces it: ",                                               // 917
-    "Warning! The pasted text did not fit into the table and was cut: ",  // 918
+    "is, OK replaces it: ",                                                     // 917
+    "Warning! The pasted text did not fit into the table and was cut: ",        // 918
+    "!! The row is blank while rows below it hold data: fill it or delete it",  // 919 blank row
+                                                                                // with data below
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",  // 920 paste cut: rows
+                                                                              // left out, lines, R
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",  // 921
+                                                                                           // paste
+                                                                                           // cut:
+                                                                                           // cells
+                                                                                           // left
+                                                                                           // out,
+                                                                                           // widest
+                                                                                           // line
+    "%1 accepts only %2: \"%3\" was not taken",  // 922 not an item: header, items, text
 };
 
 // Block 10: receive PDO definition TFRPDODefine.
@@ -391,8 +443,22 @@ constexpr std::string_view kBlock11[] = {
     "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
     "will drop them: ",  // 1122
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
-    "is, OK replaces it: ",                                               // 1123
-    "Warning! The pasted text did not fit into the table and was cut: ",  // 1124
+    "is, OK replaces it: ",                                                     // 1123
+    "Warning! The pasted text did not fit into the table and was cut: ",        // 1124
+    "!! The row is blank while rows below it hold data: fill it or delete it",  // 1125 blank row
+                                                                                // with data below
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",    // 1126 paste cut:
+                                                                                // rows left out,
+                                                                                // lines, R
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",  // 1127
+                                                                                           // paste
+                                                                                           // cut:
+                                                                                           // cells
+                                                                                           // left
+                                                                                           // out,
+                                                                                           // widest
+                                                                                           // line
+    "%1 accepts only %2: \"%3\" was not taken",  // 1128 not an item: header, items, text
 };
 
 // Block 12: transmit PDO definition TFTPDODefine.
@@ -453,8 +519,22 @@ constexpr std::string_view kBlock13[] = {
     "Warning! The document holds more rows than the table, so the last ones were not loaded and OK "
     "will drop them: ",  // 1316
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
-    "is, OK replaces it: ",                                               // 1317
-    "Warning! The pasted text did not fit into the table and was cut: ",  // 1318
+    "is, OK replaces it: ",                                                     // 1317
+    "Warning! The pasted text did not fit into the table and was cut: ",        // 1318
+    "!! The row is blank while rows below it hold data: fill it or delete it",  // 1319 blank row
+                                                                                // with data below
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",    // 1320 paste cut:
+                                                                                // rows left out,
+                                                                                // lines, R
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",  // 1321
+                                                                                           // paste
+                                                                                           // cut:
+                                                                                           // cells
+                                                                                           // left
+                                                                                           // out,
+                                                                                           // widest
+                                                                                           // line
+    "%1 accepts only %2: \"%3\" was not taken",  // 1322 not an item: header, items, text
 };
 
 // Block 14: Ethernet update TFBootTCP. Entry 1 is followed on screen by the
@@ -513,10 +593,10 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
 };
 
 static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
-              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
-              std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
-              std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
-              std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&
+              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 34 &&
+              std::size(kBlock6) == 32 && std::size(kBlock7) == 23 && std::size(kBlock8) == 27 &&
+              std::size(kBlock9) == 23 && std::size(kBlock10) == 26 && std::size(kBlock11) == 29 &&
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 23 && std::size(kBlock14) == 19 &&
               std::size(kBlock15) == 18);
 
 std::vector<std::string_view> assemble() {

@@ -260,7 +260,7 @@ TEST_F(ParGenFormTest, Cancel_AsksOnlyAfterAUserChange) {
               "</GeneralParameter>\n");
 }
 
-TEST_F(ParGenFormTest, CloseBoxAndEscape_AfterChange) {
+TEST_F(ParGenFormTest, CloseBoxAndEscape_AfterChangeAsk) {
     show(false);
     QTest::keyClicks(&edit("E_PORT"), q("1"));
 
@@ -268,12 +268,23 @@ TEST_F(ParGenFormTest, CloseBoxAndEscape_AfterChange) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(form->isVisible());
 
-    form->close();  // discards without asking
+    form->close();  // asks as well
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].slot, 444);
+    EXPECT_TRUE(form->isVisible());
 
-    EXPECT_EQ(messages.messages.size(), 1u);
+    messages.answer = true;
+    form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_FALSE(fs::exists(ws.Project_Files.File_ParGen));
+}
+
+TEST_F(ParGenFormTest, Open_KeyboardInTheFirstControl) {
+    show();
+    activate();
+
+    EXPECT_EQ(form->focusWidget(), &control("CB_Select_Device"));
 }
 
 TEST_F(ParGenFormTest, Show_ReloadsFromTheFileEveryTime) {

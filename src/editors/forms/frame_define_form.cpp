@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editors/model/par_gen_check.h"
 #include "gui/plain_text.h"
 
 namespace plexor::editors {
@@ -291,9 +292,17 @@ void FrameDefineForm::showEvent(QShowEvent* event) {
     Aggiorna_Lista_ModReg();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
+    // The keyboard starts where the work starts: choosing a frame.
+    LB_Frames_->setFocus(Qt::OtherFocusReason);
     // Told once the form stands on the screen, before the user can press OK.
     if (notice)
         QTimer::singleShot(0, this, [this, notice] { messages_.show(*notice); });
+}
+
+void FrameDefineForm::reject() {
+    if (isVisible() && model_.modified() && !messages_.ask(exit_without_saving(ws_.Lang_Table)))
+        return;
+    BandedDialog::reject();
 }
 
 void FrameDefineForm::LB_FramesClick(int row) {

@@ -27,6 +27,9 @@ class FrameDefineForm : public gui::BandedDialog {
 
     const FrameDefine& model() const { return model_; }
 
+    // Cancel, Escape and the close box ask first when registers changed.
+    void reject() override;
+
   protected:
     // FormShow: reloads both documents and refreshes every list.
     void showEvent(QShowEvent* event) override;

@@ -24,6 +24,9 @@ class TFParGen final : public gui::BandedDialog {
   public:
     explicit TFParGen(const gui::FormContext& context);
     void Set_Lang() override;
+    // Cancel, Escape and the close box: a question first when a field
+    // changed since the showing.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;

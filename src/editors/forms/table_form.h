@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 #include "common/message.h"
 #include "editors/forms/table_grid_model.h"
@@ -13,8 +14,11 @@
 namespace plexor::editors {
 
 // The form of the six access tables: the title band, the grid ASG and the
-// button band with OK, Cancel, Delete Row and Insert Row. What the buttons do
-// is the core TableEditor's; the form shows its grid and forwards to it.
+// button band with OK, Cancel, Delete Row (Ctrl+Minus) and Insert Row
+// (Ctrl+Plus). What the buttons do is the core TableEditor's; the form shows
+// its grid and forwards to it. It opens with the keyboard in row 1's first
+// cell, grows with its window, and asks before changes are dropped by
+// Cancel, Escape or the close box.
 class TableForm : public gui::BandedDialog {
   public:
     TableForm(const TableDescription& description, const gui::FormContext& context);
@@ -27,11 +31,23 @@ class TableForm : public gui::BandedDialog {
     // every form, and a view of up to 1500 rows is not free to make.
     TableGridView& grid_view();
 
+    // Shows row `row`, grid column `column`: the cell current, scrolled into
+    // view, the grid focused. Called before the form is shown, the next
+    // showing opens there instead of at row 1.
+    void show_cell(int row, int column);
+    // The same for a field of the table's document (its position in the
+    // document's field list); a field the grid has no column for shows the
+    // row's first cell.
+    void show_field(int row, int field);
+
+    void reject() override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void arrange_buttons();
+    void add_shortcuts();
     void FormShow();
     void Btn_OKClick();
     void Btn_DelRowClick();
@@ -43,6 +59,7 @@ class TableForm : public gui::BandedDialog {
     TableGridView* ASG_ = nullptr;
     QPushButton* Btn_DelRow_;
     QPushButton* Btn_InsRow_;
+    std::optional<CellPlace> show_at_;
 };
 
 }  // namespace plexor::editors
