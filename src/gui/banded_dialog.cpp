@@ -63,7 +63,9 @@ BandedDialog::BandedDialog(const workspace::Workspace& ws, QSize client, QWidget
     outer->addWidget(body_, 1);
 
     QFrame* buttons = make_band(this, "P_Button", kButtonBandHeight);
+    P_Button_ = buttons;
     auto* button_layout = new QHBoxLayout(buttons);
+    button_row_ = button_layout;
     button_layout->setContentsMargins(16, 8, 16, 10);
     button_layout->addStretch(1);
     Btn_OK_ = new QPushButton(buttons);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
@@ -24,12 +26,17 @@ class BandedDialog : public ModalForm {
     QLabel& sw_desc() { return *L_SW_Desc_; }
     QPushButton& ok_button() { return *Btn_OK_; }
     QPushButton& cancel_button() { return *Btn_Cancel_; }
+    // The button band and its row of buttons, for forms that add their own.
+    QFrame& button_band() { return *P_Button_; }
+    QHBoxLayout& button_row() { return *button_row_; }
 
     const workspace::Workspace& ws_;
 
   private:
     QLabel* L_SW_Desc_;
     QWidget* body_;
+    QFrame* P_Button_;
+    QHBoxLayout* button_row_;
     QPushButton* Btn_OK_;
     QPushButton* Btn_Cancel_;
 };

@@ -54,8 +54,8 @@ constexpr std::string_view kBlock0[] = {
     "Error! Configurations and settings cannot be kept in this folder: ",  // 34
     "Error! The settings file cannot be read, so it is kept as it is and changed "
     "settings are not saved: ",  // 35 the file and the reason follow
-    "DCF File",                                                            // 36
-    "Check Configuration",                                                 // 37
+    "DCF File",                  // 36
+    "Check Configuration",       // 37
 };
 
 // Block 1: new configuration TFNew_Project.
@@ -215,6 +215,13 @@ constexpr std::string_view kBlock5[] = {
     "Warning! The pasted text did not fit into the table and was cut: ",  // 529
     "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
     "first in row ",  // 530 the row follows
+    // 531 blank row with data below
+    "!! The row is blank while rows below it hold data: fill it or delete it",
+    // 532 paste cut: rows left out, lines, R
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",
+    // 533 paste cut: cells left out, widest line
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
+    "%1 accepts only %2: \"%3\" was not taken",  // 534 not an item: header, items, text
 };
 
 // Block 6: SDO server table TFSDOServer.
@@ -251,6 +258,13 @@ constexpr std::string_view kBlock6[] = {
     "Warning! The pasted text did not fit into the table and was cut: ",  // 627
     "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
     "first in row ",  // 628 the row follows
+    // 629 blank row with data below
+    "!! The row is blank while rows below it hold data: fill it or delete it",
+    // 630 paste cut: rows left out, lines, R
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",
+    // 631 paste cut: cells left out, widest line
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
+    "%1 accepts only %2: \"%3\" was not taken",  // 632 not an item: header, items, text
 };
 
 // Block 7: emergency access table TFEMCYAccess.
@@ -278,6 +292,13 @@ constexpr std::string_view kBlock7[] = {
     "Warning! The pasted text did not fit into the table and was cut: ",  // 718
     "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
     "first in row ",  // 719 the row follows
+    // 720 blank row with data below
+    "!! The row is blank while rows below it hold data: fill it or delete it",
+    // 721 paste cut: rows left out, lines, R
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",
+    // 722 paste cut: cells left out, widest line
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
+    "%1 accepts only %2: \"%3\" was not taken",  // 723 not an item: header, items, text
 };
 
 // Block 8: emergency frame definition TFEMCYDefine.
@@ -304,9 +325,8 @@ constexpr std::string_view kBlock8[] = {
     "Error!! Index of Modbus Register must be between 0 and 65535",  // 819
     "Error!! Index of Modbus Register is already used",              // 820
     "None",                                                          // 821
-    "Byte ",                                                         // 822
-
-    // The device's capacity, and what the next OK would lose.
+    // 822 The device's capacity, and what the next OK would lose.
+    "Byte ",
     "Error!! The device holds at most 1024 Modbus Registers for Emergency Frames",  // 823
     "Warning! Modbus Registers whose frame is no longer in the list are not shown, "
     "and OK will remove them: ",  // 824
@@ -340,6 +360,13 @@ constexpr std::string_view kBlock9[] = {
     "Warning! The pasted text did not fit into the table and was cut: ",  // 918
     "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
     "first in row ",  // 919 the row follows
+    // 920 blank row with data below
+    "!! The row is blank while rows below it hold data: fill it or delete it",
+    // 921 paste cut: rows left out, lines, R
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",
+    // 922 paste cut: cells left out, widest line
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
+    "%1 accepts only %2: \"%3\" was not taken",  // 923 not an item: header, items, text
 };
 
 // Block 10: receive PDO definition TFRPDODefine.
@@ -366,9 +393,8 @@ constexpr std::string_view kBlock10[] = {
     "Error!! Index of Modbus Register must be between 0 and 65535",  // 1019
     "Error!! Index of Modbus Register is already used",              // 1020
     "None",                                                          // 1021
-    "Byte ",                                                         // 1022
-
-    // The device's capacity, and what the next OK would lose.
+    // 1022 The device's capacity, and what the next OK would lose.
+    "Byte ",
     "Error!! The device holds at most 512 Modbus Registers for Receive PDO Frames",  // 1023
     "Warning! Modbus Registers whose frame is no longer in the list are not shown, "
     "and OK will remove them: ",  // 1024
@@ -407,6 +433,13 @@ constexpr std::string_view kBlock11[] = {
     "Warning! The pasted text did not fit into the table and was cut: ",  // 1124
     "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
     "first in row ",  // 1125 the row follows
+    // 1126 blank row with data below
+    "!! The row is blank while rows below it hold data: fill it or delete it",
+    // 1127 paste cut: rows left out, lines, R
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",
+    // 1128 paste cut: cells left out, widest line
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
+    "%1 accepts only %2: \"%3\" was not taken",  // 1129 not an item: header, items, text
 };
 
 // Block 12: transmit PDO definition TFTPDODefine.
@@ -436,9 +469,8 @@ constexpr std::string_view kBlock12[] = {
     "Error!! Index of Modbus Register must be between 0 and 65535",  // 1222
     "Error!! Index of Modbus Register is already used",              // 1223
     "None",                                                          // 1224
-    "Byte ",                                                         // 1225
-
-    // The device's capacity, and what the next OK would lose.
+    // 1225 The device's capacity, and what the next OK would lose.
+    "Byte ",
     "Error!! The device holds at most 512 Modbus Registers for Transmit PDO Frames",  // 1226
     "Warning! Modbus Registers whose frame is no longer in the list are not shown, "
     "and OK will remove them: ",  // 1227
@@ -471,6 +503,13 @@ constexpr std::string_view kBlock13[] = {
     "Warning! The pasted text did not fit into the table and was cut: ",  // 1318
     "Error! A cell holds at most 4096 bytes of text, so longer text was not taken; "
     "first in row ",  // 1319 the row follows
+    // 1320 blank row with data below
+    "!! The row is blank while rows below it hold data: fill it or delete it",
+    // 1321 paste cut: rows left out, lines, R
+    "%1 of the %2 pasted rows did not fit below row %3 and were not pasted",
+    // 1322 paste cut: cells left out, widest line
+    "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
+    "%1 accepts only %2: \"%3\" was not taken",  // 1323 not an item: header, items, text
 };
 
 // Block 14: Ethernet update TFBootTCP. Entry 1 is followed on screen by the
@@ -491,10 +530,9 @@ constexpr std::string_view kBlock14[] = {
     "Device Found!",                        // 1412
     "Device Not Found!",                    // 1413
     "Error!!! Check the Ip Address",        // 1414
-    "Device not found in network",          // 1415
-    // An updater that cannot be started, the parameter document that cannot
-    // be written (the path and the reason follow each), and the Ping button
-    // while a check runs.
+    // 1415 An updater that cannot be started, the parameter document that cannot be written (the
+    // path and the reason follow each), and the Ping button while a check runs.
+    "Device not found in network",
     "Error!! The updater cannot be started: ",            // 1416
     "Error!! The update parameters cannot be written: ",  // 1417
     "Checking...",                                        // 1418
@@ -525,121 +563,120 @@ constexpr std::string_view kBlock15[] = {
 // Block 16: the findings window TFCheckConfig and the check before anything
 // is written for the device. "%1", "%2", ... stand for the values put in.
 constexpr std::string_view kBlock16[] = {
-    "Check Configuration",                                                   // 1600
-    "What no single editor sees: the whole configuration checked",           // 1601
-    "Close",                                                                 // 1602
-    "Check Again",                                                           // 1603
-    "Copy",                                                                  // 1604
-    "Register Map",                                                          // 1605
-    "Severity",                                                              // 1606
-    "Kind",                                                                  // 1607
-    "Document",                                                              // 1608
-    "Row",                                                                   // 1609
-    "Field",                                                                 // 1610
-    "Finding",                                                               // 1611
-    "Error",                                                                 // 1612
-    "Warning",                                                               // 1613
-    "Editor check",                                                          // 1614
-    "Build",                                                                 // 1615
-    "Register used twice",                                                   // 1616
-    "COB-ID used twice",                                                     // 1617
-    "Dangling data",                                                         // 1618
-    "EDS conformance",                                                       // 1619
-    "All severities",                                                        // 1620
-    "All kinds",                                                             // 1621
-    "Device tables",                                                         // 1622
-    "%1 of %2",                                                              // 1623
-    "No finding: the configuration is ready for the device.",                // 1624
-    "%1 error(s), %2 warning(s)",                                            // 1625
-    "Double-click a finding (or press Enter) to open its editor at that place.",  // 1626
-    "The tables cannot be counted while a document cannot be read.",         // 1627
+    "Check Configuration",                                                         // 1600
+    "What no single editor sees: the whole configuration checked",                 // 1601
+    "Close",                                                                       // 1602
+    "Check Again",                                                                 // 1603
+    "Copy",                                                                        // 1604
+    "Register Map",                                                                // 1605
+    "Severity",                                                                    // 1606
+    "Kind",                                                                        // 1607
+    "Document",                                                                    // 1608
+    "Row",                                                                         // 1609
+    "Field",                                                                       // 1610
+    "Finding",                                                                     // 1611
+    "Error",                                                                       // 1612
+    "Warning",                                                                     // 1613
+    "Editor check",                                                                // 1614
+    "Build",                                                                       // 1615
+    "Register used twice",                                                         // 1616
+    "COB-ID used twice",                                                           // 1617
+    "Dangling data",                                                               // 1618
+    "EDS conformance",                                                             // 1619
+    "All severities",                                                              // 1620
+    "All kinds",                                                                   // 1621
+    "Device tables",                                                               // 1622
+    "%1 of %2",                                                                    // 1623
+    "No finding: the configuration is ready for the device.",                      // 1624
+    "%1 error(s), %2 warning(s)",                                                  // 1625
+    "Double-click a finding (or press Enter) to open its editor at that place.",   // 1626
+    "The tables cannot be counted while a document cannot be read.",               // 1627
     "Nothing is written while the configuration has errors. Correct them first.",  // 1628
-    "The configuration has warnings. Continue anyway?",                      // 1629
-    "Yes",                                                                   // 1630
-    "No",                                                                    // 1631
-    "OK",                                                                    // 1632
-    "%1, register %2",                                                       // 1633
-    "SDO client",                                                            // 1634 the ten device tables
-    "SDO server objects",                                                    // 1635
-    "SDO server registers",                                                  // 1636
-    "Receive PDOs",                                                          // 1637
-    "Receive PDO map",                                                       // 1638
-    "Transmit PDOs",                                                         // 1639
-    "Transmit PDO map",                                                      // 1640
-    "Node guarding",                                                         // 1641
-    "Emergencies",                                                           // 1642
-    "Emergency map",                                                         // 1643
-    // The check's sentences, also those plexor-cli check prints.
-    "Modbus register %1 (%2) is used by %3",                                 // 1644
-    "COB-ID %1 is used by %2",                                               // 1645
-    "%1 and %2",                                                             // 1646
+    "The configuration has warnings. Continue anyway?",                            // 1629
+    "Yes",                                                                         // 1630
+    "No",                                                                          // 1631
+    "OK",                                                                          // 1632
+    "%1, register %2",                                                             // 1633
+    "SDO client",            // 1634 the ten device tables
+    "SDO server objects",    // 1635
+    "SDO server registers",  // 1636
+    "Receive PDOs",          // 1637
+    "Receive PDO map",       // 1638
+    "Transmit PDOs",         // 1639
+    "Transmit PDO map",      // 1640
+    "Node guarding",         // 1641
+    "Emergencies",           // 1642
+    // 1643 The check's sentences, also those plexor-cli check prints.
+    "Emergency map",
+    "Modbus register %1 (%2) is used by %3",  // 1644
+    "COB-ID %1 is used by %2",                // 1645
+    "%1 and %2",                              // 1646
     "The register belongs to %1 %2 of %3, which has %4 rows: the builds ignore it and the next "
-    "OK of its definition form drops it",                                    // 1647
+    "OK of its definition form drops it",  // 1647
     "The register names no %1 of %2, which has %3 rows: the builds ignore it and the next OK of "
-    "its definition form drops it",                                          // 1648
-    "Register %1: both halves are None, so no byte of %2 %3 reaches it",     // 1649
+    "its definition form drops it",                                           // 1648
+    "Register %1: both halves are None, so no byte of %2 %3 reaches it",      // 1649
     "Register %1: its high half takes byte %2 of %3 %4, which has %5 bytes",  // 1650
-    "Register %1: its low half takes byte %2 of %3 %4, which has %5 bytes",  // 1651
+    "Register %1: its low half takes byte %2 of %3 %4, which has %5 bytes",   // 1651
     "%1 row(s) from row %2 on come after row %3, whose %4 is blank: the editor ignores them and "
-    "its next OK drops them, while the compilation still reads them",        // 1652
+    "its next OK drops them, while the compilation still reads them",  // 1652
     "%1 row(s) lie past the table's %2 rows: the editor does not load them and its next OK "
-    "drops them",                                                            // 1653
-    "emergency",                                                             // 1654
-    "receive PDO",                                                           // 1655
-    "transmit PDO",                                                          // 1656
+    "drops them",    // 1653
+    "emergency",     // 1654
+    "receive PDO",   // 1655
+    "transmit PDO",  // 1656
 };
 
 // Block 17: the register map window TFRegisterMap.
 constexpr std::string_view kBlock17[] = {
-    "Register Map",                                        // 1700
-    "The Modbus registers of the configuration",           // 1701
-    "Close",                                               // 1702
-    "Address",                                             // 1703
-    "4xxxx",                                               // 1704
-    "Access",                                              // 1705
-    "High byte",                                           // 1706
-    "Low byte",                                            // 1707
-    "Source",                                              // 1708
-    "Stored in",                                           // 1709
-    "Mnemonic",                                            // 1710
-    "Filter:",                                             // 1711
-    "Only registers used twice",                           // 1712
-    "Export CSV...",                                       // 1713
-    "Export HTML...",                                      // 1714
-    "Export Markdown...",                                  // 1715
-    "Open in Browser",                                     // 1716
-    "Used: %1",                                            // 1717
-    "Used more than once: %1",                             // 1718
-    "none",                                                // 1719
-    "%1 register(s), %2 use(s)",                           // 1720
-    "Error! The file was not written: ",                   // 1721 the file and the reason follow
-    "read",                                                // 1722
-    "read/write",                                          // 1723
-    "SDO client",                                          // 1724 what fills a register
-    "SDO server",                                          // 1725
-    "transmit PDO registers",                              // 1726
-    "receive PDO map",                                     // 1727
-    "transmit PDO map",                                    // 1728
-    "emergency map",                                       // 1729
-    "communication parameters",                            // 1730
-    "Error! The browser could not be started.",            // 1731
-    "Comma-separated values (*.csv)",                      // 1732
-    "Web page (*.html)",                                   // 1733
-    "Markdown (*.md)",                                     // 1734
+    "Register Map",                               // 1700
+    "The Modbus registers of the configuration",  // 1701
+    "Close",                                      // 1702
+    "Address",                                    // 1703
+    "4xxxx",                                      // 1704
+    "Access",                                     // 1705
+    "High byte",                                  // 1706
+    "Low byte",                                   // 1707
+    "Source",                                     // 1708
+    "Stored in",                                  // 1709
+    "Mnemonic",                                   // 1710
+    "Filter:",                                    // 1711
+    "Only registers used twice",                  // 1712
+    "Export CSV...",                              // 1713
+    "Export HTML...",                             // 1714
+    "Export Markdown...",                         // 1715
+    "Open in Browser",                            // 1716
+    "Used: %1",                                   // 1717
+    "Used more than once: %1",                    // 1718
+    "none",                                       // 1719
+    "%1 register(s), %2 use(s)",                  // 1720
+    "Error! The file was not written: ",          // 1721 the file and the reason follow
+    "read",                                       // 1722
+    "read/write",                                 // 1723
+    "SDO client",                                 // 1724 what fills a register
+    "SDO server",                                 // 1725
+    "transmit PDO registers",                     // 1726
+    "receive PDO map",                            // 1727
+    "transmit PDO map",                           // 1728
+    "emergency map",                              // 1729
+    "communication parameters",                   // 1730
+    "Error! The browser could not be started.",   // 1731
+    "Comma-separated values (*.csv)",             // 1732
+    "Web page (*.html)",                          // 1733
+    "Markdown (*.md)",                            // 1734
 };
 
 constexpr std::array<std::span<const std::string_view>, 18> kBlocks = {
-    kBlock0,  kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,  kBlock8,
-    kBlock9,  kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15, kBlock16, kBlock17,
+    kBlock0, kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,  kBlock8,
+    kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15, kBlock16, kBlock17,
 };
 
 static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
-              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 31 &&
-              std::size(kBlock6) == 29 && std::size(kBlock7) == 20 && std::size(kBlock8) == 27 &&
-              std::size(kBlock9) == 20 && std::size(kBlock10) == 26 && std::size(kBlock11) == 26 &&
-              std::size(kBlock12) == 29 && std::size(kBlock13) == 20 && std::size(kBlock14) == 19 &&
-              std::size(kBlock15) == 18 && std::size(kBlock16) == 57 &&
-              std::size(kBlock17) == 35);
+              std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 35 &&
+              std::size(kBlock6) == 33 && std::size(kBlock7) == 24 && std::size(kBlock8) == 27 &&
+              std::size(kBlock9) == 24 && std::size(kBlock10) == 26 && std::size(kBlock11) == 30 &&
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 19 &&
+              std::size(kBlock15) == 18 && std::size(kBlock16) == 57 && std::size(kBlock17) == 35);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "documents/text_rows.h"
@@ -17,7 +18,7 @@
 namespace plexor::app::testing {
 namespace {
 
-class DefineFormTest : public ::testing::Test {
+class DefineFormTest : public ::testing::Test, protected FakeGuiServices {
   protected:
     void SetUp() override {
         ws.Project_Dir = fresh_exe_dir("define");
@@ -77,11 +78,6 @@ class DefineFormTest : public ::testing::Test {
     }
 
     workspace::Workspace ws;
-    CollectingSink messages;
-    ScriptedDialogs dialogs;
-    RecordingBrowser browser;
-    FixedEdsChoice eds;
-    gui::GuiServices services{messages, dialogs, browser, eds};
     std::unique_ptr<QDialog> form;
 };
 
@@ -194,6 +190,55 @@ TEST_F(DefineFormTest, Cancel_WritesNothing) {
     EXPECT_EQ(read_whole_file(ws.Project_Files.File_Transmit_PDO_Define).bytes, before);
 }
 
+TEST_F(DefineFormTest, Open_KeyboardInTheFrameList) {
+    transmit_configuration();
+    show<editors::TFTPDODefine>();
+    form->activateWindow();
+    QApplication::processEvents();
+
+    EXPECT_EQ(form->focusWidget(), &list("LB_CAN_Frames"));
+    QTest::keyClick(&list("LB_CAN_Frames"), Qt::Key_Down);
+    EXPECT_EQ(list("LB_CAN_Frames").currentRow(), 0);
+}
+
+TEST_F(DefineFormTest, CancelEscapeCloseBox_AskOnlyAfterARegisterChanged) {
+    transmit_configuration();
+    const std::string before = read_whole_file(ws.Project_Files.File_Transmit_PDO_Define).bytes;
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Cancel", [this] { click("Btn_Cancel"); }},
+        {"Escape", [this] { QTest::keyClick(form.get(), Qt::Key_Escape); }},
+        {"close box", [this] { form->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        messages.messages.clear();
+        show<editors::TFTPDODefine>();
+        click_row(list("LB_CAN_Frames"), 0);  // choosing is no change
+        way.leave();
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_FALSE(form->isVisible());
+
+        show<editors::TFTPDODefine>();
+        click_row(list("LB_CAN_Frames"), 1);
+        QTest::keyClicks(&index_field(), q("40010"));
+        click("Btn_Create");
+        messages.answer = false;
+        way.leave();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].slot, 444);
+        EXPECT_TRUE(form->isVisible());
+
+        messages.answer = true;
+        way.leave();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_EQ(read_whole_file(ws.Project_Files.File_Transmit_PDO_Define).bytes, before);
+    }
+}
+
 TEST_F(DefineFormTest, Ok_DocumentCannotBeWritten_ReportedAndStaysOpen) {
     transmit_configuration();
     show<editors::TFTPDODefine>();
@@ -228,11 +273,20 @@ TEST_F(DefineFormTest, SetLang_CaptionsFromEachFormsBlock) {
         const char* heads;
         const char* create;
     } cases[] = {
-        {[&] { return std::make_unique<editors::TFEMCYDefine>(gui::FormContext{ws, services, nullptr}); },
+        {[&] {
+             return std::make_unique<editors::TFEMCYDefine>(
+                 gui::FormContext{ws, services, nullptr});
+         },
          "Define Emergency Frames", "ID               Code           Register", "Create"},
-        {[&] { return std::make_unique<editors::TFRPDODefine>(gui::FormContext{ws, services, nullptr}); },
+        {[&] {
+             return std::make_unique<editors::TFRPDODefine>(
+                 gui::FormContext{ws, services, nullptr});
+         },
          "Define Receive PDO Frames", "Cob-ID        Dimension", "Create"},
-        {[&] { return std::make_unique<editors::TFTPDODefine>(gui::FormContext{ws, services, nullptr}); },
+        {[&] {
+             return std::make_unique<editors::TFTPDODefine>(
+                 gui::FormContext{ws, services, nullptr});
+         },
          "Define Transmit PDO Frames", "Cob-ID          Dimension", "Create"},
     };
     for (const auto& c : cases) {
@@ -252,4 +306,3 @@ TEST_F(DefineFormTest, SetLang_CaptionsFromEachFormsBlock) {
 
 }  // namespace
 }  // namespace plexor::app::testing
-

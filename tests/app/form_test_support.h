@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/message.h"
 #include "gui/gui_services.h"
 #include "platform/url_opener.h"
 #include "support/temp_folder.h"
@@ -74,6 +75,37 @@ class FixedEdsChoice final : public gui::EdsFileChooser {
     int asked = 0;
     fs::path asked_in;
     std::string proposed;
+};
+
+// Keeps every message and answers each question with `answer`, which a test
+// may change between questions.
+class AnsweringSink final : public MessageSink {
+  public:
+    void show(const Message& message) override { messages.push_back(message); }
+    bool ask(const Message& question) override {
+        messages.push_back(question);
+        return answer;
+    }
+    bool answer = true;
+    std::vector<Message> messages;
+};
+
+// The services a form test gives its forms in place of the real ones:
+// messages kept and questions answered as the test says, dialogs played by a
+// script, the browser and the EDS file choice recorded. Fixtures derive from
+// it, so that `messages`, `dialogs`, `browser` and `eds` read as their own;
+// a test that needs the updaters or a web client sets them on `services`.
+class FakeGuiServices {
+  public:
+    FakeGuiServices() = default;
+    FakeGuiServices(const FakeGuiServices&) = delete;
+    FakeGuiServices& operator=(const FakeGuiServices&) = delete;
+
+    AnsweringSink messages;
+    ScriptedDialogs dialogs;
+    RecordingBrowser browser;
+    FixedEdsChoice eds;
+    gui::GuiServices services{messages, dialogs, browser, eds};
 };
 
 // A fresh folder standing for the executable's folder, inside a folder of

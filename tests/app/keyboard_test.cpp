@@ -93,11 +93,13 @@ TEST_F(KeyboardTest, MainWindow_EnterPressesTheFocusedButtonOrFollowsTheLink) {
 }
 
 // Every kind of dialog: its own forms, the editors, the update dialogs (with
-// Next) and the About box.
+// Next) and the About box. A table opens with the keyboard in its grid, where
+// Enter edits the cell instead of pressing OK.
 struct DialogCase {
     const char* form;
     QDialog* dialog;
     const char* ok;
+    bool enter_presses_ok = true;
 };
 
 std::vector<DialogCase> dialog_cases(TFPlexoreFirmWare& main) {
@@ -107,7 +109,7 @@ std::vector<DialogCase> dialog_cases(TFPlexoreFirmWare& main) {
         {"TFSoftOptions", main.form<TFSoftOptions>(), "Btn_OK"},
         {"TFParGen", main.form<editors::TFParGen>(), "Btn_OK"},
         {"TFEMCYDefine", main.form<editors::TFEMCYDefine>(), "Btn_OK"},
-        {"TFNodeGuard", main.form<editors::TFNodeGuard>(), "Btn_OK"},
+        {"TFNodeGuard", main.form<editors::TFNodeGuard>(), "Btn_OK", false},
         {"TFBootSer", main.form<update::TFBootSer>(), "Btn_Next"},
         {"TFBootTCP", main.form<update::TFBootTCP>(), "Btn_Next"},
         {"TFAbout", main.form<TFAbout>(), "LbButton1"},
@@ -131,7 +133,7 @@ TEST_F(KeyboardTest, EveryDialog_EnterPressesOkEscapeCancels) {
         c.dialog->show();
         QApplication::processEvents();
         press(*c.dialog, Qt::Key_Return);
-        EXPECT_EQ(ok_pressed.count(), 1) << focus_name(*c.dialog);
+        EXPECT_EQ(ok_pressed.count(), c.enter_presses_ok ? 1 : 0) << focus_name(*c.dialog);
         c.dialog->hide();
 
         c.dialog->show();
@@ -139,7 +141,7 @@ TEST_F(KeyboardTest, EveryDialog_EnterPressesOkEscapeCancels) {
         press(*c.dialog, Qt::Key_Escape);
         EXPECT_EQ(rejected.count(), 1);
         EXPECT_FALSE(c.dialog->isVisible());
-        EXPECT_EQ(ok_pressed.count(), 1);
+        EXPECT_EQ(ok_pressed.count(), c.enter_presses_ok ? 1 : 0);
     }
 }
 

@@ -17,7 +17,7 @@ namespace plexor::app::testing {
 
 // A main window started in a fresh executable folder, its dialogs run by a
 // script, its messages, browser and EDS file choice recorded.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected FakeGuiServices {
   protected:
     void TearDown() override {
         window.reset();
@@ -26,8 +26,7 @@ class MainWindowTest : public ::testing::Test {
 
     TFPlexoreFirmWare& start() {
         ws = workspace::Workspace{};
-        window = std::make_unique<TFPlexoreFirmWare>(
-            ws, exe_dir, gui::GuiServices{messages, dialogs, browser, eds});
+        window = std::make_unique<TFPlexoreFirmWare>(ws, exe_dir, services);
         window->show();
         QApplication::processEvents();
         return *window;
@@ -71,10 +70,6 @@ class MainWindowTest : public ::testing::Test {
 
     fs::path exe_dir = fresh_exe_dir("main");
     workspace::Workspace ws;
-    CollectingSink messages;
-    ScriptedDialogs dialogs;
-    RecordingBrowser browser;
-    FixedEdsChoice eds;
     std::unique_ptr<TFPlexoreFirmWare> window;
 };
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/main_window.h"
 #include "editors/forms/par_gen_form.h"
 #include "editors/model/par_gen.h"
 #include "editors/model/par_gen_check.h"
-#include "app/main_window.h"
 #include "form_test_support.h"
 #include "language/lang_table.h"
 
@@ -28,7 +28,7 @@ std::string read_file(const fs::path& file) {
     return s.str();
 }
 
-class ParGenFormTest : public ::testing::Test {
+class ParGenFormTest : public ::testing::Test, protected FakeGuiServices {
   public:
     void SetUp() override {
         language::Load_Default_Language(ws.Lang_Table);
@@ -47,7 +47,8 @@ class ParGenFormTest : public ::testing::Test {
 
     // Creates the form once, then shows it as the main window does.
     TFParGen& show(bool answer = true) {
-        sink = CollectingSink(answer);
+        messages.messages.clear();
+        messages.answer = answer;
         if (!form)
             form = std::make_unique<TFParGen>(gui::FormContext{ws, services, nullptr});
         form->setResult(QDialog::Rejected);
@@ -83,11 +84,6 @@ class ParGenFormTest : public ::testing::Test {
 
     fs::path folder = fresh_exe_dir("par_gen");
     workspace::Workspace ws;
-    CollectingSink sink;
-    ScriptedDialogs dialogs;
-    RecordingBrowser browser;
-    FixedEdsChoice eds;
-    gui::GuiServices services{sink, dialogs, browser, eds};
     std::unique_ptr<TFParGen> form;
 };
 
@@ -139,8 +135,8 @@ TEST_F(ParGenFormTest, Dot_OtherFields_TypedAndRefusedByOk) {
 
     click("Btn_OK");
 
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].slot, 422);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].slot, 422);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -209,7 +205,7 @@ TEST_F(ParGenFormTest, Layout_AllFolded_CaptionStripsOnly) {
     EXPECT_EQ(form->height(), 70 + 26 + 6 + 26 + 6 + 26 + 54);
     EXPECT_TRUE(control("Btn_GB_Collapse_CANopen").isHidden());
     EXPECT_FALSE(control("Btn_GB_Expande_CANopen").isHidden());
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(ParGenFormTest, DeviceChosenByUser_NewerRowsShownAndCancelAsks) {
@@ -222,7 +218,7 @@ TEST_F(ParGenFormTest, DeviceChosenByUser_NewerRowsShownAndCancelAsks) {
     EXPECT_TRUE(control("E_CANopen_SyncTime").isVisible());
     EXPECT_GT(form->height(), older_height);
     click("Btn_Cancel");
-    EXPECT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST_F(ParGenFormTest, Cancel_AsksOnlyAfterAUserChange) {
@@ -250,7 +246,7 @@ TEST_F(ParGenFormTest, Cancel_AsksOnlyAfterAUserChange) {
             const std::vector<Message> asked =
                 c.asks ? std::vector<Message>{editors::exit_without_saving(ws.Lang_Table)}
                        : std::vector<Message>{};
-            EXPECT_EQ(sink.messages, asked);
+            EXPECT_EQ(messages.messages, asked);
             const bool closed = !c.asks || answer;
             EXPECT_EQ(form->isVisible(), !closed);
             EXPECT_EQ(form->result(), QDialog::Rejected);
@@ -264,20 +260,31 @@ TEST_F(ParGenFormTest, Cancel_AsksOnlyAfterAUserChange) {
               "</GeneralParameter>\n");
 }
 
-TEST_F(ParGenFormTest, CloseBoxAndEscape_AfterChange) {
+TEST_F(ParGenFormTest, CloseBoxAndEscape_AfterChangeAsk) {
     show(false);
     QTest::keyClicks(&edit("E_PORT"), q("1"));
 
     QTest::keyClick(form.get(), Qt::Key_Escape);  // Cancel, which asks
-    ASSERT_EQ(sink.messages.size(), 1u);
+    ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(form->isVisible());
 
-    form->close();  // discards without asking
+    form->close();  // asks as well
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].slot, 444);
+    EXPECT_TRUE(form->isVisible());
 
-    EXPECT_EQ(sink.messages.size(), 1u);
+    messages.answer = true;
+    form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_FALSE(fs::exists(ws.Project_Files.File_ParGen));
+}
+
+TEST_F(ParGenFormTest, Open_KeyboardInTheFirstControl) {
+    show();
+    activate();
+
+    EXPECT_EQ(form->focusWidget(), &control("CB_Select_Device"));
 }
 
 TEST_F(ParGenFormTest, Show_ReloadsFromTheFileEveryTime) {
@@ -291,7 +298,7 @@ TEST_F(ParGenFormTest, Show_ReloadsFromTheFileEveryTime) {
 
     EXPECT_EQ(edit("E_ID_CANopen").text(), q("33"));
     click("Btn_Cancel");
-    EXPECT_EQ(sink.messages.size(), 0u);  // nothing changed since this showing
+    EXPECT_EQ(messages.messages.size(), 0u);  // nothing changed since this showing
 }
 
 TEST_F(ParGenFormTest, Ok_BadValue_MessageAndEverythingKept) {
@@ -302,9 +309,9 @@ TEST_F(ParGenFormTest, Ok_BadValue_MessageAndEverythingKept) {
 
     click("Btn_OK");
 
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].slot, 422);
-    EXPECT_EQ(sink.messages[0].text, "Error CANopen!! Device ID must be between 1 and 127");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].slot, 422);
+    EXPECT_EQ(messages.messages[0].text, "Error CANopen!! Device ID must be between 1 and 127");
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(edit("E_ID_CANopen").text(), q("128"));
     EXPECT_TRUE(control<QCheckBox>("CB_Net_Ope_CANopen").isChecked());
@@ -345,7 +352,7 @@ TEST_F(ParGenFormTest, ShowThenOk_WritesBackEveryValueToItsElement) {
 
     click("Btn_OK");
 
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(read_file(ws.Project_Files.File_ParGen), written);
@@ -363,7 +370,7 @@ TEST_F(ParGenFormTest, Ok_ControlsGoToTheirElements) {
 
     click("Btn_OK");
 
-    ASSERT_TRUE(sink.messages.empty());
+    ASSERT_TRUE(messages.messages.empty());
     ParGenRecord expected;
     expected.Device_Type = 1;
     expected.CAN_BR = 4;
@@ -387,9 +394,9 @@ TEST_F(ParGenFormTest, StoredListNumbersOutsideTheLists_NoSelectionRefusedUntilC
     choose("CB_Baud_CANopen", 7);
     click("Btn_OK");
 
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[0].slot, 456);
-    EXPECT_EQ(sink.messages[1].slot, 457);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].slot, 456);
+    EXPECT_EQ(messages.messages[1].slot, 457);
     EXPECT_EQ(after_refusals, stored);
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(editors::load_par_gen(ws.Project_Files.File_ParGen, ws.Lang_Table).record,
@@ -402,9 +409,10 @@ TEST_F(ParGenFormTest, Ok_CannotWrite_PathReportedFormStaysOpen) {
 
     click("Btn_OK");
 
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].text.find(ws.Project_Files.File_ParGen.string()), std::string::npos)
-        << sink.messages[0].text;
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(ws.Project_Files.File_ParGen.string()),
+              std::string::npos)
+        << messages.messages[0].text;
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -414,8 +422,8 @@ TEST_F(ParGenFormTest, Show_UnreadableFile_DefaultsAndMessage) {
     show();
 
     EXPECT_EQ(edit("E_ID_CANopen").text(), q("10"));
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].slot, 458);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].slot, 458);
 }
 
 TEST_F(ParGenFormTest, Activate_TopAboveTheScreen_MovedOntoIt) {
@@ -454,12 +462,10 @@ TEST(ParGenFromMainWindow, DefinePdoFollowsTheDeviceChosen) {
         exe_dir / "Plexor.xml",
         "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>\n");
     workspace::Workspace ws;
-    CollectingSink messages;
-    ScriptedDialogs dialogs;
-    RecordingBrowser browser;
-    FixedEdsChoice eds;
+    FakeGuiServices fake;
+    ScriptedDialogs& dialogs = fake.dialogs;
     {
-        TFPlexoreFirmWare main(ws, exe_dir, gui::GuiServices{messages, dialogs, browser, eds});
+        TFPlexoreFirmWare main(ws, exe_dir, fake.services);
         main.show();
         QApplication::processEvents();
         auto* define_pdo = main.findChild<QAbstractButton*>(q("Btn_PDO_Tra_Def"));
@@ -478,11 +484,10 @@ TEST(ParGenFromMainWindow, DefinePdoFollowsTheDeviceChosen) {
             EXPECT_EQ(dialogs.shown.back(), main.form<editors::TFParGen>());
             EXPECT_EQ(define_pdo->isHidden(), device == 0);
         }
-        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(fake.messages.messages.empty());
     }
     fs::remove_all(exe_dir);
 }
 
 }  // namespace
 }  // namespace plexor::app::testing
-

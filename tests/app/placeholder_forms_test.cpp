@@ -18,11 +18,8 @@ namespace {
 TEST(PlaceholderForms, Captions_FromTheirLanguageBlock) {
     const fs::path exe_dir = fresh_exe_dir("captions");
     workspace::Workspace ws;
-    CollectingSink messages;
-    ScriptedDialogs dialogs;
-    RecordingBrowser browser;
-    FixedEdsChoice eds;
-    TFPlexoreFirmWare main(ws, exe_dir, gui::GuiServices{messages, dialogs, browser, eds});
+    FakeGuiServices fake;
+    TFPlexoreFirmWare main(ws, exe_dir, fake.services);
     const struct {
         QDialog* form;
         const char* caption;

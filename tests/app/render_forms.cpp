@@ -256,6 +256,14 @@ int main(int argc, char** argv) {
     main.form<plexor::editors::TFPDOReceive>()->hide();
     save(*main.form<plexor::editors::TFPDOTransmit>(), out, "TFPDOTransmit_type0");
     main.form<plexor::editors::TFPDOTransmit>()->hide();
+    // A table with cells that fail their checks, marked as they were typed.
+    auto* guard = main.form<plexor::editors::TFNodeGuard>();
+    guard->show();
+    QAbstractItemModel& guard_model = *guard->grid_view().model();
+    guard_model.setData(guard_model.index(1, 3), QString::fromUtf8("256"));
+    guard_model.setData(guard_model.index(2, 1), QString::fromUtf8("1"));
+    save(*guard, out, "TFNodeGuard_marks");
+    guard->hide();
     // The update dialogs once more: the Ethernet one after its ping, then
     // both on their options page.
     auto* tcp = main.form<plexor::update::TFBootTCP>();

@@ -107,33 +107,21 @@ class LoopbackHttp final : public platform::HttpClient {
     platform::CurlHttpClient client_;
 };
 
-// Collects messages and answers questions as the test says.
-class AnsweringSink final : public MessageSink {
-  public:
-    void show(const Message& message) override { messages.push_back(message); }
-    bool ask(const Message& question) override {
-        messages.push_back(question);
-        return answer;
-    }
-    bool answer = true;
-    std::vector<Message> messages;
-};
-
 void write_bmp(const fs::path& file, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "BMP")) << file;
 }
 
-class SoftOptionsTest : public ::testing::Test {
+class SoftOptionsTest : public ::testing::Test, protected FakeGuiServices {
   protected:
     void TearDown() override { window.reset(); }
 
     TFPlexoreFirmWare& start() {
         window.reset();
         ws = workspace::Workspace{};
-        window = std::make_unique<TFPlexoreFirmWare>(
-            ws, folder.path(), gui::GuiServices{messages, dialogs, browser, eds, nullptr, http});
+        services.http = http;
+        window = std::make_unique<TFPlexoreFirmWare>(ws, folder.path(), services);
         window->show();
         QApplication::processEvents();
         return *window;
@@ -175,10 +163,6 @@ class SoftOptionsTest : public ::testing::Test {
 
     test_support::TempFolder folder;
     workspace::Workspace ws;
-    AnsweringSink messages;
-    ScriptedDialogs dialogs;
-    RecordingBrowser browser;
-    FixedEdsChoice eds;
     platform::HttpClient* http = nullptr;
     std::unique_ptr<TFPlexoreFirmWare> window;
 };

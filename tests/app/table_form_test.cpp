@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -35,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using app::testing::q;
 
-class TableFormTest : public ::testing::Test {
+class TableFormTest : public ::testing::Test, protected app::testing::FakeGuiServices {
   protected:
     void SetUp() override {
         std::string pattern =
@@ -61,6 +62,7 @@ class TableFormTest : public ::testing::Test {
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
+    static QPushButton& ok_button_of(TableForm& form) { return button(form, "Btn_OK"); }
     static QModelIndex at(TableForm& form, int grid_row, int column) {
         return form.grid_view().model()->index(grid_row - 1, column);
     }
@@ -94,11 +96,6 @@ class TableFormTest : public ::testing::Test {
     }
 
     workspace::Workspace ws;
-    CollectingSink messages;
-    app::testing::ScriptedDialogs form_dialogs;
-    app::testing::RecordingBrowser form_browser;
-    app::testing::FixedEdsChoice form_eds;
-    gui::GuiServices services{messages, form_dialogs, form_browser, form_eds};
 };
 
 TEST_F(TableFormTest, Ok_BadRow_MessageShownFormOpenCellsKept) {
@@ -137,24 +134,267 @@ TEST_F(TableFormTest, Ok_EditOpenWhenClicked_TypedTextSaved) {
               std::string::npos);
 }
 
-TEST_F(TableFormTest, CancelOrCloseBox_WriteNothing) {
+TEST_F(TableFormTest, CancelEscapeCloseBox_AskOnlyWithChangesAndWriteNothing) {
     write(ws.Project_Files.File_NodeGuard,
           "<Node_Guarding><row NodeID='5' GuardTime='1' LifeTimeFactor='1'/></Node_Guarding>");
     const std::string before = read(ws.Project_Files.File_NodeGuard);
+    const struct {
+        const char* name;
+        std::function<void(TableForm&)> leave;
+    } ways[] = {
+        {"Cancel", [](TableForm& form) { button(form, "Btn_Cancel").click(); }},
+        {"Escape in the grid",
+         [](TableForm& form) { QTest::keyClick(&form.grid_view(), Qt::Key_Escape); }},
+        {"close box", [](TableForm& form) { form.close(); }},
+    };
     auto form = open_form<TFNodeGuard>();
-    type_into(*form, 1, 1, "7");
-    button(*form, "Btn_Cancel").click();
-    EXPECT_EQ(form->result(), QDialog::Rejected);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        form->show();
+        QApplication::processEvents();
+        messages.messages.clear();
 
+        way.leave(*form);  // no change: no question
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_FALSE(form->isVisible());
+
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(cell(*form, 1, 1), "5");  // a cancelled edit is gone
+        type_into(*form, 1, 1, "7");
+        messages.answer = false;
+        way.leave(*form);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0], (Message{MessageKind::Question, 444,
+                                                 "Do you want to exit without saving changes?"}));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(cell(*form, 1, 1), "7");
+
+        messages.answer = true;
+        way.leave(*form);
+        EXPECT_EQ(messages.messages.size(), 2u);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_EQ(read(ws.Project_Files.File_NodeGuard), before);
+    }
+}
+
+TEST_F(TableFormTest, Open_KeyboardInRowOnesFirstCellTypingLandsThere) {
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        write_device_type(type);
+        std::vector<std::unique_ptr<TableForm>> forms;
+        forms.push_back(open_form<TFSDOClient>());
+        forms.push_back(open_form<TFSDOServer>());
+        forms.push_back(open_form<TFEMCYAccess>());
+        forms.push_back(open_form<TFPDOReceive>());
+        forms.push_back(open_form<TFPDOTransmit>());
+        forms.push_back(open_form<TFNodeGuard>());
+        for (auto& form : forms) {
+            SCOPED_TRACE(form->windowTitle().toStdString());
+            form->activateWindow();
+            QApplication::setActiveWindow(form.get());
+            QApplication::processEvents();
+            TableGridView& view = form->grid_view();
+            ASSERT_EQ(form->focusWidget(), &view);
+            EXPECT_EQ(view.currentIndex(), at(*form, 1, 1));
+            form->close();
+        }
+    }
+    // Typing "42" and Enter, as a user does at once: the digits are in the
+    // cell and the form is still open.
+    auto form = open_form<TFNodeGuard>();
+    QTest::keyClick(form->focusWidget(), Qt::Key_4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 1, 1), "42");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(fs::exists(ws.Project_Files.File_NodeGuard));
+}
+
+TEST_F(TableFormTest, Ok_Refused_FailingCellCurrentScrolledIntoViewGridFocused) {
+    ASSERT_TRUE(testing::write_full_table(sdo_server_table(), ws.Project_Files.File_Sdo_Server));
+    auto form = open_form<TFSDOServer>();
+    form->editor().grid().cell(1200, sdo_server::SubIndex) = "256";
+    ok_button_of(*form).setFocus();
+
+    button(*form, "Btn_OK").click();
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind("Error row 1200", 0), 0u);
+    TableGridView& view = form->grid_view();
+    EXPECT_EQ(view.currentIndex(), at(*form, 1200, sdo_server::SubIndex));
+    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(view.currentIndex())));
+    EXPECT_EQ(form->focusWidget(), &view);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(TableFormTest, Ok_BlankRowInsertedAboveData_RefusedFormKeepsEveryCell) {
+    auto form = open_form<TFNodeGuard>();
+    type_into(*form, 1, 1, "5");
+    type_into(*form, 2, 1, "6");
+    type_into(*form, 3, 1, "7");
+    form->grid_view().setCurrentIndex(at(*form, 1, 1));
+    button(*form, "Btn_InsRow").click();
+
+    button(*form, "Btn_OK").click();
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "Error row 1!! The row is blank while rows below it hold data: fill it or delete it");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(fs::exists(ws.Project_Files.File_NodeGuard));
+    EXPECT_EQ(cell(*form, 4, 1), "7");
+    EXPECT_EQ(form->grid_view().currentIndex(), at(*form, 1, 1));
+}
+
+TEST_F(TableFormTest, PasteInAnOpenCellEditor_RangeGoesToTheRangeOneValueIsTyping) {
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    view.setCurrentIndex(at(*form, 1, 1));
+    QTest::keyClick(&view, Qt::Key_9);  // the cell editor is open
+    ASSERT_TRUE(view.editing());
+
+    QGuiApplication::clipboard()->setText(q("5\t100\n6\t200\n"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(view.editing());
+    EXPECT_EQ(cell(*form, 1, 1), "5");
+    EXPECT_EQ(cell(*form, 1, 2), "100");
+    EXPECT_EQ(cell(*form, 2, 1), "6");
+    EXPECT_EQ(cell(*form, 2, 2), "200");
+    EXPECT_EQ(form->focusWidget(), &view);
+
+    QGuiApplication::clipboard()->setText(q("77\n"));
+    view.setCurrentIndex(at(*form, 3, 4));
+    QTest::keyClick(&view, Qt::Key_A);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(*form, 3, 4), "a77");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TableFormTest, UndoRedoCutAndRowKeys_FromTheKeyboard) {
+    write(ws.Project_Files.File_NodeGuard,
+          "<Node_Guarding><row NodeID='1'/><row NodeID='2'/><row NodeID='3'/></Node_Guarding>");
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    const auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QApplication::processEvents();
+    };
+    type_into(*form, 1, 1, "9");
+
+    key(Qt::Key_Z);
+    EXPECT_EQ(cell(*form, 1, 1), "1");
+    EXPECT_EQ(view.model()->data(at(*form, 1, 1)).toString(), q("1"));
+    key(Qt::Key_Y);
+    EXPECT_EQ(cell(*form, 1, 1), "9");
+    key(Qt::Key_Z);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cell(*form, 1, 1), "9");
+
+    view.setCurrentIndex(at(*form, 2, 1));
+    key(Qt::Key_X);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), q("2\n"));
+    EXPECT_EQ(cell(*form, 2, 1), "");
+
+    key(Qt::Key_Minus);  // Delete Row, with its question
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Are you sure to delete the Row number 2");
+    EXPECT_EQ(cell(*form, 2, 1), "3");
+    key(Qt::Key_Plus);  // Insert Row
+    EXPECT_EQ(cell(*form, 2, 1), "");
+    EXPECT_EQ(cell(*form, 3, 1), "3");
+    EXPECT_EQ(form->focusWidget(), &view);
+
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Z);
+    EXPECT_EQ(cell(*form, 1, 1), "1");
+    EXPECT_EQ(cell(*form, 2, 1), "2");
+    EXPECT_EQ(cell(*form, 3, 1), "3");
+    EXPECT_FALSE(form->editor().modified());
+
+    EXPECT_EQ(button(*form, "Btn_DelRow").toolTip(), q("Delete Row (Ctrl+-)"));
+    EXPECT_EQ(button(*form, "Btn_InsRow").toolTip(), q("Insert Row (Ctrl++)"));
+}
+
+TEST_F(TableFormTest, ListCell_TypedTextOnlyItsItemsRefusalTold) {
+    auto form = open_form<TFSDOServer>();
+    QAbstractItemModel& model = *form->grid_view().model();
+
+    EXPECT_TRUE(model.setData(at(*form, 1, sdo_server::RW), q("readwrite")));
+    EXPECT_FALSE(model.setData(at(*form, 2, sdo_server::RW), q("rw")));
+    QApplication::processEvents();  // the refusal is told once the edit has ended
+
+    EXPECT_EQ(cell(*form, 1, sdo_server::RW), "ReadWrite");
+    EXPECT_EQ(cell(*form, 2, sdo_server::RW), "");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "R/W accepts only ReadOnly, ReadWrite: \"rw\" was not taken");
+}
+
+TEST_F(TableFormTest, LiveMarks_FailingCellMarkedWithItsMessageAsTyped) {
+    auto form = open_form<TFNodeGuard>();
+    const QAbstractItemModel& model = *form->grid_view().model();
+    type_into(*form, 1, 1, "5");
+    type_into(*form, 1, 2, "100");
+    type_into(*form, 1, 3, "3");
+    EXPECT_FALSE(model.data(at(*form, 1, 3), TableGridModel::kFailingRole).toBool());
+
+    type_into(*form, 1, 3, "256");
+
+    EXPECT_TRUE(model.data(at(*form, 1, 3), TableGridModel::kFailingRole).toBool());
+    EXPECT_FALSE(model.data(at(*form, 1, 2), TableGridModel::kFailingRole).toBool());
+    EXPECT_EQ(model.data(at(*form, 1, 3), Qt::ToolTipRole).toString(),
+              q("Error row 1!! Life Time Factor must be between 1 and 255 ms"));
+    EXPECT_NE(model.data(at(*form, 1, 3), Qt::BackgroundRole),
+              model.data(at(*form, 1, 2), Qt::BackgroundRole));
+
+    type_into(*form, 1, 3, "255");
+    EXPECT_FALSE(model.data(at(*form, 1, 3), TableGridModel::kFailingRole).toBool());
+    EXPECT_TRUE(model.data(at(*form, 1, 3), Qt::ToolTipRole).isNull());
+}
+
+TEST_F(TableFormTest, ShowCell_OpensAtTheRowAndFieldAsked) {
+    ASSERT_TRUE(testing::write_full_table(sdo_client_table(), ws.Project_Files.File_Sdo));
+    auto form = std::make_unique<TFSDOClient>(gui::FormContext{ws, services, nullptr});
+    form->show_field(900, sdo_client_table().columns[sdo_client::Index].field);
     form->show();
     QApplication::processEvents();
-    EXPECT_EQ(cell(*form, 1, 1), "5");  // the cancelled edit is gone
-    type_into(*form, 1, 1, "8");
-    form->close();
 
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(read(ws.Project_Files.File_NodeGuard), before);
-    EXPECT_TRUE(messages.messages.empty());
+    TableGridView& view = form->grid_view();
+    EXPECT_EQ(view.currentIndex(), at(*form, 900, sdo_client::Index));
+    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(view.currentIndex())));
+    EXPECT_EQ(form->focusWidget(), &view);
+
+    form->show_cell(3, sdo_client::Mnemonic);  // while shown
+    EXPECT_EQ(view.currentIndex(), at(*form, 3, sdo_client::Mnemonic));
+
+    form->close();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.currentIndex(), at(*form, 1, 1));  // asked once, not for every showing
+}
+
+TEST_F(TableFormTest, Window_GrowsWithTheGridLastColumnStretched) {
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    EXPECT_GE(view.viewport()->height(), 20 * view.rowHeight(0));
+    EXPECT_LE(form->frameGeometry().height(), 1024 - 60);
+    const QSize grid_before = view.size();
+    const int mnemonic_before = view.columnWidth(node_guard::Mnemonic);
+
+    form->resize(form->width() + 200, form->height() + 100);
+    QApplication::processEvents();
+
+    EXPECT_EQ(view.width(), grid_before.width() + 200);
+    EXPECT_EQ(view.height(), grid_before.height() + 100);
+    EXPECT_GE(view.columnWidth(node_guard::Mnemonic), mnemonic_before + 200);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TableFormTest, Open_MoreRowsThanTheTable_UserToldOnceTheFormIsUp) {
@@ -201,12 +441,15 @@ TEST_F(TableFormTest, PdoForms_ColumnsAndMnemonicWidthFollowDeviceType) {
         const TableGridView& r = receive->grid_view();
         const TableGridView& t = transmit->grid_view();
         EXPECT_EQ(r.isColumnHidden(pdo_receive::TimeOut), type == 0);
-        EXPECT_EQ(r.columnWidth(pdo_receive::Mnemonic), type == 1 ? 330 : 430);
+        // The mnemonic has its width, or the room the window leaves it.
+        EXPECT_GE(r.columnWidth(pdo_receive::Mnemonic), type == 1 ? 330 : 430);
+        EXPECT_FALSE(r.horizontalScrollBar()->isVisible());
         EXPECT_EQ(t.isColumnHidden(pdo_transmit::AddressStart), type == 1);
         for (const int column :
              {pdo_transmit::OnChange, pdo_transmit::OnTimer, pdo_transmit::Timer})
             EXPECT_EQ(t.isColumnHidden(column), type == 0);
-        EXPECT_EQ(t.columnWidth(pdo_transmit::Mnemonic), type == 1 ? 250 : 385);
+        EXPECT_GE(t.columnWidth(pdo_transmit::Mnemonic), type == 1 ? 250 : 385);
+        EXPECT_FALSE(t.horizontalScrollBar()->isVisible());
     }
 }
 
@@ -250,11 +493,7 @@ TEST_F(TableFormTest, LanguageSwitch_RecaptionsAnOpenTableForm) {
                              "STR0500 = Accesso SDO Client\r\nSTR0504 = Cancella Riga\r\n"
                              "STR0507 = Indirizzo\r\nSTR0516 = Errore riga \r\n");
     workspace::Workspace main_ws;
-    app::testing::ScriptedDialogs dialogs;
-    app::testing::RecordingBrowser browser;
-    app::testing::FixedEdsChoice eds;
-    auto main = std::make_unique<app::TFPlexoreFirmWare>(
-        main_ws, exe_dir, gui::GuiServices{messages, dialogs, browser, eds});
+    auto main = std::make_unique<app::TFPlexoreFirmWare>(main_ws, exe_dir, services);
     TFSDOClient& form = *main->form<TFSDOClient>();
     form.show();
     QApplication::processEvents();
@@ -301,8 +540,8 @@ TEST_F(TableFormTest, Keyboard_TypingEditsTabMovesPastTheNumberColumn) {
     EXPECT_TRUE(view.editing());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
-    QTest::keyClick(&view, Qt::Key_Escape);  // outside an edit: the form stays
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(view.editing());
+    EXPECT_TRUE(form->isVisible());  // Escape in the editor ends the edit only
 }
 
 TEST_F(TableFormTest, Enter_MovesOnOnlyWithTheSetting) {
@@ -367,8 +606,11 @@ TEST_F(TableFormTest, DeleteCopyPaste_RectangularRanges) {
     EXPECT_EQ(cell(*form, 16, 2), "0x0201");
     EXPECT_EQ(cell(*form, 16, pdo_receive::Mnemonic), "8");
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text,
-              "Warning! The pasted text did not fit into the table and was cut: 1 / 1");
+    EXPECT_EQ(messages.messages[0],
+              warning_message(921,
+                              "1 of the 2 pasted rows did not fit below row 16 and were not "
+                              "pasted\n1 of the 3 pasted columns did not fit beside the last "
+                              "column and were not pasted"));
 }
 
 TEST_F(TableFormTest, HeaderDividerDoubleClick_FitsColumnOnlyWithTheSetting) {
@@ -379,9 +621,12 @@ TEST_F(TableFormTest, HeaderDividerDoubleClick_FitsColumnOnlyWithTheSetting) {
     const QPoint divider(header.sectionViewportPosition(column) + header.sectionSize(column) - 1,
                          header.height() / 2);
 
+    const int width = header.sectionSize(column);  // 275, or the room the window gives
+    EXPECT_GE(width, 275);
+
     ws.Software_Settings.Double_Click_Auto_Size = false;
     QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, divider);
-    EXPECT_EQ(header.sectionSize(column), 275);
+    EXPECT_EQ(header.sectionSize(column), width);
 
     ws.Software_Settings.Double_Click_Auto_Size = true;
     QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, divider);
@@ -398,12 +643,12 @@ TEST_F(TableFormTest, FullDocuments_LayoutAsSpecifiedAndModelSound) {
         QSize client;
     };
     const Case cases[] = {
-        {[&] { return open_form<TFSDOClient>(); }, sdo_client_table(), {800, 337}},
-        {[&] { return open_form<TFSDOServer>(); }, sdo_server_table(), {800, 337}},
-        {[&] { return open_form<TFNodeGuard>(); }, node_guard_table(), {700, 337}},
-        {[&] { return open_form<TFEMCYAccess>(); }, emcy_access_table(), {700, 337}},
-        {[&] { return open_form<TFPDOReceive>(); }, pdo_receive_table(), {700, 337}},
-        {[&] { return open_form<TFPDOTransmit>(); }, pdo_transmit_table(), {700, 337}},
+        {[&] { return open_form<TFSDOClient>(); }, sdo_client_table(), {800, 620}},
+        {[&] { return open_form<TFSDOServer>(); }, sdo_server_table(), {800, 620}},
+        {[&] { return open_form<TFNodeGuard>(); }, node_guard_table(), {700, 620}},
+        {[&] { return open_form<TFEMCYAccess>(); }, emcy_access_table(), {700, 620}},
+        {[&] { return open_form<TFPDOReceive>(); }, pdo_receive_table(), {700, 620}},
+        {[&] { return open_form<TFPDOTransmit>(); }, pdo_transmit_table(), {700, 620}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.document->file);

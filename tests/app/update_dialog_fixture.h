@@ -72,17 +72,15 @@ class FakeDevice final : public platform::EchoClient {
 // An executable folder with a configuration, and the services of the update
 // dialogs: real processes, a fake device on a clock that skips its silences,
 // and a fixed port list.
-class UpdateDialogTest : public ::testing::Test {
+class UpdateDialogTest : public ::testing::Test, protected app::testing::FakeGuiServices {
   protected:
     UpdateDialogTest() {
         workspace::start_up(ws, exe_dir.path());
         EXPECT_FALSE(workspace::create_configuration(ws, "Plant1").has_value());
+        services.updater = &updater;
     }
 
-    gui::GuiServices services() {
-        return gui::GuiServices{messages, dialogs, browser, eds, &updater};
-    }
-    gui::FormContext context() { return gui::FormContext{ws, gui_services, nullptr}; }
+    gui::FormContext context() { return gui::FormContext{ws, services, nullptr}; }
 
     // Shows the dialog as the main window does; `script` plays the user.
     void show(QDialog& dialog, const std::function<void(QDialog&)>& script = {}) {
@@ -143,16 +141,11 @@ class UpdateDialogTest : public ::testing::Test {
 
     test_support::TempFolder exe_dir;
     workspace::Workspace ws;
-    CollectingSink messages;
-    app::testing::ScriptedDialogs dialogs;
-    app::testing::RecordingBrowser browser;
-    app::testing::FixedEdsChoice eds;
     platform::PosixLauncher launcher;
     SkippingClock clock;
     FakeDevice device{clock};
     FixedPorts ports;
     gui::UpdaterServices updater{launcher, clock, device, ports};
-    gui::GuiServices gui_services = services();
 };
 
 }  // namespace plexor::update::testing

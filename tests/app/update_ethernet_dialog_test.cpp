@@ -252,7 +252,7 @@ TEST_F(UpdateDialogTest, MainWindow_ConfirmedAddressSavedAtClose) {
                              "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
                              "</lastproj></Conf_Settings>\n");
     workspace::Workspace main_ws;
-    auto main = std::make_unique<app::TFPlexoreFirmWare>(main_ws, exe_dir.path(), services());
+    auto main = std::make_unique<app::TFPlexoreFirmWare>(main_ws, exe_dir.path(), services);
     main->show();
     QApplication::processEvents();
     dialogs.script = [&](QDialog& d) {

@@ -13,8 +13,7 @@ namespace {
 class WorkspaceRootWindowTest : public MainWindowTest {
   protected:
     TFPlexoreFirmWare& start_in(const fs::path& root) {
-        window = std::make_unique<TFPlexoreFirmWare>(
-            ws, root, gui::GuiServices{messages, dialogs, browser, eds});
+        window = std::make_unique<TFPlexoreFirmWare>(ws, root, services);
         window->show();
         QApplication::processEvents();
         return *window;

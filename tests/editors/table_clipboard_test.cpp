@@ -32,7 +32,7 @@ TEST(TableClipboard, Paste_FillsRangeAndCopiesBack) {
 
     EXPECT_EQ(result.rows, 2);
     EXPECT_EQ(result.columns, 3);
-    EXPECT_FALSE(paste_left_out(result, grid.description(), english()));
+    EXPECT_FALSE(paste_left_out(result, grid, english()));
     EXPECT_EQ(cells_of(grid, 3), (Cells{"", "8", "10", "", "", "", "x"}));
     EXPECT_EQ(cells_of(grid, 4), (Cells{"", "", "12", "", "", "", ""}));
     EXPECT_EQ(copied_text(grid, 3, 4, columns), "8\t10\tx\n\t12\t\n");
@@ -50,11 +50,31 @@ TEST(TableClipboard, Paste_PastRowROrLastColumn_CutAndSaysSo) {
     EXPECT_EQ(grid.cell(15, 6), "1");
     EXPECT_EQ(grid.cell(15, 7), "2");
     EXPECT_EQ(grid.cell(16, 6), "5");
-    const std::optional<Message> notice = paste_left_out(result, grid.description(), english());
+    const std::optional<Message> notice = paste_left_out(result, grid, english());
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->slot, 1124);
-    EXPECT_EQ(notice->text,
-              "Warning! The pasted text did not fit into the table and was cut: 2 / 2");
+    EXPECT_EQ(*notice, warning_message(1127,
+                                       "2 of the 4 pasted rows did not fit below row 16 and were "
+                                       "not pasted\n2 of the 4 pasted columns did not fit beside "
+                                       "the last column and were not pasted"));
+}
+
+TEST(TableClipboard, HoldsRange_MoreThanOneCell) {
+    const struct {
+        const char* text;
+        bool range;
+    } cases[] = {
+        {"42", false},  {"42\n", false}, {"42\r\n", false},    {"", false},
+        {"4\t2", true}, {"4\n2", true},  {"4\r\n2\r\n", true}, {"\t", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(holds_range(c.text), c.range) << c.text;
+}
+
+TEST(TableClipboard, WithValues_PlacesEachValueWhereTheTextSays) {
+    const std::string values[] = {"3", "8", "1500"};
+
+    EXPECT_EQ(with_values("%3: %1 / %2, 100%", values), "1500: 3 / 8, 100%");
+    EXPECT_EQ(with_values("%4 stays", values), "%4 stays");
 }
 
 TEST(TableClipboard, Paste_EmptyTextChangesNothing) {

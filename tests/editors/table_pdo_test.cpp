@@ -64,15 +64,20 @@ TEST_F(PdoTables, Transmit_HiddenValuesSurviveLoadDeleteInsertSave) {
 
     ASSERT_TRUE(editor.Btn_DelRowClick(1, messages));
     editor.Btn_InsRowClick(2);
+    EXPECT_EQ(cells_of(editor.grid(), 3), (Cells{"0x183", "2", "12", "", "", "", "c"}));
+    // The blank row would end the table and drop 0x183: refused.
+    ASSERT_FALSE(editor.Btn_OKClick(messages));
+    ASSERT_TRUE(editor.Btn_DelRowClick(2, messages));
     ASSERT_TRUE(editor.Btn_OKClick(messages));
 
     EXPECT_EQ(read(ws.Project_Files.File_Transmit_Pdo),
               "<Trasmit_PDO>\n"
               "  <row COB-ID=\"0x182\" Dimension=\"2\" SMA=\"11\" OnChange=\"N\" OnTimer=\"\" "
               "Timer=\"500\" Mnemonic=\"b\" />\n"
+              "  <row COB-ID=\"0x183\" Dimension=\"2\" SMA=\"12\" OnChange=\"\" OnTimer=\"\" "
+              "Timer=\"\" Mnemonic=\"c\" />\n"
               "</Trasmit_PDO>\n"
               "<!--SW_VERSION = 2.205-->\n");
-    EXPECT_EQ(cells_of(editor.grid(), 3), (Cells{"0x183", "2", "12", "", "", "", "c"}));
 }
 
 TEST_F(PdoTables, Transmit_Type1KeepsStoredAddressStart) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editors/model/par_gen_check.h"
 #include "gui/plain_text.h"
 
 namespace plexor::editors {
@@ -291,6 +292,11 @@ void FrameDefineForm::showEvent(QShowEvent* event) {
     Aggiorna_Lista_ModReg();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
+    // The keyboard starts where the work starts: choosing a frame. No frame
+    // is chosen yet: an explicit "no current row" keeps the list from making
+    // its first frame current when it takes the focus.
+    LB_Frames_->setCurrentIndex(QModelIndex());
+    LB_Frames_->setFocus(Qt::OtherFocusReason);
     if (pending_place_) {
         select_stored(*pending_place_);
         pending_place_.reset();
@@ -326,6 +332,12 @@ void FrameDefineForm::select_stored(const check::Place& place) {
             return;
         }
     }
+}
+
+void FrameDefineForm::reject() {
+    if (isVisible() && model_.modified() && !messages_.ask(exit_without_saving(ws_.Lang_Table)))
+        return;
+    BandedDialog::reject();
 }
 
 void FrameDefineForm::LB_FramesClick(int row) {

@@ -32,6 +32,9 @@ class FrameDefineForm : public gui::BandedDialog, public gui::PlaceEditor {
     std::string_view edited_document() const override;
     void open_at(const check::Place& place) override;
 
+    // Cancel, Escape and the close box ask first when registers changed.
+    void reject() override;
+
   protected:
     // FormShow: reloads both documents and refreshes every list.
     void showEvent(QShowEvent* event) override;

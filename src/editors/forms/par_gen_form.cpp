@@ -403,6 +403,8 @@ void TFParGen::FormShow() {
     show_record(loaded.record);
     Move_GroupBoxs();
     Is_Change = false;
+    // The keyboard starts in the first control, never on OK.
+    CB_Select_Device_->setFocus(Qt::OtherFocusReason);
     if (pending_element_) {
         focus_element(*pending_element_);
         pending_element_.reset();
@@ -526,9 +528,14 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::Btn_CancelClick() {
-    if (Is_Change && !messages_.ask(exit_without_saving(ws_.Lang_Table)))
-        return;
     reject();
+}
+
+void TFParGen::reject() {
+    // The close box comes here too, and asks like Cancel.
+    if (isVisible() && Is_Change && !messages_.ask(exit_without_saving(ws_.Lang_Table)))
+        return;
+    BandedDialog::reject();
 }
 
 void TFParGen::show_record(const ParGenRecord& r) {

@@ -27,6 +27,9 @@ class TFParGen final : public gui::BandedDialog, public gui::PlaceEditor {
   public:
     explicit TFParGen(const gui::FormContext& context);
     void Set_Lang() override;
+    // Cancel, Escape and the close box: a question first when a field
+    // changed since the showing.
+    void reject() override;
 
     std::string_view edited_document() const override;
     // The control of the place's element gets the focus, its group unfolded.

@@ -6,10 +6,34 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "editors/forms/table_grid_model.h"
+
 namespace plexor::editors {
 
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    paint_mark(painter, option, index);
+}
+
+void GridCellDelegate::paint_mark(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+    if (!index.data(TableGridModel::kFailingRole).toBool())
+        return;
+    painter->save();
+    // Two device-independent pixels inside the cell: never lost to rounding
+    // at a fractional scale, never drawn over the neighbouring cells.
+    QPen pen(QColor(0xd0, 0x00, 0x00));
+    pen.setWidthF(2.0);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1.0, 1.0, -1.0, -1.0));
+    painter->restore();
+}
+
 ListCellDelegate::ListCellDelegate(QStringList items, QObject* parent)
-    : QStyledItemDelegate(parent), items_(std::move(items)) {}
+    : GridCellDelegate(parent), items_(std::move(items)) {}
 
 QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
@@ -71,6 +95,7 @@ void CheckCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     box.state &= ~QStyle::State_HasFocus;
     box.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    paint_mark(painter, option, index);
 }
 
 bool CheckCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -5,9 +5,24 @@
 
 namespace plexor::editors {
 
+// Any cell of the grid: drawn as usual, and framed in red while its value
+// fails its column's check, so that the mark shows on every tint, in every
+// language and at every scale.
+class GridCellDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+  protected:
+    static void paint_mark(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index);
+};
+
 // A list cell: a drop-down of the column's items. A cell holding text that
 // is not an item keeps it until the user picks one.
-class ListCellDelegate final : public QStyledItemDelegate {
+class ListCellDelegate final : public GridCellDelegate {
   public:
     ListCellDelegate(QStringList items, QObject* parent);
 
@@ -23,9 +38,9 @@ class ListCellDelegate final : public QStyledItemDelegate {
 
 // A check cell: a check box in the middle of the cell, turned by a click or
 // the space bar; the cell holds "Y" or "N".
-class CheckCellDelegate final : public QStyledItemDelegate {
+class CheckCellDelegate final : public GridCellDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using GridCellDelegate::GridCellDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

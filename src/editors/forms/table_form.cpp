@@ -3,7 +3,9 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,18 +20,33 @@ constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 8;
 constexpr int kButtonsLeft = 16;
+// Tall enough for the bands, the header and 20 rows of the grid, which fits
+// a screen 1024 pixels high with room for the desktop's own bars.
+constexpr int kOpeningHeight = 620;
+
+const QKeySequence kDeleteRowKey(Qt::CTRL | Qt::Key_Minus);
+const QKeySequence kInsertRowKey(Qt::CTRL | Qt::Key_Plus);
+
+QString with_key(const QString& caption, const QKeySequence& key) {
+    return caption + QString::fromUtf8(" (") + key.toString(QKeySequence::NativeText) +
+           QString::fromUtf8(")");
+}
 
 }  // namespace
 
 TableForm::TableForm(const TableDescription& description, const gui::FormContext& context)
-    : BandedDialog(context.ws, QSize(description.client_width, description.client_height),
-                   context.parent),
+    : BandedDialog(
+          context.ws,
+          QSize(description.client_width, std::max(description.client_height, kOpeningHeight)),
+          context.parent),
       messages_(context.services.messages),
       editor_(description, context.ws) {
-    model_ = new TableGridModel(editor_.grid(), this);
+    model_ = new TableGridModel(editor_, messages_, this);
     auto* body_layout = new QVBoxLayout(&body());
     body_layout->setContentsMargins(0, 0, 0, 0);
     arrange_buttons();
+    add_shortcuts();
+    setSizeGripEnabled(true);
 
     connect(&ok_button(), &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_DelRow_, &QPushButton::clicked, this, [this] { Btn_DelRowClick(); });
@@ -44,31 +61,47 @@ TableGridView& TableForm::grid_view() {
         ASG_ =
             new TableGridView(*model_, ws_.Software_Settings, ws_.Lang_Table, messages_, &body());
         body().layout()->addWidget(ASG_);
+        // Made while the form is being shown, it must be shown at once to
+        // take the keyboard.
+        ASG_->show();
     }
     return *ASG_;
 }
 
 // The button band reads OK, Cancel, Delete Row, Insert Row from the left.
 void TableForm::arrange_buttons() {
-    auto* band = findChild<QFrame*>(QString::fromUtf8("P_Button"));
-    auto* layout = static_cast<QHBoxLayout*>(band->layout());
+    QFrame& band = button_band();
+    QHBoxLayout& layout = button_row();
     // The base band's layout items go (its stretch puts the buttons on the
     // right); OK and Cancel themselves stay and are laid out again below.
-    while (std::unique_ptr<QLayoutItem> item{layout->takeAt(0)}) {
+    while (std::unique_ptr<QLayoutItem> item{layout.takeAt(0)}) {
     }
-    Btn_DelRow_ = new QPushButton(band);
+    Btn_DelRow_ = new QPushButton(&band);
     Btn_DelRow_->setObjectName(QString::fromUtf8("Btn_DelRow"));
-    Btn_InsRow_ = new QPushButton(band);
+    Btn_InsRow_ = new QPushButton(&band);
     Btn_InsRow_->setObjectName(QString::fromUtf8("Btn_InsRow"));
-    const int margin = (band->minimumHeight() - kButtonHeight) / 2;
-    layout->setContentsMargins(kButtonsLeft, margin, kButtonsLeft, margin);
-    layout->setSpacing(kButtonGap);
+    const int margin = (band.minimumHeight() - kButtonHeight) / 2;
+    layout.setContentsMargins(kButtonsLeft, margin, kButtonsLeft, margin);
+    layout.setSpacing(kButtonGap);
     for (QPushButton* button : {&ok_button(), &cancel_button(), Btn_DelRow_, Btn_InsRow_}) {
         button->setAutoDefault(false);
         button->setFixedSize(kButtonWidth, kButtonHeight);
-        layout->addWidget(button);
+        layout.addWidget(button);
     }
-    layout->addStretch(1);
+    layout.addStretch(1);
+}
+
+// Ctrl+Minus deletes the current row, Ctrl+Plus inserts one; on keyboards
+// where plus needs Shift, Ctrl+= inserts too.
+void TableForm::add_shortcuts() {
+    const auto add = [this](const QKeySequence& key, void (TableForm::*action)()) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, action] { (this->*action)(); });
+    };
+    add(kDeleteRowKey, &TableForm::Btn_DelRowClick);
+    add(kInsertRowKey, &TableForm::Btn_InsRowClick);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), &TableForm::Btn_InsRowClick);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), &TableForm::Btn_InsRowClick);
 }
 
 void TableForm::Set_Lang() {
@@ -79,6 +112,8 @@ void TableForm::Set_Lang() {
     gui::set_caption(cancel_button(), text(table.cancel_slot()));
     gui::set_caption(*Btn_DelRow_, text(table.delete_row_slot()));
     gui::set_caption(*Btn_InsRow_, text(table.insert_row_slot()));
+    Btn_DelRow_->setToolTip(with_key(text(table.delete_row_slot()), kDeleteRowKey));
+    Btn_InsRow_->setToolTip(with_key(text(table.insert_row_slot()), kInsertRowKey));
     QStringList headers;
     for (int column = 0; column < table.column_count(); ++column)
         headers.append(text(table.header_slot(column)));
@@ -87,8 +122,11 @@ void TableForm::Set_Lang() {
 
 void TableForm::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        if (height() > available.height())
+            resize(width(), available.height());
         QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
         move(frame.topLeft());
     }
     FormShow();
@@ -99,12 +137,17 @@ void TableForm::FormShow() {
     // What loading reports is shown once the form is on screen, over it.
     auto found = std::make_shared<CollectingSink>();
     model_->rebuild([&] { editor_.FormShow(*found); });
-    grid_view().apply_columns();
-    grid_view().go_to_start();
-    if (pending_place_) {
-        show_cell(pending_place_->row, pending_place_->field);
-        pending_place_.reset();
+    TableGridView& view = grid_view();
+    view.apply_columns();
+    if (show_at_) {
+        view.show_cell(show_at_->row, show_at_->column);
+        show_at_.reset();
+    } else {
+        view.go_to_start();
     }
+    // The keyboard starts in the grid, never on OK: typed digits must land
+    // in a cell, and Enter must not close the form.
+    view.setFocus(Qt::OtherFocusReason);
     if (!found->messages.empty()) {
         QTimer::singleShot(0, this, [this, found] {
             for (const Message& message : found->messages)
@@ -118,39 +161,59 @@ std::string_view TableForm::edited_document() const {
 }
 
 void TableForm::open_at(const check::Place& place) {
-    pending_place_ = place;
+    show_cell(place.row, column_showing(place.field));
 }
 
-void TableForm::show_cell(int row, std::string_view field) {
+int TableForm::column_showing(std::string_view field) const {
     const TableDescription& table = editor_.description();
     const documents::DocumentSpec& document = *table.document;
     // A field no column shows by its own (the SDO client's packed `conf`)
     // is edited in the first column without a field.
-    int column = -1;
     int fieldless = -1;
-    for (int c = 1; c < table.column_count() && column < 0; ++c) {
+    for (int c = 1; c < table.column_count(); ++c) {
         const int f = table.columns[static_cast<std::size_t>(c)].field;
         if (f == kNoField) {
             if (fieldless < 0)
                 fieldless = c;
         } else if (document.fields[static_cast<std::size_t>(f)].name == field) {
-            column = c;
+            return c;
         }
     }
-    if (column < 0)
-        column = fieldless > 0 ? fieldless : 1;
-    const int grid_row = std::clamp(row, 1, editor_.grid().rows());
-    TableGridView& view = grid_view();
-    const QModelIndex cell = model_->index(grid_row - 1, column);
-    view.setCurrentIndex(cell);
-    view.scrollTo(cell, QAbstractItemView::PositionAtCenter);
-    view.setFocus(Qt::OtherFocusReason);
+    return fieldless > 0 ? fieldless : 1;
+}
+
+void TableForm::show_cell(int row, int column) {
+    if (isVisible())
+        grid_view().show_cell(row, column);
+    else
+        show_at_ = CellPlace{row, column};
+}
+
+void TableForm::show_field(int row, int field) {
+    const std::vector<TableColumn>& columns = editor_.description().columns;
+    const auto found = std::find_if(columns.begin(), columns.end(), [field](const TableColumn& c) {
+        return c.field == field && field != kNoField;
+    });
+    show_cell(row, found == columns.end() ? 1 : static_cast<int>(found - columns.begin()));
 }
 
 void TableForm::Btn_OKClick() {
     grid_view().commit_edit();
-    if (editor_.Btn_OKClick(messages_))
+    if (editor_.Btn_OKClick(messages_)) {
         accept();
+        return;
+    }
+    if (const std::optional<CellPlace>& refused = editor_.refused_cell())
+        grid_view().show_cell(refused->row, refused->column);
+}
+
+void TableForm::reject() {
+    if (isVisible()) {
+        grid_view().commit_edit();
+        if (editor_.modified() && !messages_.ask(editor_.leave_question()))
+            return;
+    }
+    BandedDialog::reject();
 }
 
 void TableForm::Btn_DelRowClick() {
@@ -158,6 +221,7 @@ void TableForm::Btn_DelRowClick() {
     const int row = grid_view().current_grid_row();
     if (editor_.Btn_DelRowClick(row, messages_))
         model_->rows_changed(row, editor_.grid().rows());
+    grid_view().setFocus(Qt::OtherFocusReason);
 }
 
 void TableForm::Btn_InsRowClick() {
@@ -165,6 +229,7 @@ void TableForm::Btn_InsRowClick() {
     const int row = grid_view().current_grid_row();
     editor_.Btn_InsRowClick(row);
     model_->rows_changed(row, editor_.grid().rows());
+    grid_view().setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace plexor::editors

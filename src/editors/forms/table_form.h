@@ -15,8 +15,11 @@
 namespace plexor::editors {
 
 // The form of the six access tables: the title band, the grid ASG and the
-// button band with OK, Cancel, Delete Row and Insert Row. What the buttons do
-// is the core TableEditor's; the form shows its grid and forwards to it.
+// button band with OK, Cancel, Delete Row (Ctrl+Minus) and Insert Row
+// (Ctrl+Plus). What the buttons do is the core TableEditor's; the form shows
+// its grid and forwards to it. It opens with the keyboard in row 1's first
+// cell, grows with its window, and asks before changes are dropped by
+// Cancel, Escape or the close box.
 class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
   public:
     TableForm(const TableDescription& description, const gui::FormContext& context);
@@ -30,17 +33,26 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     TableGridView& grid_view();
 
     std::string_view edited_document() const override;
+    // Opens at the place's row and the column that shows its field; the key
+    // column when no column shows the field.
     void open_at(const check::Place& place) override;
-    // Makes grid row `row` (clamped to the table) and the column that shows
-    // `field` current, and scrolls it into view; the key column when no
-    // column shows the field.
-    void show_cell(int row, std::string_view field);
+    // Shows row `row`, grid column `column`: the cell current, scrolled into
+    // view, the grid focused. Called before the form is shown, the next
+    // showing opens there instead of at row 1.
+    void show_cell(int row, int column);
+    // The same for a field of the table's document (its position in the
+    // document's field list); a field the grid has no column for shows the
+    // row's first cell.
+    void show_field(int row, int field);
+
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void arrange_buttons();
+    void add_shortcuts();
     void FormShow();
     void Btn_OKClick();
     void Btn_DelRowClick();
@@ -52,7 +64,9 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     TableGridView* ASG_ = nullptr;
     QPushButton* Btn_DelRow_;
     QPushButton* Btn_InsRow_;
-    std::optional<check::Place> pending_place_;
+    std::optional<CellPlace> show_at_;
+
+    int column_showing(std::string_view field) const;
 };
 
 }  // namespace plexor::editors

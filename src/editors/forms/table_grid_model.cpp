@@ -1,6 +1,7 @@
 #include "editors/forms/table_grid_model.h"
 
 #include <QColor>
+#include <QTimer>
 
 namespace plexor::editors {
 
@@ -8,6 +9,9 @@ namespace {
 
 // Column 0 is the grid's fixed column: drawn like a header.
 const QColor kFixedColumnColour(0xf0, 0xf0, 0xf0);
+// A failing cell: a light red no column is tinted with, under the red frame
+// the view draws around it.
+const QColor kFailingColour(0xff, 0xd0, 0xd0);
 
 QColor colour_of(Tint tint) {
     return QColor(tint.red, tint.green, tint.blue);
@@ -19,27 +23,33 @@ bool is_checked(const std::string& text) {
 
 }  // namespace
 
-TableGridModel::TableGridModel(TableGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {}
+TableGridModel::TableGridModel(TableEditor& editor, MessageSink& messages, QObject* parent)
+    : QAbstractTableModel(parent), editor_(editor), messages_(messages) {}
 
 int TableGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : grid_.rows();
+    return parent.isValid() ? 0 : grid().rows();
 }
 
 int TableGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : grid_.columns();
+    return parent.isValid() ? 0 : grid().columns();
 }
 
 CellEditor TableGridModel::editor_of(int column) const {
-    return grid_.description().columns[static_cast<std::size_t>(column)].editor;
+    return grid().description().columns[static_cast<std::size_t>(column)].editor;
+}
+
+bool TableGridModel::failing(int row, int column) const {
+    const RowFailure* failure = editor_.failure_in(row);
+    return failure != nullptr && failure->column == column;
 }
 
 QVariant TableGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const int column = index.column();
+    const int row = grid_row(index);
     const CellEditor editor = editor_of(column);
-    const std::string& text = grid_.cell(grid_row(index), column);
+    const std::string& text = grid().cell(row, column);
     switch (role) {
         case Qt::DisplayRole:
             if (editor == CellEditor::Check)
@@ -54,7 +64,15 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
             if (editor == CellEditor::RowNumber)
                 return kFixedColumnColour;
-            return colour_of(grid_.description().columns[static_cast<std::size_t>(column)].tint);
+            if (failing(row, column))
+                return kFailingColour;
+            return colour_of(grid().description().columns[static_cast<std::size_t>(column)].tint);
+        case Qt::ToolTipRole:
+            if (failing(row, column))
+                return QString::fromStdString(editor_.failure_in(row)->message.text);
+            return {};
+        case kFailingRole:
+            return failing(row, column);
         case Qt::TextAlignmentRole:
             if (editor == CellEditor::RowNumber)
                 return QVariant(Qt::AlignCenter);
@@ -67,18 +85,23 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
 bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || editor_of(index.column()) == CellEditor::RowNumber)
         return false;
-    std::string& cell = grid_.cell(grid_row(index), index.column());
+    const int row = grid_row(index);
+    std::string text;
     if (role == Qt::EditRole) {
-        std::string text = value.toString().toStdString();
-        if (!fits_in_cell(text))
-            return false;
-        cell = std::move(text);
+        text = value.toString().toStdString();
     } else if (role == Qt::CheckStateRole && editor_of(index.column()) == CellEditor::Check) {
-        cell.assign(1, value.value<Qt::CheckState>() == Qt::Checked ? 'Y' : 'N');
+        text.push_back(value.value<Qt::CheckState>() == Qt::Checked ? 'Y' : 'N');
     } else {
         return false;
     }
-    emit dataChanged(index, index);
+    if (std::optional<Message> refused = editor_.set_cell(row, index.column(), text)) {
+        // Shown once the edit has ended: a box while the cell editor is still
+        // closing would take its focus from under it.
+        QTimer::singleShot(0, this,
+                           [this, message = std::move(*refused)] { messages_.show(message); });
+        return false;
+    }
+    rows_changed(row, row);
     return true;
 }
 
@@ -98,7 +121,7 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
 }
 
 QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    const bool column = orientation == Qt::Horizontal && section >= 0 && section < grid_.columns();
+    const bool column = orientation == Qt::Horizontal && section >= 0 && section < grid().columns();
     if (column && role == Qt::DisplayRole && section < headers_.size())
         return headers_[section];
     if (column && role == Qt::TextAlignmentRole && editor_of(section) == CellEditor::RowNumber)
@@ -110,11 +133,14 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
 
 void TableGridModel::set_headers(const QStringList& headers) {
     headers_ = headers;
-    emit headerDataChanged(Qt::Horizontal, 0, grid_.columns() - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, grid().columns() - 1);
 }
 
 void TableGridModel::rows_changed(int first_row, int last_row) {
-    emit dataChanged(index(first_row - 1, 0), index(last_row - 1, grid_.columns() - 1));
+    const int last_column = grid().columns() - 1;
+    emit dataChanged(index(first_row - 1, 0), index(last_row - 1, last_column));
+    emit dataChanged(index(0, 1), index(rowCount() - 1, last_column),
+                     {Qt::BackgroundRole, Qt::ToolTipRole, kFailingRole});
 }
 
 }  // namespace plexor::editors

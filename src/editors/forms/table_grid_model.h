@@ -3,15 +3,23 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include "editors/model/table_grid.h"
+#include "common/message.h"
+#include "editors/model/table_editor.h"
 
 namespace plexor::editors {
 
 // Shows a table's core grid to a view: model row i is grid row i + 1, model
 // column c is grid column c. The cells stay in the grid; nothing is copied.
+// Every change goes through the core editor, which keeps the undo history
+// and the failing cells; a cell that fails its check is reported under
+// kFailingRole and its message is the cell's tooltip.
 class TableGridModel final : public QAbstractTableModel {
   public:
-    TableGridModel(TableGrid& grid, QObject* parent);
+    // True for the one cell of a failing row that its first failing check
+    // refuses.
+    static constexpr int kFailingRole = Qt::UserRole + 1;
+
+    TableGridModel(TableEditor& editor, MessageSink& messages, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -20,7 +28,8 @@ class TableGridModel final : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    TableGrid& grid() { return grid_; }
+    TableEditor& editor() { return editor_; }
+    const TableGrid& grid() const { return editor_.grid(); }
     CellEditor editor_of(int column) const;
     static int grid_row(const QModelIndex& index) { return index.row() + 1; }
 
@@ -32,11 +41,16 @@ class TableGridModel final : public QAbstractTableModel {
         rebuild();
         endResetModel();
     }
-    // Grid rows `first_row` to `last_row` changed (row moves, clearing, pasting).
+    // Grid rows `first_row` to `last_row` changed (row moves, clearing,
+    // pasting, undo). Since one edit can make a cell elsewhere fail or pass
+    // (a duplicate), the marks of every row are refreshed too.
     void rows_changed(int first_row, int last_row);
 
   private:
-    TableGrid& grid_;
+    bool failing(int row, int column) const;
+
+    TableEditor& editor_;
+    MessageSink& messages_;
     QStringList headers_;
 };
 

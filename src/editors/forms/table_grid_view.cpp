@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QResizeEvent>
 #include <algorithm>
 #include <climits>
 
@@ -63,6 +64,11 @@ TableGridView::TableGridView(TableGridModel& model, const workspace::SoftwareSet
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setTabKeyNavigation(true);
+    setItemDelegate(new GridCellDelegate(this));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (column != last_shown_column())
+            fit_last_column();
+    });
 
     const std::vector<TableColumn>& columns = model_.grid().description().columns;
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -95,13 +101,49 @@ void TableGridView::apply_columns() {
         setColumnWidth(column, grid.width(column));
         setColumnHidden(column, grid.hidden(column));
     }
+    fit_last_column();
     // The scroll bars follow the new widths before the first paint.
     updateGeometries();
 }
 
+int TableGridView::last_shown_column() const {
+    const std::vector<int> shown = shown_columns_from(1);
+    return shown.empty() ? 0 : shown.back();
+}
+
+void TableGridView::fit_last_column() {
+    const int last = last_shown_column();
+    int others = 0;
+    for (int column = 0; column < last; ++column) {
+        if (!isColumnHidden(column))
+            others += columnWidth(column);
+    }
+    const int room = viewport()->width() - others;
+    const int width = std::max(model_.grid().width(last), room);
+    if (columnWidth(last) != width)
+        setColumnWidth(last, width);
+}
+
+void TableGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fit_last_column();
+}
+
 void TableGridView::go_to_start() {
-    setCurrentIndex(model_.index(0, 1));
+    const std::vector<int> shown = shown_columns_from(1);
+    setCurrentIndex(model_.index(0, shown.empty() ? 1 : shown.front()));
     scrollToTop();
+}
+
+void TableGridView::show_cell(int grid_row, int column) {
+    commit_edit();
+    const std::vector<int> shown = shown_columns_from(1);
+    if (column < 1 || isColumnHidden(column))
+        column = shown.empty() ? 1 : shown.front();
+    const QModelIndex cell = model_.index(std::clamp(grid_row, 1, model_.rowCount()) - 1, column);
+    setCurrentIndex(cell);
+    scrollTo(cell, QAbstractItemView::PositionAtCenter);
+    setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<int> TableGridView::shown_columns_from(int column) const {
@@ -141,10 +183,7 @@ TableGridView::Range TableGridView::selected_range() const {
 
 void TableGridView::clear_selected_cells() {
     const Range range = selected_range();
-    for (int row = range.first_row; row <= range.last_row; ++row) {
-        for (const int column : range.columns)
-            model_.grid().cell(row, column).clear();
-    }
+    model_.editor().clear_cells(RowSpan{range.first_row, range.last_row}, range.columns);
     model_.rows_changed(range.first_row, range.last_row);
 }
 
@@ -157,20 +196,37 @@ void TableGridView::copy_selected_cells() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
+void TableGridView::cut_selected_cells() {
+    copy_selected_cells();
+    clear_selected_cells();
+}
+
 void TableGridView::paste_cells() {
     const Range range = selected_range();
     const std::vector<int> columns =
         shown_columns_from(range.columns.empty() ? 1 : range.columns.front());
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const PasteResult pasted = paste_text(model_.grid(), range.first_row, columns, text);
-    if (pasted.rows > 0)
-        model_.rows_changed(range.first_row, range.first_row + pasted.rows - 1);
-    if (const std::optional<Message> notice =
-            paste_left_out(pasted, model_.grid().description(), lang_))
-        messages_.show(*notice);
-    if (const std::optional<Message> notice =
-            paste_too_long(pasted, model_.grid().description(), lang_))
-        messages_.show(*notice);
+    const TableEditor::Pasted pasted = model_.editor().paste(range.first_row, columns, text);
+    if (pasted.result.rows > 0)
+        model_.rows_changed(range.first_row, range.first_row + pasted.result.rows - 1);
+    show_notices(pasted.notices);
+}
+
+void TableGridView::show_notices(const std::vector<Message>& notices) {
+    for (const Message& notice : notices)
+        messages_.show(notice);
+}
+
+void TableGridView::undo() {
+    commit_edit();
+    if (const std::optional<RowSpan> rows = model_.editor().undo())
+        model_.rows_changed(rows->first, rows->last);
+}
+
+void TableGridView::redo() {
+    commit_edit();
+    if (const std::optional<RowSpan> rows = model_.editor().redo())
+        model_.rows_changed(rows->first, rows->last);
 }
 
 void TableGridView::move_to_next_cell() {
@@ -179,10 +235,73 @@ void TableGridView::move_to_next_cell() {
         setCurrentIndex(next);
 }
 
+bool TableGridView::is_range_paste(const QEvent& event) const {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride)
+        return false;
+    if (!static_cast<const QKeyEvent&>(event).matches(QKeySequence::Paste))
+        return false;
+    return holds_range(QGuiApplication::clipboard()->text().toStdString());
+}
+
+bool TableGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The cell editor's own Ctrl+V would put a whole range into one cell.
+    if (QWidget* editor = indexWidget(index))
+        editor->installEventFilter(this);
+    return true;
+}
+
+bool TableGridView::eventFilter(QObject* watched, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    // One cell copied from a spreadsheet ends with a line break, which a
+    // cell cannot hold: the open editor gets the value alone.
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (line != nullptr && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!holds_range(text.toStdString()) && text.endsWith(QLatin1Char('\n'))) {
+            QString value = text;
+            while (value.endsWith(QLatin1Char('\n')) || value.endsWith(QLatin1Char('\r')))
+                value.chop(1);
+            line->insert(value);
+            return true;
+        }
+    }
+    if (editor != nullptr && editor == indexWidget(currentIndex()) && is_range_paste(*event)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            // What was typed into the cell gives way to the range, which
+            // starts at this cell.
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            setFocus(Qt::OtherFocusReason);
+            paste_cells();
+        }
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void TableGridView::keyPressEvent(QKeyEvent* event) {
     if (!editing()) {
         if (event->matches(QKeySequence::Copy)) {
             copy_selected_cells();
+            return;
+        }
+        if (event->matches(QKeySequence::Cut)) {
+            cut_selected_cells();
+            return;
+        }
+        if (event->matches(QKeySequence::Undo)) {
+            undo();
+            return;
+        }
+        const bool redo_key =
+            (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) ||
+            (event->key() == Qt::Key_Z &&
+             event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+        if (event->matches(QKeySequence::Redo) || redo_key) {
+            redo();
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
@@ -202,9 +321,9 @@ void TableGridView::keyPressEvent(QKeyEvent* event) {
             return;
         }
         if (event->key() == Qt::Key_Escape) {
-            // Escape ends an edit; outside one it must not close the form
-            // and throw away the table.
-            event->accept();
+            // Outside an edit Escape is the form's Cancel, which asks first
+            // when the table has changes.
+            event->ignore();
             return;
         }
     }

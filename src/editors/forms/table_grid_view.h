@@ -13,14 +13,20 @@ namespace plexor::editors {
 // The grid ASG of a table form: one header row, the row-number column, the
 // column tints and widths, a drop-down or check box where the column has one.
 // It behaves as spreadsheet users expect: typing starts editing, F2 edits,
-// Tab and the arrows move, Delete clears the selected cells, Ctrl+C and
-// Ctrl+V copy and paste ranges as tab-separated text. Enter moves to the next
-// cell and a double click on a header divider fits the column to its
-// contents only while the two table settings of the options ask for it.
+// Tab and the arrows move, Delete clears the selected cells, Ctrl+C, Ctrl+X
+// and Ctrl+V copy, cut and paste ranges as tab-separated text (a range is
+// pasted as a range even into an open cell editor), Ctrl+Z undoes and
+// Ctrl+Shift+Z or Ctrl+Y redoes. Enter moves to the next cell and a double
+// click on a header divider fits the column to its contents only while the
+// two table settings of the options ask for it. The last column takes the
+// room a wider window gives. Cells that fail their
+// column's check are framed in red, with the message as their tooltip.
 class TableGridView final : public QTableView {
   public:
     TableGridView(TableGridModel& model, const workspace::SoftwareSettings& settings,
                   const language::LangTable& lang, MessageSink& messages, QWidget* parent);
+
+    using QTableView::edit;
 
     bool editing() const { return state() == QAbstractItemView::EditingState; }
     // Ends an edit in progress, keeping what was typed.
@@ -29,15 +35,25 @@ class TableGridView final : public QTableView {
     int current_grid_row() const;
     // Hidden columns and widths as the grid has them now.
     void apply_columns();
-    // The current cell back to row 1, first data column, scrolled to the top.
+    // The current cell back to row 1, first shown data column, scrolled to
+    // the top.
     void go_to_start();
+    // The cell current and selected, its row scrolled into view; the first
+    // shown data column when `column` is hidden or the row number.
+    void show_cell(int grid_row, int column);
 
     void clear_selected_cells();
     void copy_selected_cells();
+    void cut_selected_cells();
     void paste_cells();
+    void undo();
+    void redo();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Typed text too long for a cell is refused, with the message.
@@ -55,6 +71,13 @@ class TableGridView final : public QTableView {
     // The shown data columns from `column` rightward.
     std::vector<int> shown_columns_from(int column) const;
     void move_to_next_cell();
+    // The last shown column takes whatever room the others leave, never
+    // less than its own width: a wider window widens the mnemonic.
+    int last_shown_column() const;
+    void fit_last_column();
+    void show_notices(const std::vector<Message>& notices);
+    // Ctrl+V in an open cell editor with a range on the clipboard.
+    bool is_range_paste(const QEvent& event) const;
 
     TableGridModel& model_;
     const workspace::SoftwareSettings& settings_;

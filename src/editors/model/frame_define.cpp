@@ -54,6 +54,9 @@ FrameDefine::FrameDefine(FrameKind kind, const language::LangTable& texts)
 std::optional<Message> FrameDefine::load(const FrameDefinePaths& paths) {
     LoadedFrames loaded = load_frames(spec_, paths);
     frames_ = std::move(loaded.frames);
+    loaded_.clear();
+    for (const Frame& frame : frames_)
+        loaded_.push_back(frame.Lista_Mod_Reg);
     select_frame(-1);
 
     // One box for everything the next OK would lose.
@@ -75,6 +78,16 @@ std::optional<Message> FrameDefine::load(const FrameDefinePaths& paths) {
     if (first_slot == Message::kNoSlot)
         return std::nullopt;
     return error_message(first_slot, std::move(text));
+}
+
+bool FrameDefine::modified() const {
+    if (frames_.size() != loaded_.size())
+        return true;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        if (frames_[i].Lista_Mod_Reg != loaded_[i])
+            return true;
+    }
+    return false;
 }
 
 std::optional<Message> FrameDefine::save(const std::filesystem::path& definition) const {

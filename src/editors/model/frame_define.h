@@ -49,6 +49,9 @@ class FrameDefine {
     // OK: the definition document rebuilt from the frames; the error to show
     // when it cannot be written.
     std::optional<Message> save(const std::filesystem::path& definition) const;
+    // A register was created, changed or deleted since the showing (one
+    // changed back to what it was is no change).
+    bool modified() const;
 
     // A frame chosen in the frame list: its registers listed, none selected,
     // the green fields cleared and the byte lists at "None" (and "False").
@@ -107,6 +110,8 @@ class FrameDefine {
     int register_ = -1;
     TMod_Reg fields_;
     TMod_Reg copy_;
+    // Every frame's registers as loaded, in frame order.
+    std::vector<std::vector<TMod_Reg>> loaded_;
 };
 
 }  // namespace plexor::editors

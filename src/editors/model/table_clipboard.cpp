@@ -36,6 +36,11 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 }  // namespace
 
+bool holds_range(std::string_view text) {
+    const std::vector<std::string_view> lines = lines_of(text);
+    return lines.size() > 1 || lines.front().find('\t') != std::string_view::npos;
+}
+
 std::string copied_text(const TableGrid& grid, int first_row, int last_row,
                         std::span<const int> columns) {
     std::string text;
@@ -79,13 +84,47 @@ PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> colu
     return result;
 }
 
-std::optional<Message> paste_left_out(const PasteResult& result, const TableDescription& table,
+std::optional<Message> paste_left_out(const PasteResult& result, const TableGrid& grid,
                                       const language::LangTable& lang) {
-    if (result.rows_left_out == 0 && result.columns_left_out == 0)
+    const TableDescription& table = grid.description();
+    std::string text;
+    int slot = Message::kNoSlot;
+    if (result.rows_left_out > 0) {
+        slot = table.paste_rows_cut_slot();
+        const std::string values[] = {std::to_string(result.rows_left_out),
+                                      std::to_string(result.rows + result.rows_left_out),
+                                      std::to_string(grid.rows())};
+        text = with_values(lang.text(slot), values);
+    }
+    if (result.columns_left_out > 0) {
+        const int columns_slot = table.paste_columns_cut_slot();
+        if (slot == Message::kNoSlot)
+            slot = columns_slot;
+        const std::string values[] = {std::to_string(result.columns_left_out),
+                                      std::to_string(result.columns + result.columns_left_out)};
+        if (!text.empty())
+            text += '\n';
+        text += with_values(lang.text(columns_slot), values);
+    }
+    if (slot == Message::kNoSlot)
         return std::nullopt;
-    const int slot = table.paste_cut_slot();
-    return error_message(slot, lang.text(slot) + std::to_string(result.rows_left_out) + " / " +
-                                   std::to_string(result.columns_left_out));
+    return warning_message(slot, std::move(text));
+}
+
+std::string with_values(std::string_view text, std::span<const std::string> values) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const std::size_t position = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && next <= '9' && position < values.size()) {
+            out += values[position];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::optional<Message> paste_too_long(const PasteResult& result, const TableDescription& table,

@@ -16,6 +16,10 @@ namespace plexor::editors {
 std::string copied_text(const TableGrid& grid, int first_row, int last_row,
                         std::span<const int> columns);
 
+// The text holds more than one cell: a tab, or a line break before its last
+// line. Such text is pasted as a range even into an open cell editor.
+bool holds_range(std::string_view text);
+
 // What a paste did: the rectangle it filled and what did not fit.
 struct PasteResult {
     int rows = 0;
@@ -34,13 +38,17 @@ struct PasteResult {
 PasteResult paste_text(TableGrid& grid, int first_row, std::span<const int> columns,
                        std::string_view text);
 
-// The notice for a paste that did not fit whole; nothing when it did.
-// The notice of a paste that did not fit: the block's text, then the lines
-// past the last row and the cells past the last column ("2 / 0").
-std::optional<Message> paste_left_out(const PasteResult& result, const TableDescription& table,
+// The notice of a paste that did not fit whole, in plain words ("3 of the 8
+// pasted rows did not fit below row 1500 and were not pasted"); a warning,
+// since the rest was pasted. Nothing when it all fitted.
+std::optional<Message> paste_left_out(const PasteResult& result, const TableGrid& grid,
                                       const language::LangTable& lang);
 // The notice for text of the paste that was too long for a cell.
 std::optional<Message> paste_too_long(const PasteResult& result, const TableDescription& table,
                                       const language::LangTable& lang);
+
+// `text` with %1, %2, ... replaced by `values` in order, so that a
+// translation can put each value where its language wants it.
+std::string with_values(std::string_view text, std::span<const std::string> values);
 
 }  // namespace plexor::editors

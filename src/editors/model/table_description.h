@@ -116,12 +116,21 @@ struct TableDescription {
     int check_slot(int check) const { return error_prefix_slot() + 1 + check; }
     int delete_question_slot() const { return check_slot(static_cast<int>(checks.size())); }
     // Notices added after the delete question: a document longer than the
-    // table, a document that cannot be read, a paste that did not fit.
+    // table, a document that cannot be read, a paste that did not fit (that
+    // last one's slot is kept for the language files, but the plain-words
+    // notices below replaced it).
     int rows_not_loaded_slot() const { return delete_question_slot() + 1; }
     int unreadable_slot() const { return delete_question_slot() + 2; }
     int paste_cut_slot() const { return delete_question_slot() + 3; }
     // A text longer than a cell holds, typed or pasted.
     int too_long_slot() const { return delete_question_slot() + 4; }
+    // Added after those: the suffix refusing a blank row above rows with
+    // data, the two plain-words notices of a paste cut short, the refusal of
+    // text that is not one of a list or check column's items.
+    int blank_row_slot() const { return delete_question_slot() + 5; }
+    int paste_rows_cut_slot() const { return delete_question_slot() + 6; }
+    int paste_columns_cut_slot() const { return delete_question_slot() + 7; }
+    int not_an_item_slot() const { return delete_question_slot() + 8; }
 };
 
 // The position of a field of the described document: how a description maps

@@ -71,6 +71,20 @@ Message too_long_for_cell(const TableDescription& table, int row, const language
     return error_message(slot, lang.text(slot) + std::to_string(row));
 }
 
+int TableGrid::blank_row_above_data() const {
+    const int blank = used_rows() + 1;
+    for (int row = blank; row <= rows_; ++row) {
+        for (int column = 1; column < columns_; ++column) {
+            const std::string& text = cell(row, column);
+            const bool check =
+                description_->columns[static_cast<std::size_t>(column)].editor == CellEditor::Check;
+            if (check ? ascii_upper(text) == "Y" : !is_blank(text))
+                return blank;
+        }
+    }
+    return 0;
+}
+
 void Grid_Delete_Row(int row, TableGrid& grid) {
     // Swapping carries the deleted cells down to row R, which is then emptied.
     for (int r = row; r < grid.rows(); ++r) {

@@ -46,6 +46,10 @@ class TableGrid {
     // The rows from 1 up to, not including, the first row whose key cell
     // (column 1) is blank; R when there is none.
     int used_rows() const;
+    // The first row after the used ones when a row from there down still
+    // holds data (any cell not blank, a check cell ticked): OK would drop
+    // that data, so it refuses this row. 0 when nothing follows the used rows.
+    int blank_row_above_data() const;
 
   private:
     std::size_t index(int row, int column) const {

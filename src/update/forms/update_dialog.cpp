@@ -53,11 +53,10 @@ UpdateDialog::UpdateDialog(const gui::FormContext& context, SharedSlots shared_s
     }
 
     // The update button stands at the left end of the button band.
-    auto* band = findChild<QFrame*>(name_of("P_Button"));
-    Btn_Update_ = new QPushButton(band);
+    Btn_Update_ = new QPushButton(&button_band());
     Btn_Update_->setObjectName(name_of("Btn_Update"));
     Btn_Update_->setAutoDefault(false);
-    static_cast<QBoxLayout*>(band->layout())->insertWidget(0, Btn_Update_);
+    button_row().insertWidget(0, Btn_Update_);
     setFixedSize(size());
 }
 
