@@ -6,8 +6,9 @@
 namespace plexor {
 
 // How the user interface presents a message: an error box with one OK button,
-// a question with Yes and No, or a plain box with OK and no icon.
-enum class MessageKind { Error, Question, Plain };
+// a question with Yes and No, a plain box with OK and no icon, or a warning
+// box with OK (something the user must know that is not an error).
+enum class MessageKind { Error, Question, Plain, Warning };
 
 // A message the core hands to whoever shows it. `slot` is the language-table
 // slot the text came from (kNoSlot when the text is composed without one);
@@ -24,6 +25,9 @@ struct Message {
 
 inline Message error_message(int slot, std::string text) {
     return Message{MessageKind::Error, slot, std::move(text)};
+}
+inline Message warning_message(int slot, std::string text) {
+    return Message{MessageKind::Warning, slot, std::move(text)};
 }
 inline Message plain_message(std::string text) {
     return Message{MessageKind::Plain, Message::kNoSlot, std::move(text)};

@@ -23,6 +23,8 @@ QMessageBox::Icon icon_of(MessageKind kind) {
             return QMessageBox::Question;
         case MessageKind::Plain:
             return QMessageBox::NoIcon;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
     }
     return QMessageBox::NoIcon;
 }

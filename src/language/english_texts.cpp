@@ -268,6 +268,9 @@ constexpr std::string_view kBlock7[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 717
     "Warning! The pasted text did not fit into the table and was cut: ",  // 718
+    // 719 the count follows, 720 the file
+    "The Modbus Registers defined on this frame are deleted with it: ",
+    "Warning! The frame definitions cannot be read, so they could not follow the moved rows: ",
 };
 
 // Block 8: emergency frame definition TFEMCYDefine.
@@ -328,6 +331,9 @@ constexpr std::string_view kBlock9[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 917
     "Warning! The pasted text did not fit into the table and was cut: ",  // 918
+    // 919 the count follows, 920 the file
+    "The Modbus Registers defined on this frame are deleted with it: ",
+    "Warning! The frame definitions cannot be read, so they could not follow the moved rows: ",
 };
 
 // Block 10: receive PDO definition TFRPDODefine.
@@ -393,6 +399,9 @@ constexpr std::string_view kBlock11[] = {
     "Warning! The document cannot be read, so the table opens empty; Cancel leaves the file as it "
     "is, OK replaces it: ",                                               // 1123
     "Warning! The pasted text did not fit into the table and was cut: ",  // 1124
+    // 1125 the count follows, 1126 the file
+    "The Modbus Registers defined on this frame are deleted with it: ",
+    "Warning! The frame definitions cannot be read, so they could not follow the moved rows: ",
 };
 
 // Block 12: transmit PDO definition TFTPDODefine.
@@ -514,8 +523,8 @@ constexpr std::array<std::span<const std::string_view>, 16> kBlocks = {
 
 static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
               std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
-              std::size(kBlock6) == 28 && std::size(kBlock7) == 19 && std::size(kBlock8) == 27 &&
-              std::size(kBlock9) == 19 && std::size(kBlock10) == 26 && std::size(kBlock11) == 25 &&
+              std::size(kBlock6) == 28 && std::size(kBlock7) == 21 && std::size(kBlock8) == 27 &&
+              std::size(kBlock9) == 21 && std::size(kBlock10) == 26 && std::size(kBlock11) == 27 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&
               std::size(kBlock15) == 18);
 

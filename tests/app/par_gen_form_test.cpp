@@ -96,6 +96,7 @@ TEST_F(ParGenFormTest, OctetDot_MovesAlongTheChainNeverTyped) {
                            "E_SM3", "E_SM4", "E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"};
     show();
     activate();
+    click("CB_ModTCPs_EN_GAT");  // the gateway's octets take input
 
     for (std::size_t i = 0; i < std::size(chain); ++i) {
         SCOPED_TRACE(chain[i]);
@@ -121,6 +122,39 @@ TEST_F(ParGenFormTest, OctetDot_NextFieldCannotTakeFocus_StaysAndIsSwallowed) {
 
     EXPECT_EQ(QApplication::focusWidget(), &edit("E_IP4"));
     EXPECT_EQ(edit("E_IP4").text(), q("5"));
+}
+
+TEST_F(ParGenFormTest, Flags_FieldsTakeInputOnlyWhileTheirFlagIsSet) {
+    const struct {
+        const char* flag;
+        std::vector<const char*> fields;
+    } cases[] = {
+        {"CB_Net_Ope_CANopen", {"E_NO_Delay_CANopen"}},
+        {"CB_State_on_Modbus_CANopen", {"E_State_on_Modbus_CANopen"}},
+        {"CB_En_NodeGuard_CANopen", {"E_NodeGuard_Reg1_CANopen", "E_NodeGuard_Reg2_CANopen"}},
+        {"CB_CANopen_Sync", {"E_CANopen_SyncTime"}},
+        {"CB_CANopen_Eth_Conf_SDO", {"E_CANopen_Eth_Conf_SDO"}},
+        {"CB_ModTCPs_EN_GAT", {"E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"}},
+    };
+    write_par_gen("<Device_Type>1</Device_Type><CAN_Enable_SYNC>1</CAN_Enable_SYNC>");
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const bool stored = control<QCheckBox>(c.flag).isChecked();
+        EXPECT_EQ(stored, std::string_view(c.flag) == "CB_CANopen_Sync");
+        for (const char* field : c.fields)
+            EXPECT_EQ(edit(field).isEnabled(), stored) << field;
+
+        click(c.flag);
+
+        for (const char* field : c.fields)
+            EXPECT_EQ(edit(field).isEnabled(), !stored) << field;
+    }
+    // Showing again follows the stored flags, not the last clicks.
+    form->hide();
+    show();
+    EXPECT_TRUE(edit("E_CANopen_SyncTime").isEnabled());
+    EXPECT_FALSE(edit("E_GAT1").isEnabled());
 }
 
 TEST_F(ParGenFormTest, Dot_OtherFields_TypedAndRefusedByOk) {

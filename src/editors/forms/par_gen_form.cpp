@@ -121,6 +121,7 @@ TFParGen::TFParGen(const gui::FormContext& context)
     connect(&ok_button(), &QPushButton::clicked, this, [this] { Btn_OKClick(); });
 
     Collapse_Expand_Creation();
+    connect_flags();
     Set_Lang();
     CB_Select_Device_->setCurrentIndex(0);
     Move_GroupBoxs();
@@ -257,6 +258,25 @@ void TFParGen::create_modbus_tcp() {
         for (QLineEdit* field : *fields)
             octet_chain_[next++] = field;
     }
+}
+
+void TFParGen::connect_flags() {
+    for (QCheckBox* flag : {CB_Net_Ope_CANopen_, CB_State_on_Modbus_CANopen_,
+                            CB_En_NodeGuard_CANopen_, CB_CANopen_Sync_, CB_CANopen_Eth_Conf_SDO_,
+                            CB_ModTCPs_EN_GAT_})
+        connect(flag, &QCheckBox::toggled, this, [this] { enable_flagged_fields(); });
+    enable_flagged_fields();
+}
+
+void TFParGen::enable_flagged_fields() {
+    E_NO_Delay_CANopen_->setEnabled(CB_Net_Ope_CANopen_->isChecked());
+    E_State_on_Modbus_CANopen_->setEnabled(CB_State_on_Modbus_CANopen_->isChecked());
+    E_NodeGuard_Reg1_CANopen_->setEnabled(CB_En_NodeGuard_CANopen_->isChecked());
+    E_NodeGuard_Reg2_CANopen_->setEnabled(CB_En_NodeGuard_CANopen_->isChecked());
+    E_CANopen_SyncTime_->setEnabled(CB_CANopen_Sync_->isChecked());
+    E_CANopen_Eth_Conf_SDO_->setEnabled(CB_CANopen_Eth_Conf_SDO_->isChecked());
+    for (QLineEdit* octet : E_GAT_)
+        octet->setEnabled(CB_ModTCPs_EN_GAT_->isChecked());
 }
 
 void TFParGen::Collapse_Expand_Creation() {

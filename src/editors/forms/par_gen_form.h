@@ -61,6 +61,9 @@ class TFParGen final : public gui::BandedDialog {
 
     void show_record(const ParGenRecord& record);
     ParGenRecord record_from_controls() const;
+    // A field whose flag is clear takes no input (OK does not check it).
+    void connect_flags();
+    void enable_flagged_fields();
 
     // Controls of a group, placed in its rows and listed in its contents.
     QLabel* add_label(Group& group, const char* name, int row);

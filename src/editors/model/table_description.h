@@ -120,6 +120,10 @@ struct TableDescription {
     int rows_not_loaded_slot() const { return delete_question_slot() + 1; }
     int unreadable_slot() const { return delete_question_slot() + 2; }
     int paste_cut_slot() const { return delete_question_slot() + 3; }
+    // The access tables whose rows the frame definitions name: the registers
+    // that go with a deleted row, and definitions that could not follow.
+    int registers_deleted_slot() const { return delete_question_slot() + 4; }
+    int definitions_not_carried_slot() const { return delete_question_slot() + 5; }
 };
 
 // Checks the descriptions are made of.

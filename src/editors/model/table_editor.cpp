@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "editors/model/frame_define_carry.h"
 #include "editors/model/table_document.h"
 #include "editors/model/table_validation.h"
 #include "editors/model/write_failure.h"
@@ -51,6 +52,17 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
         messages.show(*failure);
         return false;
     }
+    if (const FrameKindSpec* frames = frames_defined_on(*description().document)) {
+        const AccessWrite written = write_access_with_definitions(
+            grid_, *frames, frame_define_paths(ws_.Project_Files, frames->kind), ws_.Lang_Table);
+        if (written.failure) {
+            messages.show(*written.failure);
+            return false;
+        }
+        if (written.notice)
+            messages.show(*written.notice);
+        return true;
+    }
     const std::filesystem::path file = document_path();
     const WriteResult written = save_table(grid_, file);
     if (!written.ok) {
@@ -60,10 +72,20 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
     return true;
 }
 
-bool TableEditor::Btn_DelRowClick(int row, MessageSink& messages) {
+Message TableEditor::delete_question(int row) const {
     const int slot = description().delete_question_slot();
-    const Message question{MessageKind::Question, slot, text(slot) + std::to_string(row)};
-    if (!messages.ask(question))
+    Message question{MessageKind::Question, slot, text(slot) + std::to_string(row)};
+    if (const FrameKindSpec* frames = frames_defined_on(*description().document)) {
+        const std::size_t going = registers_defined_on(
+            *frames, frame_define_paths(ws_.Project_Files, frames->kind), grid_.origin(row));
+        const int registers = description().registers_deleted_slot();
+        question.text += "\n" + text(registers) + std::to_string(going);
+    }
+    return question;
+}
+
+bool TableEditor::Btn_DelRowClick(int row, MessageSink& messages) {
+    if (!messages.ask(delete_question(row)))
         return false;
     Grid_Delete_Row(row, grid_);
     return true;

@@ -28,15 +28,20 @@ class TableEditor {
     // table cannot hold and a document that cannot be read are reported.
     void FormShow(MessageSink& messages);
 
-    // Btn_OKClick: validation, then the document is written. True when it
-    // was written and the form closes; otherwise the message was shown and
-    // every cell is as it was.
+    // Btn_OKClick: validation, then the document is written (an access
+    // table's with the frame definitions carried along, as one set). True
+    // when it was written and the form closes; otherwise the message was
+    // shown and every cell is as it was.
     bool Btn_OKClick(MessageSink& messages);
 
     // Btn_DelRowClick: asks, and on Yes deletes `row`. True when deleted.
+    // The access tables' question also says how many Modbus registers are
+    // defined on the row's frame: OK deletes them with it.
     bool Btn_DelRowClick(int row, MessageSink& messages);
     // Btn_InsRowClick: opens an empty row at `row` without asking.
     void Btn_InsRowClick(int row);
+
+    Message delete_question(int row) const;
 
   private:
     const workspace::Workspace& ws_;
