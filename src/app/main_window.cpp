@@ -411,7 +411,9 @@ void TFPlexoreFirmWare::save_settings() {
 }
 
 void TFPlexoreFirmWare::Build_EDS_File() {
-    const auto target = services_.eds_file.choose(this, ws_.Project_Dir);
+    // The configuration's folder and name: the file the user most likely wants.
+    const auto target =
+        services_.eds_file.choose(this, ws_.Project_Dir / (ws_.Project_Name + ".eds"));
     if (!target) {
         return;
     }

@@ -28,12 +28,13 @@ class ModalRunner final : public DialogRunner {
     int run(QDialog& dialog) override { return dialog.exec(); }
 };
 
-// Asks where the EDS file goes; nothing when the user cancels.
+// Asks where the EDS file goes, proposing `proposed` (its folder and name);
+// nothing when the user cancels.
 class EdsFileChooser {
   public:
     virtual ~EdsFileChooser() = default;
     virtual std::optional<std::filesystem::path> choose(QWidget* parent,
-                                                        const std::filesystem::path& start_dir) = 0;
+                                                        const std::filesystem::path& proposed) = 0;
 };
 
 // The save-file dialog: one filter, default suffix "eds", no question before
@@ -41,7 +42,7 @@ class EdsFileChooser {
 class SaveEdsDialog final : public EdsFileChooser {
   public:
     std::optional<std::filesystem::path> choose(QWidget* parent,
-                                                const std::filesystem::path& start_dir) override;
+                                                const std::filesystem::path& proposed) override;
 };
 
 // What the update dialogs reach outside themselves: the updaters' launcher

@@ -491,6 +491,18 @@ constexpr std::string_view kBlock14[] = {
     "Error!! The updater cannot be started: ",            // 1416
     "Error!! The update parameters cannot be written: ",  // 1417
     "Checking...",                                        // 1418
+    // 1419 to 1425: the updater's run. What the progress window waits for
+    // (the program follows) and how long (the seconds and the most follow);
+    // how the updater ended (the program, the exit code, the signal, the
+    // program and the seconds follow); a firmware image that is missing
+    // (the file follows).
+    "Waiting for the updater to end: ",
+    "Seconds waited: ",
+    "The updater has finished: ",
+    "Error!! The updater ended with exit code: ",
+    "Error!! The updater was stopped by signal: ",
+    "Warning! The updater is still running and is no longer waited for: ",
+    "Error!! The firmware image to write is missing: ",
 };
 
 // Block 15: serial update TFBootSer.
@@ -513,6 +525,14 @@ constexpr std::string_view kBlock15[] = {
     "Execute Update Firmware",                           // 1515
     "Error! Select the COM port to use for the Update",  // 1516
     "Error!! The updater cannot be started: ",           // 1517 the path and the reason follow
+    // 1518 to 1524: as 1419 to 1425.
+    "Waiting for the updater to end: ",
+    "Seconds waited: ",
+    "The updater has finished: ",
+    "Error!! The updater ended with exit code: ",
+    "Error!! The updater was stopped by signal: ",
+    "Warning! The updater is still running and is no longer waited for: ",
+    "Error!! The firmware image to write is missing: ",
 };
 
 // Blocks 16 and 17 are reserved and hold only blank slots.
@@ -525,8 +545,8 @@ static_assert(std::size(kBlock0) == 35 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 30 &&
               std::size(kBlock6) == 28 && std::size(kBlock7) == 21 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 21 && std::size(kBlock10) == 26 && std::size(kBlock11) == 27 &&
-              std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 19 &&
-              std::size(kBlock15) == 18);
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 19 && std::size(kBlock14) == 26 &&
+              std::size(kBlock15) == 25);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -58,14 +58,14 @@ class RecordingBrowser final : public platform::UrlOpener {
 
 class FixedEdsChoice final : public gui::EdsFileChooser {
   public:
-    std::optional<fs::path> choose(QWidget*, const fs::path& start_dir) override {
+    std::optional<fs::path> choose(QWidget*, const fs::path& proposed) override {
         ++asked;
-        asked_in = start_dir;
+        asked_with = proposed;
         return answer;
     }
     std::optional<fs::path> answer;
     int asked = 0;
-    fs::path asked_in;
+    fs::path asked_with;
 };
 
 // A fresh folder standing for the executable's folder, inside a folder of

@@ -25,7 +25,7 @@ constexpr BlockUse kUsedSlots[] = {
     {0, 0, 34},       {1, 100, 110},    {2, 200, 207},    {3, 300, 322},
     {4, 400, 458},    {5, 500, 529},    {6, 600, 627},    {7, 700, 720},
     {8, 800, 826},    {9, 900, 920},    {10, 1000, 1025}, {11, 1100, 1126},
-    {12, 1200, 1228}, {13, 1300, 1318}, {14, 1400, 1418}, {15, 1500, 1517},
+    {12, 1200, 1228}, {13, 1300, 1318}, {14, 1400, 1425}, {15, 1500, 1524},
 };
 
 // Entries 45 to 49 of the communication parameters block lie inside its used
@@ -57,7 +57,7 @@ TEST(BuiltInEnglish, Slots_TextInUsedRangesBlankElsewhere) {
             EXPECT_EQ(text, " ") << "slot " << slot;
         }
     }
-    EXPECT_EQ(used, 401);
+    EXPECT_EQ(used, 415);
 }
 
 TEST(BuiltInEnglish, Texts_ExactWithBlanks) {
