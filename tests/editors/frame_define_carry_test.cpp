@@ -60,6 +60,8 @@ class DefinitionsCarried : public TableTest {
     // Three frames, register 100 on the first, 200 on the second, 300 on
     // the third, written by the table and the definition editor themselves.
     void store_three_frames(const Kind& kind) {
+        fs::remove(paths(kind).access);
+        fs::remove(paths(kind).definition);
         TableEditor table(kind.table, ws);
         CollectingSink messages;
         table.FormShow(messages);
