@@ -219,7 +219,7 @@ TEST_F(ParGenFormTest, Layout_ClientHeightFromVisibleRowsAndFolds) {
         const int modbus_top = 70 + select_height + 6 + canopen_height + 6;
         EXPECT_EQ(place("GB_Modbus_TCP_Slave"), QPoint(8, modbus_top));
         EXPECT_EQ(control("GB_Modbus_TCP_Slave").height(), modbus_height);
-        EXPECT_EQ(form->size(), QSize(312, modbus_top + modbus_height + 54));
+        EXPECT_EQ(form->size(), QSize(380, modbus_top + modbus_height + 54));
         EXPECT_EQ(form->minimumSize(), form->maximumSize());
         EXPECT_GT(place("Btn_OK").y(), modbus_top + modbus_height);
         for (const char* newer :
@@ -392,6 +392,7 @@ TEST_F(ParGenFormTest, Ok_ControlsGoToTheirElements) {
     click("CB_ModTCPs_EN_GAT");
     edit("E_GAT4").clear();
     QTest::keyClicks(&edit("E_GAT4"), q("254"));
+    click("CB_CANopen_Eth_Conf_SDO");
     edit("E_CANopen_Eth_Conf_SDO").clear();
     QTest::keyClicks(&edit("E_CANopen_Eth_Conf_SDO"), q("$6100"));
 
@@ -403,6 +404,7 @@ TEST_F(ParGenFormTest, Ok_ControlsGoToTheirElements) {
     expected.CAN_BR = 4;
     expected.ETH_EN_GAT = true;
     expected.ETH_GAT[3] = "254";
+    expected.CAN_Ethernet_Conf_Enable = true;
     expected.CAN_Ethernet_Conf_SDO_Index = "$6100";
     EXPECT_EQ(editors::load_par_gen(ws.Project_Files.File_ParGen, ws.Lang_Table).record, expected);
 }

@@ -1,6 +1,7 @@
 // Every form in every shipped language: no caption, header, check box or list
 // item is cut by its control, and no form makes its font smaller to fit one.
 #include <QCheckBox>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -50,6 +51,9 @@ class FitCheck {
                 widget->font().pointSizeF() < standard.pointSizeF())
                 report(*widget, q("(font)"), qRound(standard.pointSizeF()),
                        qRound(widget->font().pointSizeF()));
+            if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+                qobject_cast<QGroupBox*>(widget))
+                check_inside(form, *widget);
             if (auto* label = qobject_cast<QLabel*>(widget))
                 check_label(*label);
             else if (auto* check = qobject_cast<QCheckBox*>(widget))
@@ -73,6 +77,22 @@ class FitCheck {
         line << widget.objectName().toStdString() << ": '" << text.toStdString() << "' needs "
              << needs << ", has " << has;
         problems.push_back(line.str());
+    }
+
+    // A control that reaches past its parent (the window's edge, a group's
+    // frame) is cut there, however wide it is itself.
+    void check_inside(const QWidget& form, const QWidget& widget) {
+        for (const QWidget* w = &widget; w != &form && w->parentWidget() != nullptr;
+             w = w->parentWidget()) {
+            const QWidget& parent = *w->parentWidget();
+            if (qobject_cast<const QAbstractScrollArea*>(&parent) ||
+                qobject_cast<const QAbstractScrollArea*>(parent.parentWidget()))
+                return;  // scrolled contents
+            if (w->geometry().right() >= parent.width()) {
+                report(widget, q("(right edge)"), w->geometry().right() + 1, parent.width());
+                return;
+            }
+        }
     }
 
     void check_label(QLabel& label) {

@@ -47,9 +47,6 @@ class TFParGen final : public gui::BandedDialog {
     void Collapse_Expand_Creation();
     void set_expanded(Group& group, bool expanded);
     void Move_GroupBoxs();
-    // The groups' font: the desktop's, or smaller where a caption would be cut.
-    void fit_font();
-    bool captions_fit(const QFontMetrics& metrics) const;
 
     void FormShow();
     void FormActivate();

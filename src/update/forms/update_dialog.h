@@ -63,10 +63,12 @@ class UpdateDialog : public gui::BandedDialog {
     // waits for; then reports how it ended, or that it could not be started
     // (with its path and the reason).
     void start_updater(const std::filesystem::path& program,
-                       const std::vector<std::string>& arguments, const UpdaterSlots& slots);
+                       const std::vector<std::string>& arguments,
+                       const UpdaterSlots& updater_slots);
     // Update Firmware ticked while a firmware image is missing: refused,
     // naming it. True when the update may go on.
-    bool firmware_present(std::span<const std::filesystem::path> images, const UpdaterSlots& slots);
+    bool firmware_present(std::span<const std::filesystem::path> images,
+                          const UpdaterSlots& updater_slots);
 
     const gui::UpdaterServices& updater() const { return *updater_; }
     MessageSink& messages() { return messages_; }
