@@ -1,0 +1,100 @@
+#include "twin/explain.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "compiler/device_parameters.h"
+#include "twin/gateway_choices.h"
+
+namespace plexor::twin {
+namespace {
+
+std::string on_off(bool set) {
+    return set ? "on" : "off";
+}
+
+// The CANopen settings of the configuration as the twin runs them.
+void settings_text(const TwinConfig& config, std::ostream& out) {
+    const compiler::DeviceParameters& p = config.model.Device_Parameters;
+    const auto flag = [&](std::uint32_t bit) { return (p.CAN_Flags & bit) != 0; };
+    out << "Configuration\n";
+    if (!config.project_dir.empty())
+        out << "  folder: " << config.project_dir.string() << '\n';
+    out << "  device type: " << config.device_type << '\n'
+        << "  node ID: " << p.CAN_Node_ID << ", bit rate " << p.CAN_Bit_Rate
+        << " bit/s (not simulated)\n"
+        << "  operational at start-up: " << on_off(flag(compiler::kFlagOperationalAtStart))
+        << '\n'
+        << "  network start: " << on_off(flag(compiler::kFlagNetworkStart));
+    if (flag(compiler::kFlagNetworkStart))
+        out << ", after " << p.CAN_Start_Delay << " ms";
+    out << '\n'
+        << "  SDO client time-out: " << p.SDO_Timeout / 10 << '.' << p.SDO_Timeout % 10 << " ms\n"
+        << "  state register: ";
+    if (flag(compiler::kFlagStateOnModbus))
+        out << p.State_Register << '\n';
+    else
+        out << "off\n";
+    out << "  node guarding: ";
+    if (flag(compiler::kFlagNodeGuarding))
+        out << "registers " << p.NG_Register_1 << " and " << p.NG_Register_2 << ", "
+            << config.model.Tables.NodeGuard_Table.count() << " node(s)\n";
+    else
+        out << "off\n";
+    out << "  heartbeat: ";
+    if (p.Heartbeat_Time > 0)
+        out << "every " << p.Heartbeat_Time << " ms\n";
+    else
+        out << "off\n";
+    out << "  SYNC: ";
+    if (config.device_type == 1 && p.SYNC_Enable != 0 && p.SYNC_Time > 0)
+        out << "every " << p.SYNC_Time / 1000 << " ms\n";
+    else
+        out << "off\n";
+}
+
+void map_text(const check::RegisterMap& map, std::ostream& out) {
+    out << "Modbus registers (register, 4xxxx form, access: what fills the high byte | the low "
+           "byte)\n";
+    if (map.uses.empty()) {
+        out << "  none: every read and write gives exception 02\n";
+        return;
+    }
+    for (std::size_t i = 0; i < map.uses.size(); ++i) {
+        const check::RegisterUse& use = map.uses[i];
+        char head[48];
+        std::snprintf(head, sizeof head, "  %5u  %5u  %-10s ", static_cast<unsigned>(use.address),
+                      static_cast<unsigned>(check::holding_register_number(use.address)),
+                      std::string(check::access_name(use.access)).c_str());
+        out << head << (use.high.empty() ? "-" : use.high) << " | "
+            << (use.low.empty() ? "-" : use.low) << "  [" << check::source_name(use.source)
+            << ", " << check::source_place(use.place) << "]";
+        if (!use.mnemonic.empty())
+            out << " " << use.mnemonic;
+        if (map.duplicate[i])
+            out << "  (used twice)";
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+std::string explain_text(const TwinConfig& config, const check::RegisterMap& map) {
+    std::ostringstream out;
+    settings_text(config, out);
+    out << "\nThe gateway's behaviour where the configuration does not fix it\n";
+    for (const ChoiceText& choice : describe_choices())
+        out << "  " << choice.topic << ": " << choice.text << '\n';
+    out << "\nNot simulated\n";
+    for (std::string_view line : not_simulated())
+        out << "  " << line << '\n';
+    out << '\n';
+    map_text(map, out);
+    return out.str();
+}
+
+std::string explain_text(const TwinConfig& config, const language::LangTable& texts) {
+    return explain_text(config, check::Register_Map(config.project_dir, texts));
+}
+
+}  // namespace plexor::twin

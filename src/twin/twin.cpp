@@ -1,0 +1,1214 @@
+#include "twin/twin.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <utility>
+
+#include "twin/gateway_choices.h"
+#include "twin/sdo.h"
+
+namespace plexor::twin {
+namespace {
+
+using compiler::DeviceParameters;
+
+constexpr const GatewayChoices& kChoices = kGatewayChoices;
+
+// CiA 301 identifiers.
+constexpr std::uint32_t kNmtCobId = 0x000;
+constexpr std::uint32_t kSyncCobId = 0x080;
+constexpr std::uint32_t kEmergencyBase = 0x080;
+constexpr std::uint32_t kErrorControlBase = 0x700;  // boot-up, heartbeat, node guarding
+
+// NMT commands.
+constexpr std::uint8_t kNmtStart = 1;
+constexpr std::uint8_t kNmtStop = 2;
+constexpr std::uint8_t kNmtPreOperational = 128;
+constexpr std::uint8_t kNmtResetNode = 129;
+constexpr std::uint8_t kNmtResetCommunication = 130;
+
+bool is_nmt_command(std::uint32_t command) {
+    return command == kNmtStart || command == kNmtStop || command == kNmtPreOperational ||
+           command == kNmtResetNode || command == kNmtResetCommunication;
+}
+
+constexpr Micros kMillisecond = 1000;
+
+std::string hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+CanFrame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> bytes) {
+    CanFrame frame;
+    frame.id = id;
+    frame.length = static_cast<std::uint8_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), frame.data.begin());
+    return frame;
+}
+
+std::uint32_t object_key(sdo::ObjectId object) {
+    return (std::uint32_t{object.index} << 8) | object.sub_index;
+}
+
+// A run of bytes in the twin's byte arena: a frame's data, an object's value.
+struct Store {
+    std::uint32_t first = 0;
+    std::uint8_t size = 0;
+};
+
+enum class RegisterKind : std::uint8_t {
+    SdoClient,
+    SdoServer,
+    ReceivePdo,
+    TransmitPdo,
+    Emergency,
+    State,
+    Guard1,
+    Guard2,
+};
+
+// What one Modbus register is: which bytes of which store fill its halves.
+struct Register {
+    RegisterKind kind = RegisterKind::SdoServer;
+    bool writable = false;
+    bool send_on_write = false;  // transmit PDO registers
+    std::uint8_t hi = 0;         // 1-based byte of the store; 0 = none
+    std::uint8_t lo = 0;
+    std::uint16_t store = 0;
+    std::uint16_t owner = 0;  // SDO client object, transmit PDO row
+};
+
+constexpr std::uint16_t kNoRegister = 0xFFFF;
+
+// An object of a remote node as the gateway's SDO client knows it.
+struct ClientObject {
+    std::uint8_t node = 0;
+    sdo::ObjectId id;
+    std::uint16_t store = 0;  // the last value read or written
+    bool known = false;       // read or written successfully since start
+};
+
+// An object dictionary: entries sorted by (index << 8 | sub-index).
+struct Dictionary {
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> entries;  // key, store
+
+    void add(sdo::ObjectId object, std::uint16_t store) {
+        entries.emplace_back(object_key(object), store);
+    }
+    void sort() {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // The store of the object, or the abort code that says what is missing.
+    std::pair<const std::uint16_t*, std::uint32_t> find(sdo::ObjectId object) const {
+        const std::uint32_t key = object_key(object);
+        auto at = std::lower_bound(entries.begin(), entries.end(), key,
+                                   [](const auto& entry, std::uint32_t k) { return entry.first < k; });
+        if (at != entries.end() && at->first == key)
+            return {&at->second, 0};
+        // The neighbours of where the key would be tell whether the index is there.
+        const bool index_known =
+            (at != entries.end() && (at->first >> 8) == object.index) ||
+            (at != entries.begin() && (std::prev(at)->first >> 8) == object.index);
+        return {nullptr, index_known ? sdo::kAbortNoSubIndex : sdo::kAbortNoObject};
+    }
+};
+
+struct SimulatedNode {
+    std::uint8_t id = 0;
+    std::uint8_t state = kChoices.state_pre_operational;
+    bool silent = false;
+    std::uint8_t toggle = 0;  // node guarding toggle bit, 0x00 or 0x80
+    Dictionary objects;
+};
+
+struct GuardedNode {
+    std::uint8_t node = 0;
+    Micros period = 0;
+    Micros life = 0;
+    bool awaiting = false;
+    bool answered = false;  // ever, since the last start-up
+    Micros last_answer = 0;
+    bool reported_alive = false;
+};
+
+// An SDO transfer a request waits for.
+struct SdoStep {
+    bool upload = true;
+    std::uint16_t object = 0;
+};
+
+// A Modbus request that needs the CAN side.
+struct Job {
+    std::uint64_t tag = 0;
+    bool read = true;
+    bool cancelled = false;
+    std::uint16_t address = 0;
+    std::uint16_t count = 0;
+    std::vector<SdoStep> steps;
+    std::size_t next = 0;
+    // Writes to SDO client registers, applied to their object right before
+    // its download, after the upload that precedes it.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> writes;  // register, value
+    std::uint8_t exception = 0;
+    bool done = false;
+};
+
+struct Transfer {
+    bool active = false;
+    std::uint16_t object = 0;
+    bool upload = true;
+    Micros deadline = 0;
+};
+
+// The timers, one slot each; transmit PDOs and guarded nodes have one per row.
+enum TimerSlot : std::size_t {
+    kHeartbeatTimer,
+    kSyncTimer,
+    kNetworkStartTimer,
+    kSdoTimer,
+    kFirstRowTimer,
+};
+
+struct Timer {
+    bool armed = false;
+    Micros due = 0;
+};
+
+struct Script {
+    std::deque<NodeCommand> queue;
+    bool waiting = false;
+    Micros resume = 0;
+};
+
+struct PendingFrame {
+    CanFrame frame;
+    FrameSource source = FrameSource::Gateway;
+    std::uint8_t node = 0;  // the simulated node that sent it
+};
+
+}  // namespace
+
+struct Twin::Impl {
+    const TwinConfig& config;
+    const DeviceParameters& p;
+    const compiler::CompileTables& tables;
+    TwinOptions options;
+    std::uint8_t own_id = 0;
+
+    Micros now = 0;
+    TwinOutput output;
+
+    std::vector<std::uint8_t> arena;
+    std::vector<Store> stores;
+    std::vector<std::uint16_t> register_of = std::vector<std::uint16_t>(65536, kNoRegister);
+    std::vector<Register> registers;
+
+    std::uint8_t state = kChoices.state_initialising;
+    Dictionary own_objects;
+    std::vector<std::uint16_t> rpdo_store;
+    std::vector<std::uint16_t> tpdo_store;
+    std::vector<std::uint16_t> emcy_store;
+    std::vector<ClientObject> client_objects;
+    std::vector<GuardedNode> guarded;
+    bool guarding = false;
+
+    std::vector<SimulatedNode> nodes;
+    std::array<std::int16_t, 128> node_at{};  // node ID -> index in `nodes`, -1 none
+
+    std::deque<Job> jobs;
+    Transfer transfer;
+    bool running_jobs = false;
+
+    std::vector<Timer> timers;
+    std::map<std::uint32_t, Script> scripts;
+
+    std::deque<PendingFrame> bus;
+    bool delivering = false;
+
+    Impl(const TwinConfig& c, TwinOptions o)
+        : config(c), p(c.model.Device_Parameters), tables(c.model.Tables), options(o) {
+        own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
+        node_at.fill(-1);
+        build_stores();
+        build_nodes();
+        build_registers();
+        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size());
+    }
+
+    // ---- byte stores -------------------------------------------------------
+
+    std::uint16_t add_store(std::uint8_t size) {
+        stores.push_back(Store{static_cast<std::uint32_t>(arena.size()), size});
+        arena.resize(arena.size() + size);
+        return static_cast<std::uint16_t>(stores.size() - 1);
+    }
+    std::span<std::uint8_t> bytes(std::uint16_t store) {
+        const Store& s = stores[store];
+        return std::span(arena).subspan(s.first, s.size);
+    }
+    std::uint8_t byte_at(std::uint16_t store, std::uint8_t position) const {
+        const Store& s = stores[store];
+        return position >= 1 && position <= s.size ? arena[s.first + position - 1u] : 0;
+    }
+    void set_byte(std::uint16_t store, std::uint8_t position, std::uint8_t value) {
+        const Store& s = stores[store];
+        if (position >= 1 && position <= s.size)
+            arena[s.first + position - 1u] = value;
+    }
+
+    void build_stores() {
+        // The gateway's own objects lie in one data area, each at its offset.
+        std::uint32_t area = 0;
+        for (const auto& object : tables.SDO_Server_Object_Table.rows().first(
+                 tables.SDO_Server_Object_Table.count()))
+            area = std::max<std::uint32_t>(area, object.Offset + object.nByte);
+        arena.resize(area);
+        for (const auto& object : tables.SDO_Server_Object_Table.rows().first(
+                 tables.SDO_Server_Object_Table.count())) {
+            stores.push_back(Store{object.Offset, object.nByte});
+            own_objects.add({object.Index, object.SubIndex},
+                            static_cast<std::uint16_t>(stores.size() - 1));
+        }
+        own_objects.sort();
+        for (std::size_t i = 0; i < tables.RPDO_Table.count(); ++i)
+            rpdo_store.push_back(add_store(8));
+        for (std::size_t i = 0; i < tables.TPDO_Table.count(); ++i)
+            tpdo_store.push_back(add_store(8));
+        for (std::size_t i = 0; i < tables.EMCY_Table.count(); ++i)
+            emcy_store.push_back(add_store(5));
+
+        // One client object per node, index and sub-index, however many rows
+        // name it; its size is the largest NByte of them.
+        std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> seen;
+        std::vector<std::uint8_t> sizes;
+        for (const auto& row : tables.SDO_Client_Table.rows().first(tables.SDO_Client_Table.count())) {
+            const sdo::ObjectId id{row.IndexB, row.SubindexB};
+            const std::uint8_t size = std::clamp<std::uint8_t>(row.nbyteB, 1, 4);
+            auto [at, added] = seen.emplace(std::pair(row.devIDB, object_key(id)),
+                                            static_cast<std::uint16_t>(client_objects.size()));
+            if (added) {
+                client_objects.push_back(ClientObject{row.devIDB, id, 0, false});
+                sizes.push_back(size);
+            } else {
+                sizes[at->second] = std::max(sizes[at->second], size);
+            }
+        }
+        for (std::size_t i = 0; i < client_objects.size(); ++i)
+            client_objects[i].store = add_store(sizes[i]);
+
+        guarding = (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0;
+        for (const auto& row : tables.NodeGuard_Table.rows().first(tables.NodeGuard_Table.count()))
+            guarded.push_back(GuardedNode{row.NodeID, Micros{row.GuardTime} * kMillisecond,
+                                          Micros{row.GuardTime} * row.LifeTimeFactor * kMillisecond});
+    }
+
+    void build_nodes() {
+        if (!options.simulate_nodes)
+            return;
+        auto simulate = [&](std::uint8_t id) {
+            // Node 0 is no node, and the gateway's own ID is the gateway's.
+            if (id == 0 || id > 127 || id == own_id || node_at[id] >= 0)
+                return;
+            node_at[id] = static_cast<std::int16_t>(nodes.size());
+            SimulatedNode node;
+            node.id = id;
+            nodes.push_back(std::move(node));
+        };
+        for (const auto& row : tables.SDO_Client_Table.rows().first(tables.SDO_Client_Table.count()))
+            simulate(row.devIDB);
+        for (const auto& row : tables.EMCY_Table.rows().first(tables.EMCY_Table.count()))
+            simulate(row.ID_EMCY);
+        for (const auto& row : tables.NodeGuard_Table.rows().first(tables.NodeGuard_Table.count()))
+            simulate(row.NodeID);
+        std::sort(nodes.begin(), nodes.end(),
+                  [](const SimulatedNode& a, const SimulatedNode& b) { return a.id < b.id; });
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            node_at[nodes[i].id] = static_cast<std::int16_t>(i);
+        // Each node holds the objects the rows name, starting at 0.
+        for (const ClientObject& object : client_objects) {
+            if (SimulatedNode* node = node_of(object.node))
+                node->objects.add(object.id, add_store(stores[object.store].size));
+        }
+        for (SimulatedNode& node : nodes)
+            node.objects.sort();
+    }
+
+    SimulatedNode* node_of(std::uint32_t id) {
+        if (id > 127 || node_at[id] < 0)
+            return nullptr;
+        return &nodes[static_cast<std::size_t>(node_at[id])];
+    }
+
+    // The first use of a register owns it, in the order the register map
+    // lists uses; a register used twice is flagged by the check.
+    void map_register(std::uint32_t address, const Register& r) {
+        if (address > 65535 || register_of[address] != kNoRegister)
+            return;
+        register_of[address] = static_cast<std::uint16_t>(registers.size());
+        registers.push_back(r);
+    }
+
+    void build_registers() {
+        if (p.CAN_Flags & compiler::kFlagStateOnModbus)
+            map_register(p.State_Register, Register{RegisterKind::State, true});
+        if (guarding) {
+            map_register(p.NG_Register_1, Register{RegisterKind::Guard1, false});
+            map_register(p.NG_Register_2, Register{RegisterKind::Guard2, false});
+        }
+        std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> client_index;
+        for (std::size_t i = 0; i < client_objects.size(); ++i)
+            client_index[{client_objects[i].node, object_key(client_objects[i].id)}] =
+                static_cast<std::uint16_t>(i);
+        for (const auto& row : tables.SDO_Client_Table.rows().first(tables.SDO_Client_Table.count())) {
+            const std::uint16_t object =
+                client_index.at({row.devIDB, object_key({row.IndexB, row.SubindexB})});
+            map_register(row.IndexA,
+                         Register{RegisterKind::SdoClient, (row.conf & 0x10) != 0, false,
+                                  static_cast<std::uint8_t>((row.conf >> 5) & 7),
+                                  static_cast<std::uint8_t>(row.conf & 7),
+                                  client_objects[object].store, object});
+        }
+        // A register row points at its object by the object's offset.
+        std::map<std::uint16_t, std::uint16_t> store_at_offset;
+        for (std::size_t i = tables.SDO_Server_Object_Table.count(); i-- > 0;)
+            store_at_offset[tables.SDO_Server_Object_Table[i].Offset] = static_cast<std::uint16_t>(i);
+        const std::uint16_t nothing = add_store(0);
+        for (const auto& row :
+             tables.SDO_Server_Register_Table.rows().first(tables.SDO_Server_Register_Table.count())) {
+            const auto at = store_at_offset.find(row.Offset);
+            map_register(row.Address, Register{RegisterKind::SdoServer, row.RW == 1, false, row.HiWord,
+                                               row.LoWord,
+                                               at == store_at_offset.end() ? nothing : at->second});
+        }
+        for (const auto& row : tables.EMCY_Word_Table.rows().first(tables.EMCY_Word_Table.count()))
+            map_register(row.Register, Register{RegisterKind::Emergency, false, false, row.Hi_Pos,
+                                                row.Lo_Pos, emcy_store[row.Frame]});
+        for (const auto& row : tables.RPDO_Map_Table.rows().first(tables.RPDO_Map_Table.count()))
+            map_register(row.Register, Register{RegisterKind::ReceivePdo, false, false, row.Hi_Pos,
+                                                row.Lo_Pos, rpdo_store[row.Frame]});
+        if (config.device_type == 1) {
+            for (const auto& row : tables.TPDO_Map_Table.rows().first(tables.TPDO_Map_Table.count()))
+                map_register(row.Register,
+                             Register{RegisterKind::TransmitPdo, true, row.Send_on_Write != 0,
+                                      row.Hi_Pos, row.Lo_Pos, tpdo_store[row.Frame], row.Frame});
+        } else {
+            // Two bytes a register from Address Start, low byte first.
+            for (std::size_t i = 0; i < tables.TPDO_Table.count(); ++i) {
+                const std::uint32_t dimension = std::min<std::uint32_t>(tables.TPDO_Table[i].Dimension, 8);
+                const std::uint32_t start =
+                    i < config.tpdo_address_start.size() ? config.tpdo_address_start[i] : 0;
+                for (std::uint32_t k = 0; k < (dimension + 1) / 2; ++k) {
+                    const auto lo = static_cast<std::uint8_t>(2 * k + 1);
+                    const auto hi = static_cast<std::uint8_t>(2 * k + 2 <= dimension ? 2 * k + 2 : 0);
+                    map_register(start + k, Register{RegisterKind::TransmitPdo, true, true, hi, lo,
+                                                     tpdo_store[i], static_cast<std::uint16_t>(i)});
+                }
+            }
+        }
+    }
+
+    // ---- time --------------------------------------------------------------
+
+    void arm(std::size_t slot, Micros due) { timers[slot] = Timer{true, due}; }
+    void disarm(std::size_t slot) { timers[slot].armed = false; }
+    std::size_t tpdo_timer(std::size_t row) const { return kFirstRowTimer + row; }
+    std::size_t guard_timer(std::size_t row) const {
+        return kFirstRowTimer + tables.TPDO_Table.count() + row;
+    }
+
+    std::optional<Micros> next_due() const {
+        std::optional<Micros> next;
+        for (const Timer& timer : timers) {
+            if (timer.armed && (!next || timer.due < *next))
+                next = timer.due;
+        }
+        for (const auto& [source, script] : scripts) {
+            if (script.waiting && (!next || script.resume < *next))
+                next = script.resume;
+        }
+        return next;
+    }
+
+    // Runs every timer due up to `limit`, each at its own time, in time order
+    // (a timer before a script's wait that ends at the same time).
+    void run_until(Micros limit) {
+        limit = std::max(limit, now);
+        for (;;) {
+            std::optional<Micros> due;
+            std::size_t timer = timers.size();
+            Script* script = nullptr;
+            for (std::size_t i = 0; i < timers.size(); ++i) {
+                if (timers[i].armed && timers[i].due <= limit && (!due || timers[i].due < *due)) {
+                    due = timers[i].due;
+                    timer = i;
+                }
+            }
+            for (auto& [source, s] : scripts) {
+                if (s.waiting && s.resume <= limit && (!due || s.resume < *due)) {
+                    due = s.resume;
+                    script = &s;
+                }
+            }
+            if (!due)
+                break;
+            now = std::max(now, *due);
+            if (script)
+                resume(*script);
+            else
+                fire(timer);
+        }
+        now = limit;
+    }
+
+    void fire(std::size_t slot) {
+        Timer& timer = timers[slot];
+        if (slot == kHeartbeatTimer) {
+            put(data_frame(kErrorControlBase + own_id, {state}), FrameSource::Gateway);
+            timer.due += Micros{p.Heartbeat_Time} * kMillisecond;
+        } else if (slot == kSyncTimer) {
+            if (state != kChoices.state_stopped)
+                put(data_frame(kSyncCobId, {}), FrameSource::Gateway);
+            timer.due += p.SYNC_Time;
+        } else if (slot == kNetworkStartTimer) {
+            disarm(slot);
+            command_network(kNmtStart);
+        } else if (slot == kSdoTimer) {
+            disarm(slot);
+            sdo_timed_out();
+        } else if (slot < guard_timer(0)) {
+            const std::size_t row = slot - kFirstRowTimer;
+            send_transmit_pdo(row);
+            timer.due += Micros{tables.TPDO_Table[row].Timer} * kMillisecond;
+        } else {
+            const std::size_t row = slot - guard_timer(0);
+            guard(row);
+            timer.due += guarded[row].period;
+        }
+    }
+
+    // ---- the bus -----------------------------------------------------------
+
+    // Puts a frame on the bus; every other participant receives it, in the
+    // order frames were put, answers included.
+    void put(const CanFrame& frame, FrameSource source, std::uint8_t from_node = 0) {
+        bus.push_back(PendingFrame{frame, source, from_node});
+        if (delivering)
+            return;
+        delivering = true;
+        while (!bus.empty()) {
+            const PendingFrame item = bus.front();
+            bus.pop_front();
+            output.frames.push_back(BusFrame{now, item.frame, item.source});
+            if (item.source != FrameSource::Gateway)
+                gateway_receives(item.frame);
+            if (!nodes.empty())
+                nodes_receive(item.frame, item.source == FrameSource::Node ? item.node : 0);
+        }
+        delivering = false;
+        // An answer ended a transfer: the next one starts now.
+        if (!running_jobs && !transfer.active && !jobs.empty())
+            run_jobs();
+    }
+
+    void event(std::string text) { output.events.push_back(TwinEvent{now, std::move(text)}); }
+
+    // ---- the gateway -------------------------------------------------------
+
+    void start_up() {
+        enter(kChoices.state_initialising);
+        disarm(kSyncTimer);
+        disarm(kNetworkStartTimer);
+        put(data_frame(kErrorControlBase + own_id, {0}), FrameSource::Gateway);
+        if (p.Heartbeat_Time > 0)
+            arm(kHeartbeatTimer, now + Micros{p.Heartbeat_Time} * kMillisecond);
+        else
+            disarm(kHeartbeatTimer);
+        if (config.device_type == 1 && p.SYNC_Enable != 0 && p.SYNC_Time > 0)
+            arm(kSyncTimer, now + p.SYNC_Time);
+        if (p.CAN_Flags & compiler::kFlagNetworkStart)
+            arm(kNetworkStartTimer, now + Micros{p.CAN_Start_Delay} * kMillisecond);
+        for (std::size_t row = 0; row < guarded.size(); ++row) {
+            GuardedNode& node = guarded[row];
+            node.awaiting = node.answered = node.reported_alive = false;
+            if (guarding && node.period > 0)
+                arm(guard_timer(row), now + node.period);
+            else
+                disarm(guard_timer(row));
+        }
+        enter((p.CAN_Flags & compiler::kFlagOperationalAtStart) ? kChoices.state_operational
+                                                               : kChoices.state_pre_operational);
+    }
+
+    void enter(std::uint8_t new_state) {
+        const bool was_operational = state == kChoices.state_operational;
+        state = new_state;
+        const bool operational = state == kChoices.state_operational;
+        if (operational == was_operational)
+            return;
+        for (std::size_t row = 0; row < tables.TPDO_Table.count(); ++row) {
+            const std::uint32_t period = tables.TPDO_Table[row].Timer;
+            if (operational && config.device_type == 1 && period > 0)
+                arm(tpdo_timer(row), now + Micros{period} * kMillisecond);
+            else
+                disarm(tpdo_timer(row));
+        }
+    }
+
+    void apply_nmt(std::uint8_t command) {
+        switch (command) {
+            case kNmtStart:
+                enter(kChoices.state_operational);
+                break;
+            case kNmtStop:
+                enter(kChoices.state_stopped);
+                break;
+            case kNmtPreOperational:
+                enter(kChoices.state_pre_operational);
+                break;
+            case kNmtResetNode:
+            case kNmtResetCommunication:
+                start_up();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The gateway as NMT master: the command to every node, and to itself.
+    void command_network(std::uint8_t command) {
+        put(data_frame(kNmtCobId, {command, 0}), FrameSource::Gateway);
+        apply_nmt(command);
+    }
+
+    void gateway_receives(const CanFrame& frame) {
+        const std::uint32_t id = frame.id;
+        if (frame.remote)
+            return;
+        if (id == kNmtCobId) {
+            if (frame.length >= 2 && (frame.data[1] == 0 || frame.data[1] == own_id))
+                apply_nmt(frame.data[0]);
+            return;
+        }
+        if (id > kErrorControlBase && id <= kErrorControlBase + 127) {
+            guard_answer(static_cast<std::uint8_t>(id - kErrorControlBase));
+            return;
+        }
+        if (state == kChoices.state_stopped)
+            return;
+        if (id == sdo::kRequestBase + own_id) {
+            if (auto answer = sdo::serve(frame, sdo::kResponseBase + own_id,
+                                         [&](sdo::ObjectId object) { return own_lookup(object); }))
+                put(*answer, FrameSource::Gateway);
+            return;
+        }
+        if (id > sdo::kResponseBase && id <= sdo::kResponseBase + 127) {
+            sdo_answer(frame);
+            return;
+        }
+        if (id > kEmergencyBase && id <= kEmergencyBase + 127) {
+            emergency(frame);
+            return;
+        }
+        receive_pdo(frame);
+    }
+
+    sdo::Lookup own_lookup(sdo::ObjectId object) {
+        const auto [store, abort] = own_objects.find(object);
+        if (!store)
+            return sdo::Lookup{{}, abort};
+        return sdo::Lookup{bytes(*store), sdo::kAbortGeneral};
+    }
+
+    void receive_pdo(const CanFrame& frame) {
+        for (std::size_t row = 0; row < tables.RPDO_Table.count(); ++row) {
+            const compiler::RpdoRow& pdo = tables.RPDO_Table[row];
+            if (pdo.cobid != frame.id)
+                continue;
+            if (state != kChoices.state_operational) {
+                event("receive PDO " + hex(frame.id, 3) + " ignored: the gateway is not OPERATIONAL");
+                return;
+            }
+            if (frame.length < pdo.dimension) {
+                event("receive PDO " + hex(frame.id, 3) + " of " + std::to_string(frame.length) +
+                      " byte(s) ignored: its dimension is " + std::to_string(pdo.dimension));
+                continue;
+            }
+            std::span<std::uint8_t> data = bytes(rpdo_store[row]);
+            std::fill(data.begin(), data.end(), std::uint8_t{0});
+            std::copy_n(frame.data.begin(), std::min<std::size_t>(frame.length, 8), data.begin());
+        }
+    }
+
+    void emergency(const CanFrame& frame) {
+        const auto node = static_cast<std::uint8_t>(frame.id - kEmergencyBase);
+        for (std::size_t row = 0; row < tables.EMCY_Table.count(); ++row) {
+            const compiler::EmcyRow& emcy = tables.EMCY_Table[row];
+            if (emcy.ID_EMCY != node)
+                continue;
+            if (frame.length < 8) {
+                event("emergency of node " + std::to_string(node) + " with " +
+                      std::to_string(frame.length) + " byte(s) ignored: an emergency has 8");
+                return;
+            }
+            const std::uint16_t code = static_cast<std::uint16_t>(frame.data[0] | (frame.data[1] << 8));
+            if (emcy.EMCY_Error_Code != code || emcy.Error_Register != frame.data[2])
+                continue;
+            std::span<std::uint8_t> data = bytes(emcy_store[row]);
+            std::copy_n(frame.data.begin() + 3, 5, data.begin());
+        }
+    }
+
+    // ---- node guarding -----------------------------------------------------
+
+    bool alive(const GuardedNode& node) const {
+        return node.answered && now - node.last_answer <= node.life;
+    }
+
+    void guard(std::size_t row) {
+        GuardedNode& node = guarded[row];
+        report_guarding(row);
+        node.awaiting = true;
+        CanFrame request;
+        request.id = kErrorControlBase + node.node;
+        request.remote = true;
+        request.length = 1;
+        put(request, FrameSource::Gateway);
+    }
+
+    void guard_answer(std::uint8_t id) {
+        for (std::size_t row = 0; row < guarded.size(); ++row) {
+            GuardedNode& node = guarded[row];
+            if (node.node != id || !node.awaiting)
+                continue;
+            node.awaiting = false;
+            node.answered = true;
+            node.last_answer = now;
+            report_guarding(row);
+        }
+    }
+
+    void report_guarding(std::size_t row) {
+        GuardedNode& node = guarded[row];
+        const bool is_alive = alive(node);
+        if (is_alive == node.reported_alive)
+            return;
+        node.reported_alive = is_alive;
+        event("node guarding row " + std::to_string(row + 1) + ": node " +
+              std::to_string(node.node) + (is_alive ? " answers" : " stopped answering"));
+    }
+
+    std::uint16_t guard_word(std::size_t word) const {
+        std::uint16_t bits = 0;
+        const std::size_t first = word * kChoices.guard_rows_per_register;
+        for (std::size_t i = 0; i < kChoices.guard_rows_per_register; ++i) {
+            if (first + i < guarded.size() && alive(guarded[first + i]))
+                bits = static_cast<std::uint16_t>(bits | (1u << i));
+        }
+        return bits;
+    }
+
+    // ---- transmit PDOs -----------------------------------------------------
+
+    void send_transmit_pdo(std::size_t row) {
+        if (state != kChoices.state_operational)
+            return;
+        const compiler::TpdoRow& pdo = tables.TPDO_Table[row];
+        CanFrame frame;
+        frame.id = pdo.COB_ID & 0x7FF;
+        frame.length = std::min<std::uint8_t>(pdo.Dimension, 8);
+        const std::span<std::uint8_t> data = bytes(tpdo_store[row]);
+        std::copy_n(data.begin(), frame.length, frame.data.begin());
+        put(frame, FrameSource::Gateway);
+    }
+
+    // ---- Modbus ------------------------------------------------------------
+
+    std::uint16_t read_register(const Register& r) const {
+        switch (r.kind) {
+            case RegisterKind::State:
+                return state;
+            case RegisterKind::Guard1:
+                return guard_word(0);
+            case RegisterKind::Guard2:
+                return guard_word(1);
+            default:
+                return static_cast<std::uint16_t>((byte_at(r.store, r.hi) << 8) |
+                                                  byte_at(r.store, r.lo));
+        }
+    }
+
+    void write_halves(const Register& r, std::uint16_t value) {
+        set_byte(r.store, r.hi, static_cast<std::uint8_t>(value >> 8));
+        set_byte(r.store, r.lo, static_cast<std::uint8_t>(value & 0xFF));
+    }
+
+    std::optional<ModbusReply> submit(const ModbusRequest& request, std::uint64_t tag) {
+        const bool read = request.function == kReadHoldingRegisters ||
+                          request.function == kReadInputRegisters;
+        const bool write = request.function == kWriteSingleRegister ||
+                           request.function == kWriteMultipleRegisters;
+        if (!read && !write)
+            return ModbusReply{kChoices.unknown_function_exception, {}};
+        const std::uint16_t limit = read ? kChoices.max_read_count : kChoices.max_write_count;
+        const std::uint16_t count = request.function == kWriteSingleRegister ? 1 : request.count;
+        if (count == 0 || count > limit || (write && request.values.size() != count))
+            return ModbusReply{kChoices.bad_count_exception, {}};
+        if (std::uint32_t{request.address} + count > 65536)
+            return ModbusReply{kChoices.unmapped_register_exception, {}};
+
+        // Nothing is done when one register of the request is refused.
+        bool needs_sdo = false;
+        for (std::uint16_t i = 0; i < count; ++i) {
+            const std::uint16_t index = register_of[request.address + i];
+            if (index == kNoRegister)
+                return ModbusReply{kChoices.unmapped_register_exception, {}};
+            const Register& r = registers[index];
+            if (write && !r.writable)
+                return ModbusReply{kChoices.read_only_exception, {}};
+            if (write && r.kind == RegisterKind::State && !is_nmt_command(request.values[i]))
+                return ModbusReply{kChoices.bad_state_command_exception, {}};
+            needs_sdo = needs_sdo || r.kind == RegisterKind::SdoClient;
+        }
+        if (needs_sdo && state == kChoices.state_stopped)
+            return ModbusReply{kChoices.sdo_timeout_exception, {}};
+
+        if (read && !needs_sdo)
+            return read_reply(request.address, count);
+        if (write)
+            write_local(request, count);
+        if (!needs_sdo)
+            return ModbusReply{};
+        return start_job(request, count, tag, read);
+    }
+
+    ModbusReply read_reply(std::uint16_t address, std::uint16_t count) const {
+        ModbusReply reply;
+        reply.registers.resize(count);
+        for (std::uint16_t i = 0; i < count; ++i)
+            reply.registers[i] = read_register(registers[register_of[address + i]]);
+        return reply;
+    }
+
+    // The writes that need no SDO transfer, then the transmit PDOs they
+    // trigger (each once), then NMT commands of the state register.
+    void write_local(const ModbusRequest& request, std::uint16_t count) {
+        const std::size_t pdo_count = tables.TPDO_Table.count();
+        std::vector<std::uint8_t> before(pdo_count * 8);
+        for (std::size_t row = 0; row < pdo_count; ++row) {
+            const auto data = bytes(tpdo_store[row]);
+            std::copy(data.begin(), data.end(), before.begin() + static_cast<std::ptrdiff_t>(row * 8));
+        }
+        std::vector<bool> touched(pdo_count), send(pdo_count);
+        std::vector<std::uint8_t> commands;
+        for (std::uint16_t i = 0; i < count; ++i) {
+            const Register& r = registers[register_of[request.address + i]];
+            const std::uint16_t value = request.values[i];
+            switch (r.kind) {
+                case RegisterKind::State:
+                    commands.push_back(static_cast<std::uint8_t>(value));
+                    break;
+                case RegisterKind::SdoClient:
+                    break;
+                case RegisterKind::TransmitPdo:
+                    write_halves(r, value);
+                    touched[r.owner] = true;
+                    if (r.send_on_write)
+                        send[r.owner] = true;
+                    break;
+                default:
+                    write_halves(r, value);
+                    break;
+            }
+        }
+        for (std::size_t row = 0; row < pdo_count; ++row) {
+            if (!touched[row])
+                continue;
+            const auto data = bytes(tpdo_store[row]);
+            const bool changed = !std::equal(data.begin(), data.end(),
+                                             before.begin() + static_cast<std::ptrdiff_t>(row * 8));
+            if (send[row] || (changed && tables.TPDO_Table[row].OnChange != 0 && config.device_type == 1))
+                send_transmit_pdo(row);
+        }
+        for (std::uint8_t command : commands)
+            command_network(command);
+    }
+
+    // ---- the SDO client ----------------------------------------------------
+
+    std::optional<ModbusReply> start_job(const ModbusRequest& request, std::uint16_t count,
+                                         std::uint64_t tag, bool read) {
+        Job job;
+        job.tag = tag;
+        job.read = read;
+        job.address = request.address;
+        job.count = count;
+        // Each object once, in the order of its first register.
+        std::vector<std::uint16_t> objects;
+        for (std::uint16_t i = 0; i < count; ++i) {
+            const Register& r = registers[register_of[request.address + i]];
+            if (r.kind != RegisterKind::SdoClient)
+                continue;
+            if (std::find(objects.begin(), objects.end(), r.owner) == objects.end())
+                objects.push_back(r.owner);
+            if (!read)
+                job.writes.emplace_back(register_of[request.address + i], request.values[i]);
+        }
+        for (std::uint16_t object : objects) {
+            if (read || !client_objects[object].known)
+                job.steps.push_back(SdoStep{true, object});
+            if (!read)
+                job.steps.push_back(SdoStep{false, object});
+        }
+        jobs.push_back(std::move(job));
+        const bool first = jobs.size() == 1;
+        if (first)
+            run_jobs();
+        // A node that answered at once completed the request already.
+        if (first && jobs.empty() && !output.replies.empty() && output.replies.back().tag == tag) {
+            ModbusReply reply = std::move(output.replies.back().reply);
+            output.replies.pop_back();
+            return reply;
+        }
+        return std::nullopt;
+    }
+
+    // Starts the next step of the head job, finishing jobs as they complete.
+    void run_jobs() {
+        running_jobs = true;
+        while (!jobs.empty() && !transfer.active) {
+            Job& job = jobs.front();
+            if (job.exception != 0 || job.next == job.steps.size()) {
+                finish(job);
+                jobs.pop_front();
+                continue;
+            }
+            const SdoStep step = job.steps[job.next];
+            ClientObject& object = client_objects[step.object];
+            transfer = Transfer{true, step.object, step.upload,
+                                now + Micros{p.SDO_Timeout} * 100};
+            arm(kSdoTimer, transfer.deadline);
+            if (step.upload) {
+                put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
+            } else {
+                for (const auto& [index, value] : job.writes) {
+                    if (registers[index].owner == step.object)
+                        write_halves(registers[index], value);
+                }
+                put(sdo::download_request(object.node, object.id, bytes(object.store)),
+                    FrameSource::Gateway);
+            }
+            // put() delivered the answer of a simulated node already, which
+            // ended the transfer; the loop goes on from there.
+        }
+        running_jobs = false;
+    }
+
+    void finish(const Job& job) {
+        if (job.cancelled)
+            return;
+        ModbusReply reply;
+        reply.exception = job.exception;
+        if (job.exception == 0 && job.read)
+            reply = read_reply(job.address, job.count);
+        output.replies.push_back(CompletedReply{job.tag, std::move(reply)});
+    }
+
+    void end_transfer(std::uint8_t exception) {
+        transfer.active = false;
+        disarm(kSdoTimer);
+        Job& job = jobs.front();
+        if (exception != 0)
+            job.exception = exception;
+        else
+            ++job.next;
+    }
+
+    void sdo_answer(const CanFrame& frame) {
+        if (!transfer.active)
+            return;
+        ClientObject& object = client_objects[transfer.object];
+        if (frame.id != sdo::kResponseBase + object.node)
+            return;
+        const sdo::Answer answer = sdo::read_answer(frame, object.id, transfer.upload);
+        switch (answer.kind) {
+            case sdo::Answer::Kind::Unrelated:
+                return;
+            case sdo::Answer::Kind::Uploaded: {
+                const std::span<std::uint8_t> data = bytes(object.store);
+                std::fill(data.begin(), data.end(), std::uint8_t{0});
+                std::copy_n(answer.bytes.begin(), std::min<std::size_t>(answer.size, data.size()),
+                            data.begin());
+                object.known = true;
+                end_transfer(0);
+                return;
+            }
+            case sdo::Answer::Kind::Downloaded:
+                object.known = true;
+                end_transfer(0);
+                return;
+            case sdo::Answer::Kind::Aborted:
+                event("SDO " + std::string(transfer.upload ? "upload" : "download") + " of node " +
+                      std::to_string(object.node) + " " + hex(object.id.index, 4) + ":" +
+                      hex(object.id.sub_index, 2) + " aborted with " + hex(answer.abort, 8));
+                // What the node holds is not known after a failed download.
+                if (!transfer.upload)
+                    object.known = false;
+                end_transfer(kChoices.sdo_abort_exception);
+                return;
+            case sdo::Answer::Kind::Unsupported:
+                end_transfer(kChoices.sdo_abort_exception);
+                put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortCommand),
+                    FrameSource::Gateway);
+                return;
+        }
+    }
+
+    void sdo_timed_out() {
+        if (!transfer.active)
+            return;
+        ClientObject& object = client_objects[transfer.object];
+        event("SDO " + std::string(transfer.upload ? "upload" : "download") + " of node " +
+              std::to_string(object.node) + " " + hex(object.id.index, 4) + ":" +
+              hex(object.id.sub_index, 2) + " timed out");
+        if (!transfer.upload)
+            object.known = false;
+        end_transfer(kChoices.sdo_timeout_exception);
+        put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortTimedOut),
+            FrameSource::Gateway);
+    }
+
+    // ---- simulated nodes ---------------------------------------------------
+
+    void node_start_up(SimulatedNode& node) {
+        node.state = kChoices.state_pre_operational;
+        node.toggle = 0;
+        if (!node.silent)
+            put(data_frame(kErrorControlBase + node.id, {0}), FrameSource::Node, node.id);
+    }
+
+    void node_nmt(SimulatedNode& node, std::uint8_t command) {
+        switch (command) {
+            case kNmtStart:
+                node.state = kChoices.state_operational;
+                break;
+            case kNmtStop:
+                node.state = kChoices.state_stopped;
+                break;
+            case kNmtPreOperational:
+                node.state = kChoices.state_pre_operational;
+                break;
+            case kNmtResetNode:
+            case kNmtResetCommunication:
+                node_start_up(node);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void nodes_receive(const CanFrame& frame, std::uint8_t sender) {
+        const std::uint32_t id = frame.id;
+        if (id == kNmtCobId) {
+            if (frame.remote || frame.length < 2)
+                return;
+            for (SimulatedNode& node : nodes) {
+                if (node.id != sender && (frame.data[1] == 0 || frame.data[1] == node.id))
+                    node_nmt(node, frame.data[0]);
+            }
+            return;
+        }
+        if (id > kErrorControlBase && id <= kErrorControlBase + 127 && frame.remote) {
+            SimulatedNode* node = node_of(id - kErrorControlBase);
+            if (!node || node->silent || node->id == sender)
+                return;
+            const auto answer = static_cast<std::uint8_t>(node->toggle | (node->state & 0x7F));
+            node->toggle ^= 0x80;
+            put(data_frame(id, {answer}), FrameSource::Node, node->id);
+            return;
+        }
+        if (id > sdo::kRequestBase && id <= sdo::kRequestBase + 127) {
+            SimulatedNode* node = node_of(id - sdo::kRequestBase);
+            if (!node || node->silent || node->id == sender ||
+                node->state == kChoices.state_stopped)
+                return;
+            if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
+                                         [&](sdo::ObjectId object) {
+                                             const auto [store, abort] = node->objects.find(object);
+                                             if (!store)
+                                                 return sdo::Lookup{{}, abort};
+                                             return sdo::Lookup{bytes(*store), sdo::kAbortGeneral};
+                                         }))
+                put(*answer, FrameSource::Node, node->id);
+        }
+    }
+
+    // ---- node commands -----------------------------------------------------
+
+    CommandOutcome check(const NodeCommand& command) {
+        auto simulated = [&](std::uint8_t id) -> CommandOutcome {
+            if (!options.simulate_nodes)
+                return {false, "no node is simulated: the gateway is on a real bus"};
+            if (!node_of(id))
+                return {false, "node " + std::to_string(id) +
+                                   " is not simulated: no SDO client, emergency or node "
+                                   "guarding row names it"};
+            return {};
+        };
+        return std::visit(
+            [&](const auto& c) -> CommandOutcome {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, SetObject>) {
+                    if (auto outcome = simulated(c.node); !outcome.ok)
+                        return outcome;
+                    const auto [store, abort] = node_of(c.node)->objects.find({c.index, c.sub_index});
+                    if (!store)
+                        return {false, "node " + std::to_string(c.node) + " has no object " +
+                                           hex(c.index, 4) + ":" + hex(c.sub_index, 2)};
+                    const unsigned bits = 8u * stores[*store].size;
+                    const std::int64_t low = -(std::int64_t{1} << (bits - 1));
+                    const std::int64_t high = (std::int64_t{1} << bits) - 1;
+                    if (c.value < low || c.value > high)
+                        return {false, std::to_string(c.value) + " does not fit in the object's " +
+                                           std::to_string(stores[*store].size) + " byte(s)"};
+                    return {};
+                } else if constexpr (std::is_same_v<C, SendPdo>) {
+                    if (c.cob_id > 0x7FF || c.bytes.size() > 8)
+                        return {false, "a PDO has an 11-bit COB-ID and at most 8 bytes"};
+                    return {};
+                } else if constexpr (std::is_same_v<C, SendEmergency>) {
+                    if (c.node == 0 || c.node > 127 || c.bytes.size() > 5)
+                        return {false, "an emergency comes from node 1 to 127 with at most 5 "
+                                       "manufacturer bytes"};
+                    return {};
+                } else if constexpr (std::is_same_v<C, SilenceNode> ||
+                                     std::is_same_v<C, ReviveNode>) {
+                    return simulated(c.node);
+                } else if constexpr (std::is_same_v<C, SendNmt>) {
+                    if (!is_nmt_command(c.command) || c.node > 127)
+                        return {false, "NMT commands are 1, 2, 128, 129 and 130, to node 0 to 127"};
+                    return {};
+                } else {
+                    return {};
+                }
+            },
+            command);
+    }
+
+    void execute(const NodeCommand& command, Script& script) {
+        std::visit(
+            [&](const auto& c) {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, SetObject>) {
+                    SimulatedNode* node = node_of(c.node);
+                    const auto [store, abort] = node->objects.find({c.index, c.sub_index});
+                    const std::span<std::uint8_t> data = bytes(*store);
+                    const auto value = static_cast<std::uint64_t>(c.value);
+                    for (std::size_t i = 0; i < data.size(); ++i)
+                        data[i] = static_cast<std::uint8_t>(value >> (8 * i));
+                } else if constexpr (std::is_same_v<C, SendPdo>) {
+                    CanFrame frame;
+                    frame.id = c.cob_id;
+                    frame.length = static_cast<std::uint8_t>(c.bytes.size());
+                    std::copy(c.bytes.begin(), c.bytes.end(), frame.data.begin());
+                    put(frame, FrameSource::Command);
+                } else if constexpr (std::is_same_v<C, SendEmergency>) {
+                    CanFrame frame = data_frame(
+                        kEmergencyBase + c.node,
+                        {static_cast<std::uint8_t>(c.code & 0xFF), static_cast<std::uint8_t>(c.code >> 8),
+                         c.error_register, 0, 0, 0, 0, 0});
+                    std::copy(c.bytes.begin(), c.bytes.end(), frame.data.begin() + 3);
+                    put(frame, FrameSource::Command);
+                } else if constexpr (std::is_same_v<C, SilenceNode>) {
+                    node_of(c.node)->silent = true;
+                } else if constexpr (std::is_same_v<C, ReviveNode>) {
+                    node_of(c.node)->silent = false;
+                } else if constexpr (std::is_same_v<C, SendNmt>) {
+                    put(data_frame(kNmtCobId, {c.command, c.node}), FrameSource::Command);
+                } else if constexpr (std::is_same_v<C, Wait>) {
+                    script.waiting = true;
+                    script.resume = now + Micros{c.milliseconds} * kMillisecond;
+                }
+            },
+            command);
+    }
+
+    // Runs queued commands of a script until it waits again.
+    void resume(Script& script) {
+        script.waiting = false;
+        while (!script.waiting && !script.queue.empty()) {
+            const NodeCommand command = std::move(script.queue.front());
+            script.queue.pop_front();
+            execute(command, script);
+        }
+    }
+
+    CommandOutcome apply(const NodeCommand& command, std::uint32_t source) {
+        CommandOutcome outcome = check(command);
+        if (!outcome.ok)
+            return outcome;
+        Script& script = scripts[source];
+        if (script.waiting) {
+            script.queue.push_back(command);
+            return outcome;
+        }
+        execute(command, script);
+        return outcome;
+    }
+};
+
+Twin::Twin(const TwinConfig& config, TwinOptions options)
+    : impl_(std::make_unique<Impl>(config, options)) {
+    impl_->start_up();
+    for (SimulatedNode& node : impl_->nodes)
+        impl_->node_start_up(node);
+}
+
+Twin::~Twin() = default;
+
+std::optional<ModbusReply> Twin::submit(const ModbusRequest& request, std::uint64_t tag,
+                                        Micros now) {
+    impl_->run_until(now);
+    return impl_->submit(request, tag);
+}
+
+void Twin::cancel(std::uint64_t tag) {
+    for (Job& job : impl_->jobs) {
+        if (job.tag == tag)
+            job.cancelled = true;
+    }
+    std::erase_if(impl_->output.replies,
+                  [tag](const CompletedReply& reply) { return reply.tag == tag; });
+}
+
+void Twin::receive_frame(const CanFrame& frame, Micros now) {
+    impl_->run_until(now);
+    // A classic frame has at most 8 bytes, whatever a transport hands in.
+    CanFrame checked = frame;
+    checked.length = std::min<std::uint8_t>(checked.length, 8);
+    impl_->put(checked, FrameSource::External);
+}
+
+CommandOutcome Twin::apply(const NodeCommand& command, Micros now, std::uint32_t source) {
+    impl_->run_until(now);
+    return impl_->apply(command, source);
+}
+
+TwinOutput Twin::advance(Micros now) {
+    impl_->run_until(now);
+    return std::exchange(impl_->output, {});
+}
+
+std::optional<Micros> Twin::next_deadline() const {
+    return impl_->next_due();
+}
+
+std::uint8_t Twin::nmt_state() const {
+    return impl_->state;
+}
+
+}  // namespace plexor::twin
