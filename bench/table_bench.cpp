@@ -56,7 +56,7 @@ const TableDescription& table_of(const benchmark::State& state) {
 }
 
 fs::path file_of(const TableDescription& table) {
-    return configuration().ws.Project_Files.*(table.file);
+    return configuration().ws.Project_Dir / table.document->file;
 }
 
 void BM_Load(benchmark::State& state) {

@@ -19,45 +19,13 @@ class IgnoringSink final : public MessageSink {
     bool ask(const Message&) override { return false; }
 };
 
-struct DeviceTable {
-    std::string_view table;
-    std::string_view document;
-};
-
-// The ten tables in table order, each with the document that fills it.
-constexpr std::array<DeviceTable, 10> kDeviceTables{{
-    {"SDO_Client_Table", documents::kSdo.file},
-    {"SDO_Server_Object_Table", documents::kSdoServer.file},
-    {"SDO_Server_Register_Table", documents::kSdoServer.file},
-    {"RPDO_Table", documents::kRpdoDef.file},
-    {"RPDO_Map_Table", documents::kSdoPdo.file},
-    {"TPDO_Table", documents::kTransmitPdo.file},
-    {"TPDO_Map_Table", documents::kTransmitPdoDefine.file},
-    {"NodeGuard_Table", documents::kNodeGuard.file},
-    {"EMCY_Table", documents::kEmcyDef.file},
-    {"EMCY_Word_Table", documents::kEmcyWord.file},
-}};
-
-template <class Row>
-std::size_t capacity_of(const compiler::FixedTable<Row>& table) {
-    return table.capacity();
-}
-
 std::vector<TableCapacity> capacity_of(const compiler::CompileTables& tables) {
-    const std::array<std::size_t, 10> available{capacity_of(tables.SDO_Client_Table),
-                                                capacity_of(tables.SDO_Server_Object_Table),
-                                                capacity_of(tables.SDO_Server_Register_Table),
-                                                capacity_of(tables.RPDO_Table),
-                                                capacity_of(tables.RPDO_Map_Table),
-                                                capacity_of(tables.TPDO_Table),
-                                                capacity_of(tables.TPDO_Map_Table),
-                                                capacity_of(tables.NodeGuard_Table),
-                                                capacity_of(tables.EMCY_Table),
-                                                capacity_of(tables.EMCY_Word_Table)};
     const auto counts = tables.counts();
     std::vector<TableCapacity> out;
-    for (std::size_t k = 0; k < kDeviceTables.size(); ++k)
-        out.push_back({kDeviceTables[k].table, kDeviceTables[k].document, counts[k], available[k]});
+    for (std::size_t k = 0; k < compiler::kDeviceTables.size(); ++k) {
+        const compiler::DeviceTable& table = compiler::kDeviceTables[k];
+        out.push_back({table.name, table.document->file, counts[k], table.capacity});
+    }
     return out;
 }
 

@@ -28,8 +28,8 @@ void orphans(const LoadedDefinition& definition, std::vector<Finding>& out) {
     const std::string frames = std::to_string(definition.frames.frames.size());
     const std::string access(spec.access->file);
     for (const editors::StoredPlace& stored : definition.frames.dropped_places) {
-        const bool grouped = spec.frame_number.empty();
-        const std::string field(grouped ? spec.definition->frame : spec.frame_number);
+        const bool grouped = !spec.frame_number;
+        const std::string field(grouped ? spec.definition->frame : spec.frame_number.name());
         const std::string names =
             grouped ? "belongs to " + kind + " " + std::to_string(stored.row) : "names no " + kind;
         out.push_back(dangling(Place{document, stored.row, stored.item, field},
@@ -43,7 +43,7 @@ void orphans(const LoadedDefinition& definition, std::vector<Finding>& out) {
 void unfilled(const LoadedDefinition& definition, std::vector<Finding>& out) {
     const editors::FrameKindSpec& spec = *definition.spec;
     const std::string document(spec.definition->file);
-    const std::string field(spec.positions);
+    const std::string field(spec.positions.name());
     const auto& frames = definition.frames.frames;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const int bytes = frames[f].Num_Byte;

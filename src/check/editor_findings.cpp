@@ -42,7 +42,7 @@ void table_findings(const LoadedTable& table, const language::LangTable& texts,
 void definition_findings(const LoadedDefinition& definition, const language::LangTable& texts,
                          std::vector<Finding>& out) {
     const std::string document(definition.spec->definition->file);
-    const std::string field(definition.spec->index);
+    const std::string field(definition.spec->index.name());
     for (editors::RegisterRefusal& refused :
          editors::refused_registers(*definition.spec, definition.frames.frames, texts)) {
         const editors::StoredPlace stored = definition.frames.places[refused.frame][refused.reg];

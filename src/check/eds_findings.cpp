@@ -30,9 +30,9 @@ void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Find
     const LoadedTable& table = configuration.sdo_server;
     const editors::TableGrid& grid = table.grid;
     const std::string document(table.document().file);
-    const auto warn = [&](int row, const char* field, std::string text,
+    const auto warn = [&](int row, documents::FieldRef field, std::string text,
                           std::vector<Place> related = {}) {
-        out.push_back(Finding{Severity::Warning, FindingKind::Eds, Place{document, row, 0, field},
+        out.push_back(Finding{Severity::Warning, FindingKind::Eds, Place{document, row, 0, std::string(field.name())},
                               std::move(text), std::move(related)});
     };
 
@@ -49,26 +49,26 @@ void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Find
         // Every manufacturer object is written as a record, whose sub-index 0
         // a master reads as the highest sub-index: one unsigned byte.
         if (entry.sub == 0 && entry.size != 1) {
-            warn(row, "nByte",
+            warn(row, documents::sdo_server::nByte,
                  name + " is given " + std::to_string(entry.size) +
                      " bytes: a master expects sub-index 0 of a record to be the number of "
                      "entries in 1 byte (UNSIGNED8) and refuses the object");
         }
         if (entry.sub == 255) {
-            warn(row, "SubIndex",
+            warn(row, documents::sdo_server::SubIndex,
                  name +
                      ": sub-index 255 is reserved for the object's structure and a master "
                      "refuses it");
         }
         const auto [found, inserted] = first_rows.try_emplace({entry.index, entry.sub}, entry);
         if (!inserted && found->second.size != entry.size) {
-            warn(row, "nByte",
+            warn(row, documents::sdo_server::nByte,
                  name + " is given " + std::to_string(entry.size) + " bytes here and " +
                      std::to_string(found->second.size) + " in row " +
                      std::to_string(found->second.row) +
                      ": the EDS file describes it twice with different data types, which a "
                      "master refuses",
-                 {Place{document, found->second.row, 0, "nByte"}});
+                 {Place{document, found->second.row, 0, std::string(documents::sdo_server::nByte.name())}});
         }
     }
 }

@@ -28,8 +28,8 @@ std::array<const LoadedDefinition*, 3> LoadedConfiguration::definitions() const 
 
 namespace {
 
-void load(LoadedTable& table, const workspace::ProjectFiles& files, std::int32_t device_type) {
-    table.load = editors::load_table(table.grid, files.*(table.description().file), device_type);
+void load(LoadedTable& table, const std::filesystem::path& project_dir, std::int32_t device_type) {
+    table.load = editors::load_table(table.grid, project_dir / table.document().file, device_type);
 }
 
 void load(LoadedDefinition& definition, const workspace::ProjectFiles& files,
@@ -55,7 +55,7 @@ void load_configuration(const std::filesystem::path& project_dir, const language
     out.device_type = workspace::read_device_type(out.files.File_ParGen);
     for (LoadedTable* table : {&out.sdo_client, &out.sdo_server, &out.emcy_access, &out.pdo_receive,
                                &out.pdo_transmit, &out.node_guard})
-        load(*table, out.files, out.device_type);
+        load(*table, project_dir, out.device_type);
     load(out.emergency, out.files, editors::FrameKind::Emergency);
     load(out.receive, out.files, editors::FrameKind::ReceivePdo);
     load(out.transmit, out.files, editors::FrameKind::TransmitPdo);

@@ -43,8 +43,9 @@ Access access_of(const std::string& cell) {
     return editors::ascii_upper(cell) == "READWRITE" ? Access::ReadWrite : Access::ReadOnly;
 }
 
-std::string field_name(const documents::DocumentSpec& document, std::string_view name) {
-    return std::string(document.fields[document.field_index(name)].name);
+// The place of one row's field in its document.
+Place place_of(documents::FieldRef field, int row) {
+    return Place{std::string(field.document->file), row, 0, std::string(field.name())};
 }
 
 // An object entry's byte `byte` (1-based; 0 = none) as one half of a register.
@@ -65,8 +66,7 @@ void sdo_client_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
             continue;
         const std::string node = "node " + number_text(grid.cell(row, DeviceID)) + ", ";
         out.push_back(RegisterUse{*address, UseSource::SdoClient, access_of(grid.cell(row, RW)),
-                                  Place{std::string(table.document().file), row, 0,
-                                        field_name(table.document(), "IndexA")},
+                                  place_of(documents::sdo_client::IndexA, row),
                                   object_byte(node, grid.cell(row, Index), grid.cell(row, SubIndex),
                                               int_text_or(grid.cell(row, HiByte), 0)),
                                   object_byte(node, grid.cell(row, Index), grid.cell(row, SubIndex),
@@ -84,8 +84,7 @@ void sdo_server_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
             continue;
         out.push_back(
             RegisterUse{*address, UseSource::SdoServer, access_of(grid.cell(row, RW)),
-                        Place{std::string(table.document().file), row, 0,
-                              field_name(table.document(), "Address")},
+                        place_of(documents::sdo_server::Address, row),
                         object_byte("own ", grid.cell(row, Index), grid.cell(row, SubIndex),
                                     int_text_or(grid.cell(row, HiByte), 0)),
                         object_byte("own ", grid.cell(row, Index), grid.cell(row, SubIndex),
@@ -119,8 +118,7 @@ void transmit_range_uses(const LoadedTable& table, std::vector<RegisterUse>& out
                                             : "byte " + std::to_string(first_byte);
             out.push_back(RegisterUse{static_cast<std::uint16_t>(address),
                                       UseSource::TransmitPdoRange, Access::ReadWrite,
-                                      Place{std::string(table.document().file), row, 0,
-                                            field_name(table.document(), "SMA")},
+                                      place_of(documents::transmit_pdo::SMA, row),
                                       bytes, bytes, grid.cell(row, Mnemonic)});
         }
     }
@@ -153,7 +151,7 @@ void definition_uses(const LoadedDefinition& definition, const DefinitionSource&
                      std::vector<RegisterUse>& out) {
     const auto& frames = definition.frames.frames;
     const documents::DocumentSpec& document = *definition.spec->definition;
-    const std::string index_field(definition.spec->index);
+    const std::string index_field(definition.spec->index.name());
     const TableGrid& grid = source.frames_table->grid;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const std::string frame = frame_name(definition, f);
@@ -177,7 +175,7 @@ void definition_uses(const LoadedDefinition& definition, const DefinitionSource&
     }
 }
 
-void parameter_use(bool flag, const std::string& text, std::string_view element, Access access,
+void parameter_use(bool flag, const std::string& text, documents::FieldRef element, Access access,
                    std::string what, std::vector<RegisterUse>& out) {
     if (!flag)
         return;
@@ -188,7 +186,7 @@ void parameter_use(bool flag, const std::string& text, std::string_view element,
         RegisterUse{*address,
                     UseSource::CommunicationParameter,
                     access,
-                    Place{std::string(documents::kParGen.file), 0, 0, std::string(element)},
+                    place_of(element, 0),
                     what,
                     what,
                     {}});
@@ -215,11 +213,11 @@ std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
     const editors::ParGenRecord& p = c.par_gen.record;
     // Setting the CANopen state is a write from the Modbus side; the two node
     // guarding words report to it.
-    parameter_use(p.CAN_MB_Start, p.CAN_ADD_MB, "CAN_ADD_MB", Access::ReadWrite, "CANopen state",
+    parameter_use(p.CAN_MB_Start, p.CAN_ADD_MB, documents::par_gen::CAN_ADD_MB, Access::ReadWrite, "CANopen state",
                   out);
-    parameter_use(p.CAN_Enable_NG, p.CAN_NG_W1, "CAN_NG_W1", Access::ReadOnly,
+    parameter_use(p.CAN_Enable_NG, p.CAN_NG_W1, documents::par_gen::CAN_NG_W1, Access::ReadOnly,
                   "node guarding word 1", out);
-    parameter_use(p.CAN_Enable_NG, p.CAN_NG_W2, "CAN_NG_W2", Access::ReadOnly,
+    parameter_use(p.CAN_Enable_NG, p.CAN_NG_W2, documents::par_gen::CAN_NG_W2, Access::ReadOnly,
                   "node guarding word 2", out);
     sdo_client_uses(c.sdo_client, out);
     sdo_server_uses(c.sdo_server, out);

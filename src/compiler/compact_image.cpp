@@ -7,12 +7,14 @@
 #include "common/le_bytes.h"
 #include "common/xml_doc.h"
 #include "compiler/cut_values.h"
-#include "compiler/document_layouts.h"
 #include "compiler/document_values.h"
 #include "compiler/strict_reader.h"
 #include "documents/document_specs.h"
 
 namespace plexor::compiler {
+
+using namespace documents;
+
 namespace {
 
 // Appends little-endian values; a value that would not fit is not written and
@@ -60,11 +62,11 @@ struct SectionCounts {
 // Reads every row of a loaded document, up to `count` rows, with a strict
 // reader: `read_row` takes the row's values and uses them; the first row that
 // fails stops the build, and what that row did is never used.
-template <class ReadRow>
-std::optional<DocumentError> read_strict_rows(const TableDocument& document, std::string_view name,
+template <class Document, class ReadRow>
+std::optional<DocumentError> read_strict_rows(const TableDocument<Document>& document,
                                               std::size_t count, ReadRow read_row) {
     for (std::size_t i = 0; i < count; ++i) {
-        StrictRow read(name, document.rows[i], static_cast<int>(i) + 1);
+        StrictRow<Document> read(document.rows[i], static_cast<int>(i) + 1);
         read_row(read);
         if (!read.ok())
             return read.error();
@@ -78,15 +80,15 @@ std::optional<DocumentError> read_clients(const ProjectDocuments& docs, CompactL
         return std::nullopt;
     const auto& rows = docs.Sdo.rows;
     auto error =
-        read_strict_rows(docs.Sdo, documents::kSdo.file, rows.size(), [&](StrictRow& read) {
+        read_strict_rows(docs.Sdo, rows.size(), [&](StrictRow<sdo_client::Document>& read) {
             TSDO_Client client;
-            client.Conf = cut8(read.require(kSdoLayout("conf")));
-            client.IndexA = cut16(read.require(kSdoLayout("IndexA")));
-            client.SubIndexA = cut8(read.require(kSdoLayout("SubindexA")));
-            client.DevIDB = cut8(read.require(kSdoLayout("devIDB")));
-            client.IndexB = cut16(read.require(kSdoLayout("IndexB")));
-            client.SubIndexB = cut8(read.require(kSdoLayout("SubindexB")));
-            client.NByteB = cut8(read.require(kSdoLayout("nbyteB")));
+            client.Conf = cut8(read.require(sdo_client::conf));
+            client.IndexA = cut16(read.require(sdo_client::IndexA));
+            client.SubIndexA = cut8(read.require(sdo_client::SubindexA));
+            client.DevIDB = cut8(read.require(sdo_client::devIDB));
+            client.IndexB = cut16(read.require(sdo_client::IndexB));
+            client.SubIndexB = cut8(read.require(sdo_client::SubindexB));
+            client.NByteB = cut8(read.require(sdo_client::nbyteB));
             lists.clients.push_back(client);
         });
     if (error)
@@ -118,7 +120,7 @@ std::optional<DocumentError> read_emergencies(const ProjectDocuments& docs, Comp
         sink.show(plain_message("File EMCY Word xml not found"));
         return std::nullopt;
     }
-    const DocumentFields& definitions = docs.Emcy_Def.rows;
+    const auto& definitions = docs.Emcy_Def.rows;
     const std::size_t frames = std::min(definitions.size(), docs.Emcy_Word.frames());
 
     // Slots name the bytes of the frames' manufacturer-specific parts; a byte
@@ -127,27 +129,27 @@ std::optional<DocumentError> read_emergencies(const ProjectDocuments& docs, Comp
     std::uint16_t next_slot = 0;
     for (std::size_t f = 0; f < frames; ++f) {
         const int frame_number = static_cast<int>(f) + 1;
-        StrictRow definition(documents::kEmcyDef.file, definitions[f], frame_number);
+        StrictRow<emcy_def::Document> definition(definitions[f], frame_number);
         EMCY frame;
-        frame.COB = cut8(definition.require(kEmcyDefLayout("ID_EMCY")));
-        frame.Err_COde = cut16(definition.require(kEmcyDefLayout("EMCY_Error_Code")));
-        frame.Err_Reg = cut8(definition.require(kEmcyDefLayout("Error_Register")));
+        frame.COB = cut8(definition.require(emcy_def::ID_EMCY));
+        frame.Err_COde = cut16(definition.require(emcy_def::EMCY_Error_Code));
+        frame.Err_Reg = cut8(definition.require(emcy_def::Error_Register));
         if (!definition.ok())
             return definition.error();
 
         std::array<std::int32_t, kEmcyPositions + 1> slots;
         slots.fill(-1);
-        const RowRange frame_words = docs.Emcy_Word.frame(f);
+        const RowRange<emcy_word::Document> frame_words = docs.Emcy_Word.frame(f);
         for (std::size_t j = 0; j < frame_words.size(); ++j) {
-            StrictRow word(documents::kEmcyWord.file, frame_words[j], frame_number,
-                           static_cast<int>(j) + 1);
-            const std::uint8_t bytes = cut8(word.require(kEmcyWordLayout("Dati_Byte")));
+            StrictRow<emcy_word::Document> word(frame_words[j], frame_number,
+                                                static_cast<int>(j) + 1);
+            const std::uint8_t bytes = cut8(word.require(emcy_word::Dati_Byte));
             const std::uint16_t register_address =
-                cut16(word.require(kEmcyWordLayout("Dati_Word")));
+                cut16(word.require(emcy_word::Dati_Word));
             const int low = bytes & 15;
             const int high = bytes >> 4;
             if (word.ok() && (low > kEmcyPositions || high > kEmcyPositions)) {
-                word.reject(kEmcyWordLayout("Dati_Byte"),
+                word.reject(emcy_word::Dati_Byte,
                             "which names a byte position above " + std::to_string(kEmcyPositions));
             }
             if (!word.ok())
@@ -162,7 +164,7 @@ std::optional<DocumentError> read_emergencies(const ProjectDocuments& docs, Comp
         }
         // The image counts a frame's registers in one byte.
         if (frame.Words.size() > 255) {
-            return located_error(documents::kEmcyWord.file, frame_number, 0, {}, {},
+            return located_error(kEmcyWord.file, frame_number, 0, {}, {},
                                  "the frame holds " + std::to_string(frame.Words.size()) +
                                      " registers, more than the 255 one emergency frame can "
                                      "hold, so the configuration cannot be compiled");
@@ -177,11 +179,11 @@ std::optional<DocumentError> write_rpdo_map(const ProjectDocuments& docs, ByteWr
     if (!docs.Sdo_Pdo.loaded())
         return std::nullopt;
     const std::size_t rows = docs.Sdo_Pdo.rows.size();
-    return read_strict_rows(docs.Sdo_Pdo, documents::kSdoPdo.file, rows, [&](StrictRow& read) {
-        const std::int32_t index = read.require(kSdoPdoLayout("index"));
-        const std::int32_t sub_index = read.require(kSdoPdoLayout("subindex"));
-        const std::int32_t pdo = read.require(kSdoPdoLayout("nrpdo"));
-        const std::int32_t position = read.require(kSdoPdoLayout("poscomp"));
+    return read_strict_rows(docs.Sdo_Pdo, rows, [&](StrictRow<sdo_pdo::Document>& read) {
+        const std::int32_t index = read.require(sdo_pdo::index);
+        const std::int32_t sub_index = read.require(sdo_pdo::subindex);
+        const std::int32_t pdo = read.require(sdo_pdo::nrpdo);
+        const std::int32_t position = read.require(sdo_pdo::poscomp);
         out.u16(cut16(index));
         out.u8(cut8(sub_index));
         out.u8(cut8(pdo));
@@ -198,10 +200,10 @@ std::optional<DocumentError> write_rpdo(const ProjectDocuments& docs, ByteWriter
         return std::nullopt;
     counts.rpdo = static_cast<std::uint8_t>(docs.Rpdo_Def.rows.size());
     return read_strict_rows(
-        docs.Rpdo_Def, documents::kRpdoDef.file, counts.rpdo, [&](StrictRow& read) {
-            const std::int32_t cob_id = read.require(kRpdoDefLayout("cobid"));
-            const std::int32_t device = read.require(kRpdoDefLayout("id_dev_orig"));
-            const std::int32_t dimension = read.require(kRpdoDefLayout("dimension"));
+        docs.Rpdo_Def, counts.rpdo, [&](StrictRow<rpdo_def::Document>& read) {
+            const std::int32_t cob_id = read.require(rpdo_def::cobid);
+            const std::int32_t device = read.require(rpdo_def::id_dev_orig);
+            const std::int32_t dimension = read.require(rpdo_def::dimension);
             out.u16(cut16(cob_id));
             out.u8(cut8(device));
             out.u8(cut8(dimension));
@@ -214,10 +216,10 @@ std::optional<DocumentError> write_tpdo(const ProjectDocuments& docs, ByteWriter
         return std::nullopt;
     counts.tpdo = static_cast<std::uint8_t>(docs.Transmit_Pdo.rows.size());
     return read_strict_rows(
-        docs.Transmit_Pdo, documents::kTransmitPdo.file, counts.tpdo, [&](StrictRow& read) {
-            const std::int32_t cob_id = read.require(kTransmitPdoLayout("COB-ID"));
-            const std::int32_t dimension = read.require(kTransmitPdoLayout("Dimension"));
-            const std::int32_t start = read.value_or(kTransmitPdoLayout("SMA"), 200);
+        docs.Transmit_Pdo, counts.tpdo, [&](StrictRow<transmit_pdo::Document>& read) {
+            const std::int32_t cob_id = read.require(transmit_pdo::COB_ID);
+            const std::int32_t dimension = read.require(transmit_pdo::Dimension);
+            const std::int32_t start = read.value_or(transmit_pdo::SMA, 200);
             out.u16(cut16(cob_id));
             out.u8(cut8(dimension));
             out.u16(cut16(start));
@@ -229,24 +231,25 @@ std::optional<DocumentError> read_server(const ProjectDocuments& docs, CompactLi
     lists.registers.clear();
     if (!docs.Sdo_Server.loaded())
         return std::nullopt;
-    const TableDocument& document = docs.Sdo_Server;
+    const auto& document = docs.Sdo_Server;
+    using Read = StrictRow<sdo_server::Document>;
     const std::size_t rows = document.rows.size();
-    auto error = read_strict_rows(document, documents::kSdoServer.file, rows, [&](StrictRow& read) {
-        const std::int32_t index = read.require(kSdoServerLayout("Index"));
-        const std::int32_t sub_index = read.require(kSdoServerLayout("SubIndex"));
-        const std::int32_t size = read.require(kSdoServerLayout("nByte"));
+    auto error = read_strict_rows(document, rows, [&](Read& read) {
+        const std::int32_t index = read.require(sdo_server::Index);
+        const std::int32_t sub_index = read.require(sdo_server::SubIndex);
+        const std::int32_t size = read.require(sdo_server::nByte);
         Add_Sdo_Sub(lists.server, cut16(index), cut8(sub_index), cut8(size));
     });
     if (error)
         return error;
-    return read_strict_rows(document, documents::kSdoServer.file, rows, [&](StrictRow& read) {
+    return read_strict_rows(document, rows, [&](Read& read) {
         TMod_reg_Sdo_b entry;
-        entry.Address = cut16(read.require(kSdoServerLayout("Address")));
-        entry.Hi_Part = cut8(read.require(kSdoServerLayout("HiWord")));
-        entry.Lo_Part = cut8(read.require(kSdoServerLayout("LoWord")));
-        entry.RO_RW = field_upper_is(read.values(), kSdoServerLayout("R_W"), "READONLY") ? 0 : 1;
-        const std::int32_t index = read.require(kSdoServerLayout("Index"));
-        const std::int32_t sub_index = read.require(kSdoServerLayout("SubIndex"));
+        entry.Address = cut16(read.require(sdo_server::Address));
+        entry.Hi_Part = cut8(read.require(sdo_server::HiWord));
+        entry.Lo_Part = cut8(read.require(sdo_server::LoWord));
+        entry.RO_RW = field_upper_is(read.values(), sdo_server::R_W, "READONLY") ? 0 : 1;
+        const std::int32_t index = read.require(sdo_server::Index);
+        const std::int32_t sub_index = read.require(sdo_server::SubIndex);
         entry.Offset = cut16(Find_Sdo_Offset(lists.server, cut16(index), cut8(sub_index)));
         Add_Mod_Reg_Sdo(lists.registers, entry);
     });
@@ -258,30 +261,30 @@ void write_general(const ProjectDocuments& docs, const SectionCounts& counts,
                    std::size_t node_guard_rows, ByteWriter& out) {
     const bool present = docs.ParGen.loaded();
     const pugi::xml_node root =
-        present ? find_child(docs.ParGen.doc, "GeneralParameter") : pugi::xml_node{};
-    auto value = [&](const char* name, std::int32_t fallback) {
-        return static_cast<std::uint32_t>(element_or(root, name, fallback));
+        present ? find_child(docs.ParGen.doc, kParGen.root) : pugi::xml_node{};
+    auto value = [&](ParGenField field, std::int32_t fallback) {
+        return static_cast<std::uint32_t>(element_or(root, field, fallback));
     };
     if (present) {
-        out.u8(value("CAN_ID", 10));
-        out.u8(value("CAN_BR", 4));
-        out.u8(value("CAN_OaS", 0));
-        out.u8(value("CAN_NetS", 0));
-        out.u8(value("CAN_Delay", 0));
-        out.u16(value("CAN_TO_SDO", 10000));
-        out.u8(value("CAN_MB_Start", 0));
-        out.u16(value("CAN_ADD_MB", 1));
-        out.u8(value("ETH_IP_1", 192));
-        out.u8(value("ETH_IP_2", 168));
-        out.u8(value("ETH_IP_3", 0));
-        out.u8(value("ETH_IP_4", 10));
-        out.u8(value("ETH_SM_1", 255));
-        out.u8(value("ETH_SM_2", 255));
-        out.u8(value("ETH_SM_3", 255));
-        out.u8(value("ETH_SM_4", 0));
-        out.u16(value("ETH_Port", 502));
+        out.u8(value(par_gen::CAN_ID, 10));
+        out.u8(value(par_gen::CAN_BR, 4));
+        out.u8(value(par_gen::CAN_OaS, 0));
+        out.u8(value(par_gen::CAN_NetS, 0));
+        out.u8(value(par_gen::CAN_Delay, 0));
+        out.u16(value(par_gen::CAN_TO_SDO, 10000));
+        out.u8(value(par_gen::CAN_MB_Start, 0));
+        out.u16(value(par_gen::CAN_ADD_MB, 1));
+        out.u8(value(par_gen::ETH_IP_1, 192));
+        out.u8(value(par_gen::ETH_IP_2, 168));
+        out.u8(value(par_gen::ETH_IP_3, 0));
+        out.u8(value(par_gen::ETH_IP_4, 10));
+        out.u8(value(par_gen::ETH_SM_1, 255));
+        out.u8(value(par_gen::ETH_SM_2, 255));
+        out.u8(value(par_gen::ETH_SM_3, 255));
+        out.u8(value(par_gen::ETH_SM_4, 0));
+        out.u16(value(par_gen::ETH_Port, 502));
     }
-    const bool node_guarding = present && value("CAN_Enable_NG", 0) == 1;
+    const bool node_guarding = present && value(par_gen::CAN_Enable_NG, 0) == 1;
     out.u16(static_cast<std::uint32_t>(counts.clients));
     out.u16(static_cast<std::uint32_t>(counts.frames));
     out.u16(static_cast<std::uint32_t>(counts.words));
@@ -292,14 +295,14 @@ void write_general(const ProjectDocuments& docs, const SectionCounts& counts,
     out.u16(static_cast<std::uint32_t>(counts.server_objects));
     out.u16(node_guarding ? static_cast<std::uint32_t>(node_guard_rows) : 0);
     if (present) {
-        out.u8(value("CAN_Enable_NG", 0));
-        out.u16(value("CAN_NG_W1", 0));
-        out.u16(value("CAN_NG_W2", 0));
-        out.u8(value("ETH_EN_GAT", 0));
-        out.u8(value("ETH_GAT_1", 192));
-        out.u8(value("ETH_GAT_2", 168));
-        out.u8(value("ETH_GAT_3", 0));
-        out.u8(value("ETH_GAT_4", 10));
+        out.u8(value(par_gen::CAN_Enable_NG, 0));
+        out.u16(value(par_gen::CAN_NG_W1, 0));
+        out.u16(value(par_gen::CAN_NG_W2, 0));
+        out.u8(value(par_gen::ETH_EN_GAT, 0));
+        out.u8(value(par_gen::ETH_GAT_1, 192));
+        out.u8(value(par_gen::ETH_GAT_2, 168));
+        out.u8(value(par_gen::ETH_GAT_3, 0));
+        out.u8(value(par_gen::ETH_GAT_4, 10));
     } else {
         for (int i = 0; i < 10; ++i)
             out.u8(0);
@@ -310,10 +313,10 @@ std::optional<DocumentError> write_node_guard(const ProjectDocuments& docs, Byte
     if (!docs.NodeGuard.loaded())
         return std::nullopt;
     const std::size_t rows = docs.NodeGuard.rows.size();
-    return read_strict_rows(docs.NodeGuard, documents::kNodeGuard.file, rows, [&](StrictRow& read) {
-        const std::int32_t node = read.require(kNodeGuardLayout("NodeID"));
-        const std::int32_t guard_time = read.require(kNodeGuardLayout("GuardTime"));
-        const std::int32_t life_time = read.require(kNodeGuardLayout("LifeTimeFactor"));
+    return read_strict_rows(docs.NodeGuard, rows, [&](StrictRow<node_guard::Document>& read) {
+        const std::int32_t node = read.require(node_guard::NodeID);
+        const std::int32_t guard_time = read.require(node_guard::GuardTime);
+        const std::int32_t life_time = read.require(node_guard::LifeTimeFactor);
         out.u8(cut8(node));
         out.u16(cut16(guard_time));
         out.u8(cut8(life_time));

@@ -7,10 +7,10 @@
 
 namespace plexor::compiler {
 
-bool field_upper_is(RowFields row, std::size_t slot, std::string_view expected) {
-    if (!row[slot].present())
+bool upper_is(const FieldValue& value, std::string_view expected) {
+    if (!value.present())
         return false;
-    const std::string_view text = *row[slot].text;
+    const std::string_view text = *value.text;
     if (text.size() != expected.size())
         return false;
     return std::equal(text.begin(), text.end(), expected.begin(), [](char a, char b) {
@@ -18,13 +18,13 @@ bool field_upper_is(RowFields row, std::size_t slot, std::string_view expected) 
     });
 }
 
-std::int32_t element_or(pugi::xml_node root, std::string_view name, std::int32_t fallback) {
-    const auto text = child_text(root, name);
+std::int32_t element_or(pugi::xml_node root, ParGenField field, std::int32_t fallback) {
+    const auto text = child_text(root, field.name());
     return text ? int_text_or(*text, fallback) : fallback;
 }
 
-bool element_flag(pugi::xml_node root, std::string_view name) {
-    const auto text = child_text(root, name);
+bool element_flag(pugi::xml_node root, ParGenField field) {
+    const auto text = child_text(root, field.name());
     return text && *text == "1";
 }
 

@@ -37,13 +37,14 @@ std::optional<DocumentError> unreadable(std::string_view name, std::string why, 
     return error;
 }
 
+template <class Document>
 std::optional<DocumentError> load_table(const std::filesystem::path& project_dir,
-                                        TableDocument& table) {
+                                        TableDocument<Document>& table) {
     documents::TextRows read = documents::read_text_rows(project_dir / table.spec.file, table.spec);
     if (read.malformed())
         return unreadable(table.spec.file, read.parse_error, read.located);
     table.status = read.status;
-    table.rows.append(std::move(read.rows), table.spec);
+    table.rows.append(std::move(read.rows));
     return std::nullopt;
 }
 
@@ -55,7 +56,7 @@ std::optional<DocumentError> load_frames(const std::filesystem::path& project_di
         return unreadable(documents::kEmcyWord.file, read.parse_error, read.located);
     words.status = read.status;
     for (std::vector<documents::TextRow>& frame : read.frames) {
-        words.registers.append(std::move(frame), documents::kEmcyWord);
+        words.registers.append(std::move(frame));
         words.frame_ends.push_back(words.registers.size());
     }
     return std::nullopt;
@@ -73,18 +74,16 @@ std::optional<DocumentError> load_project_documents(const std::filesystem::path&
         return unreadable(documents::kParGen.file,
                           located ? out.ParGen.where() : out.ParGen.parse_error, located);
     }
-    for (TableDocument* table : {&out.Sdo, &out.Sdo_Server, &out.Emcy_Def}) {
-        if (auto error = load_table(project_dir, *table))
-            return error;
-    }
-    if (auto error = load_frames(project_dir, out.Emcy_Word))
+    std::optional<DocumentError> error;
+    auto load = [&](auto&... tables) {
+        return ((error = load_table(project_dir, tables)).has_value() || ...);
+    };
+    if (load(out.Sdo, out.Sdo_Server, out.Emcy_Def))
         return error;
-    for (TableDocument* table : {&out.Rpdo_Def, &out.Sdo_Pdo, &out.Transmit_Pdo,
-                                 &out.Transmit_PDO_Define, &out.NodeGuard}) {
-        if (auto error = load_table(project_dir, *table))
-            return error;
-    }
-    return std::nullopt;
+    if ((error = load_frames(project_dir, out.Emcy_Word)))
+        return error;
+    load(out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo, out.Transmit_PDO_Define, out.NodeGuard);
+    return error;
 }
 
 }  // namespace plexor::compiler

@@ -11,36 +11,36 @@
 #include "common/xml_doc.h"
 #include "compiler/compile_project.h"
 #include "compiler/document_fields.h"
-#include "compiler/document_layouts.h"
 #include "documents/document_specs.h"
 
 namespace plexor::compiler {
 
 // A table document: whether it exists, and its rows (the child nodes of its
-// root) with the attributes of its layout read.
+// root) with every field read.
+template <class Document>
 struct TableDocument {
-    TableDocument(const documents::DocumentSpec& spec, std::span<const std::string_view> layout)
-        : spec(spec), rows(layout) {}
+    static constexpr const documents::DocumentSpec& spec = Document::spec;
 
-    const documents::DocumentSpec& spec;
     LoadStatus status = LoadStatus::Missing;
-    DocumentFields rows;
+    DocumentFields<Document> rows;
 
     bool loaded() const { return status == LoadStatus::Loaded; }
 };
+
+using EmcyWordDocument = documents::emcy_word::Document;
 
 // emcyword.xml: one frame node under its root for each emergency, each frame
 // node holding its registers as child nodes.
 struct FrameDocument {
     LoadStatus status = LoadStatus::Missing;
-    DocumentFields registers{kEmcyWordLayout.names};  // all frames' registers in order
-    std::vector<std::size_t> frame_ends;              // frame f: registers [end of f - 1, end of f)
+    DocumentFields<EmcyWordDocument> registers;  // all frames' registers in order
+    std::vector<std::size_t> frame_ends;         // frame f: registers [end of f - 1, end of f)
 
     bool loaded() const { return status == LoadStatus::Loaded; }
     std::size_t frames() const { return frame_ends.size(); }
-    RowRange frame(std::size_t f) const {
+    RowRange<EmcyWordDocument> frame(std::size_t f) const {
         const std::size_t first = f == 0 ? 0 : frame_ends[f - 1];
-        return RowRange(registers, first, frame_ends[f] - first);
+        return RowRange<EmcyWordDocument>(registers, first, frame_ends[f] - first);
     }
 };
 
@@ -48,16 +48,15 @@ struct FrameDocument {
 // compilation, and read by the compact build and both table builds.
 struct ProjectDocuments {
     LoadedDocument ParGen;
-    TableDocument Sdo{documents::kSdo, kSdoLayout.names};
-    TableDocument Sdo_Server{documents::kSdoServer, kSdoServerLayout.names};
-    TableDocument Emcy_Def{documents::kEmcyDef, kEmcyDefLayout.names};
+    TableDocument<documents::sdo_client::Document> Sdo;
+    TableDocument<documents::sdo_server::Document> Sdo_Server;
+    TableDocument<documents::emcy_def::Document> Emcy_Def;
     FrameDocument Emcy_Word;
-    TableDocument Rpdo_Def{documents::kRpdoDef, kRpdoDefLayout.names};
-    TableDocument Sdo_Pdo{documents::kSdoPdo, kSdoPdoLayout.names};
-    TableDocument Transmit_Pdo{documents::kTransmitPdo, kTransmitPdoLayout.names};
-    TableDocument Transmit_PDO_Define{documents::kTransmitPdoDefine,
-                                      kTransmitPdoDefineLayout.names};
-    TableDocument NodeGuard{documents::kNodeGuard, kNodeGuardLayout.names};
+    TableDocument<documents::rpdo_def::Document> Rpdo_Def;
+    TableDocument<documents::sdo_pdo::Document> Sdo_Pdo;
+    TableDocument<documents::transmit_pdo::Document> Transmit_Pdo;
+    TableDocument<documents::transmit_pdo_define::Document> Transmit_PDO_Define;
+    TableDocument<documents::node_guard::Document> NodeGuard;
 
     ProjectDocuments() = default;
     ProjectDocuments(const ProjectDocuments&) = delete;

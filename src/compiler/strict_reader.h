@@ -1,49 +1,64 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "compiler/compile_project.h"
+#include "common/document_error.h"
 #include "compiler/document_fields.h"
+#include "documents/document_specs.h"
 
 namespace plexor::compiler {
 
-// Reads the values of one row where a missing or unreadable value is an error.
-// The first failure is kept with its location (document, row, item,
-// attribute, text); later reads of the row return 0 and change nothing, so a
-// row is read whole and checked once. Attributes are named by their slot in
-// the document's layout.
+// The error of a value that is missing or not integer text, and of a value
+// that was read but cannot be used (`why` follows the quoted text).
+DocumentError unreadable_value(std::string_view document, int row, int item,
+                               std::string_view attribute, const FieldValue& read);
+DocumentError rejected_value(std::string_view document, int row, int item,
+                             std::string_view attribute, const FieldValue& read,
+                             const std::string& why);
+
+// Reads the values of one row of `Document` where a missing or unreadable
+// value is an error. The first failure is kept with its place (document, row,
+// item, attribute, text); later reads of the row return 0 and change nothing,
+// so a row is read whole and checked once.
+template <class Document>
 class StrictRow {
   public:
-    StrictRow(std::string_view document, RowFields values, int row, int item = 0)
-        : document_(document), values_(values), row_(row), item_(item) {}
+    using Field = documents::Field<Document>;
 
-    // The attribute's value; on failure 0 and the error is noted.
-    std::int32_t require(std::size_t slot) {
-        const FieldValue& read = values_[slot];
+    explicit StrictRow(RowFields<Document> values, int row, int item = 0)
+        : values_(values), row_(row), item_(item) {}
+
+    // The field's value; on failure 0 and the error is noted.
+    std::int32_t require(Field field) {
+        const FieldValue& read = values_[field];
         if (!error_ && read.number)
             return *read.number;
-        note_unreadable(slot);
+        if (!error_)
+            error_ = unreadable_value(Document::spec.file, row_, item_, field.name(), read);
         return 0;
     }
-    // The attribute's value, or `fallback` when it is missing or unreadable.
-    std::int32_t value_or(std::size_t slot, std::int32_t fallback) const;
+    // The field's value, or `fallback` when it is missing or unreadable.
+    std::int32_t value_or(Field field, std::int32_t fallback) const {
+        return values_[field].number.value_or(fallback);
+    }
     // Notes an error about a value that was read but cannot be used.
-    void reject(std::size_t slot, const std::string& why);
+    void reject(Field field, const std::string& why) {
+        if (!error_)
+            error_ = rejected_value(Document::spec.file, row_, item_, field.name(), values_[field],
+                                    why);
+    }
 
     // The row's values as read, for those that are not integers.
-    RowFields values() const { return values_; }
+    RowFields<Document> values() const { return values_; }
 
     bool ok() const { return !error_.has_value(); }
     const std::optional<DocumentError>& error() const { return error_; }
 
   private:
-    void note_unreadable(std::size_t slot);
-
-    std::string_view document_;
-    RowFields values_;
+    RowFields<Document> values_;
     int row_;
     int item_;
     std::optional<DocumentError> error_;

@@ -68,16 +68,10 @@ std::size_t write_table(const FixedTable<Row>& table, std::size_t row_size, std:
 }  // namespace
 
 std::array<std::uint32_t, kTableCount> CompileTables::counts() const {
-    return {static_cast<std::uint32_t>(SDO_Client_Table.count()),
-            static_cast<std::uint32_t>(SDO_Server_Object_Table.count()),
-            static_cast<std::uint32_t>(SDO_Server_Register_Table.count()),
-            static_cast<std::uint32_t>(RPDO_Table.count()),
-            static_cast<std::uint32_t>(RPDO_Map_Table.count()),
-            static_cast<std::uint32_t>(TPDO_Table.count()),
-            static_cast<std::uint32_t>(TPDO_Map_Table.count()),
-            static_cast<std::uint32_t>(NodeGuard_Table.count()),
-            static_cast<std::uint32_t>(EMCY_Table.count()),
-            static_cast<std::uint32_t>(EMCY_Word_Table.count())};
+    std::array<std::uint32_t, kTableCount> out{};
+    std::size_t k = 0;
+    each([&](const auto& table) { out[k++] = static_cast<std::uint32_t>(table.count()); });
+    return out;
 }
 
 void Clear_Tables(CompileTables& t) {
@@ -116,16 +110,8 @@ std::size_t Write_Tables(const CompileTables& t, std::size_t position,
     const std::span<std::uint8_t> region = buffer.subspan(position, kTableRegionSize);
     std::fill(region.begin(), region.end(), std::uint8_t{0});
     std::size_t at = position;
-    at = write_table(t.SDO_Client_Table, 8, at, buffer);
-    at = write_table(t.SDO_Server_Object_Table, 8, at, buffer);
-    at = write_table(t.SDO_Server_Register_Table, 8, at, buffer);
-    at = write_table(t.RPDO_Table, 8, at, buffer);
-    at = write_table(t.RPDO_Map_Table, 8, at, buffer);
-    at = write_table(t.TPDO_Table, 8, at, buffer);
-    at = write_table(t.TPDO_Map_Table, 8, at, buffer);
-    at = write_table(t.NodeGuard_Table, 4, at, buffer);
-    at = write_table(t.EMCY_Table, 8, at, buffer);
-    at = write_table(t.EMCY_Word_Table, 8, at, buffer);
+    std::size_t k = 0;
+    t.each([&](const auto& table) { at = write_table(table, kDeviceTables[k++].row_size, at, buffer); });
     return at;
 }
 

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "compiler/device_parameters.h"
 #include "compiler/server_object_offsets.h"
+#include "documents/document_specs.h"
 
 namespace plexor::compiler {
 
@@ -99,24 +101,82 @@ class FixedTable {
 
 inline constexpr std::size_t kTableRegionSize = 55040;  // 0xD700
 
-// The ten tables in table order (k = 0..9).
+// One of the ten tables of the device: its name in the image's layout, what
+// messages call it, the document whose rows fill it, the rows it holds and
+// the bytes of one row. A table's used rows are those the compilation
+// appended (FixedTable::count).
+struct DeviceTable {
+    std::string_view name;
+    std::string_view title;
+    const documents::DocumentSpec* document;
+    std::size_t capacity;
+    std::size_t row_size;
+};
+
+// Table numbers: positions in kDeviceTables.
+enum DeviceTableNumber : std::size_t {
+    kSdoClientTable,
+    kServerObjectTable,
+    kServerRegisterTable,
+    kRpdoTable,
+    kRpdoMapTable,
+    kTpdoTable,
+    kTpdoMapTable,
+    kNodeGuardTable,
+    kEmcyTable,
+    kEmcyWordTable,
+};
+
+// The ten tables in table order (k = 0..9); CompileTables holds them in this
+// order, the image stores them in this order, and the check reports how full
+// each is from this list.
+inline constexpr std::array<DeviceTable, kTableCount> kDeviceTables{{
+    {"SDO_Client_Table", "SDO client table", &documents::kSdo, 1536, 8},
+    {"SDO_Server_Object_Table", "SDO server object table", &documents::kSdoServer, 1536, 8},
+    {"SDO_Server_Register_Table", "SDO server register table", &documents::kSdoServer, 1536, 8},
+    {"RPDO_Table", "receive PDO table", &documents::kRpdoDef, 32, 8},
+    {"RPDO_Map_Table", "receive PDO map table", &documents::kSdoPdo, 512, 8},
+    {"TPDO_Table", "transmit PDO table", &documents::kTransmitPdo, 32, 8},
+    {"TPDO_Map_Table", "transmit PDO map table", &documents::kTransmitPdoDefine, 512, 8},
+    {"NodeGuard_Table", "node guarding table", &documents::kNodeGuard, 64, 4},
+    {"EMCY_Table", "emergency table", &documents::kEmcyDef, 128, 8},
+    {"EMCY_Word_Table", "emergency word table", &documents::kEmcyWord, 1024, 8},
+}};
+
+// The ten tables in table order, each sized from kDeviceTables.
 struct CompileTables {
-    FixedTable<SdoClientRow> SDO_Client_Table{1536};
-    FixedTable<SdoServerObjectRow> SDO_Server_Object_Table{1536};
-    FixedTable<SdoServerRegisterRow> SDO_Server_Register_Table{1536};
-    FixedTable<RpdoRow> RPDO_Table{32};
-    FixedTable<MapRow> RPDO_Map_Table{512};
-    FixedTable<TpdoRow> TPDO_Table{32};
-    FixedTable<MapRow> TPDO_Map_Table{512};
-    FixedTable<NodeGuardRow> NodeGuard_Table{64};
-    FixedTable<EmcyRow> EMCY_Table{128};
-    FixedTable<MapRow> EMCY_Word_Table{1024};
+    FixedTable<SdoClientRow> SDO_Client_Table{kDeviceTables[kSdoClientTable].capacity};
+    FixedTable<SdoServerObjectRow> SDO_Server_Object_Table{kDeviceTables[kServerObjectTable].capacity};
+    FixedTable<SdoServerRegisterRow> SDO_Server_Register_Table{kDeviceTables[kServerRegisterTable].capacity};
+    FixedTable<RpdoRow> RPDO_Table{kDeviceTables[kRpdoTable].capacity};
+    FixedTable<MapRow> RPDO_Map_Table{kDeviceTables[kRpdoMapTable].capacity};
+    FixedTable<TpdoRow> TPDO_Table{kDeviceTables[kTpdoTable].capacity};
+    FixedTable<MapRow> TPDO_Map_Table{kDeviceTables[kTpdoMapTable].capacity};
+    FixedTable<NodeGuardRow> NodeGuard_Table{kDeviceTables[kNodeGuardTable].capacity};
+    FixedTable<EmcyRow> EMCY_Table{kDeviceTables[kEmcyTable].capacity};
+    FixedTable<MapRow> EMCY_Word_Table{kDeviceTables[kEmcyWordTable].capacity};
 
     // Offset of each listed server object by (Index << 8 | SubIndex), first
     // occurrence only; kept beside the object table so that a lookup does not
     // scan all of its rows.
     ServerObjectOffsets server_offsets;
 
+    // Calls `visit(table)` for each of the ten tables in table order.
+    template <class Visit>
+    void each(Visit&& visit) const {
+        visit(SDO_Client_Table);
+        visit(SDO_Server_Object_Table);
+        visit(SDO_Server_Register_Table);
+        visit(RPDO_Table);
+        visit(RPDO_Map_Table);
+        visit(TPDO_Table);
+        visit(TPDO_Map_Table);
+        visit(NodeGuard_Table);
+        visit(EMCY_Table);
+        visit(EMCY_Word_Table);
+    }
+
+    // The used rows of each table, in table order.
     std::array<std::uint32_t, kTableCount> counts() const;
 };
 

@@ -22,6 +22,11 @@ struct TextRow {
 
     // The cell's text, the empty text when absent.
     const std::string& text(std::size_t field) const;
+    template <class Document>
+    const std::string& text(Field<Document> field) const {
+        return text(field.index);
+    }
+    const std::string& text(FieldRef field) const { return text(field.index); }
 };
 
 // A document read as rows of text cells. A missing file is not an error: it

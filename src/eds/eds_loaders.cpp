@@ -12,24 +12,23 @@
 namespace plexor::eds {
 namespace {
 
-struct PdoDocument {
-    const documents::DocumentSpec& spec;
-    std::string_view cob_id;
-    std::string_view dimension;
-};
+namespace rpdo_def = documents::rpdo_def;
+namespace transmit_pdo = documents::transmit_pdo;
+namespace sdo_server = documents::sdo_server;
 
-constexpr PdoDocument kReceiveDocument{documents::kRpdoDef, "cobid", "dimension"};
-constexpr PdoDocument kTransmitDocument{documents::kTransmitPdo, "COB-ID", "Dimension"};
+// The fields a PDO table takes from its document: the COB-ID and the length.
+constexpr std::array kReceiveFields{rpdo_def::cobid, rpdo_def::dimension};
+constexpr std::array kTransmitFields{transmit_pdo::COB_ID, transmit_pdo::Dimension};
 
 struct PdoTableResult {
     std::optional<DocumentError> error;
     PdoTable table;
 };
 
+template <class Document>
 PdoTableResult load_pdo_table(const std::filesystem::path& project_dir,
-                              const PdoDocument& document) {
-    const std::array<std::string_view, 2> attributes{document.cob_id, document.dimension};
-    const IntegerRows rows = read_integer_rows(project_dir, document.spec, attributes);
+                              const std::array<documents::Field<Document>, 2>& fields) {
+    const IntegerRows rows = read_integer_rows(project_dir, fields);
     if (rows.error)
         return PdoTableResult{rows.error, {}};
 
@@ -45,10 +44,10 @@ PdoTableResult load_pdo_table(const std::filesystem::path& project_dir,
 }  // namespace
 
 PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
-    PdoTableResult rx = load_pdo_table(project_dir, kReceiveDocument);
+    PdoTableResult rx = load_pdo_table(project_dir, kReceiveFields);
     if (rx.error)
         return PdoTablesResult{rx.error, {}};
-    PdoTableResult tx = load_pdo_table(project_dir, kTransmitDocument);
+    PdoTableResult tx = load_pdo_table(project_dir, kTransmitFields);
     if (tx.error)
         return PdoTablesResult{tx.error, {}};
     return PdoTablesResult{std::nullopt, PdoTables{rx.table, tx.table}};
@@ -56,8 +55,8 @@ PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
 
 AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
                             std::span<const std::uint16_t> standard_objects) {
-    static constexpr std::array<std::string_view, 3> kAttributes{"Index", "SubIndex", "nByte"};
-    const IntegerRows rows = read_integer_rows(project_dir, documents::kSdoServer, kAttributes);
+    static constexpr std::array kFields{sdo_server::Index, sdo_server::SubIndex, sdo_server::nByte};
+    const IntegerRows rows = read_integer_rows(project_dir, kFields);
     if (rows.error)
         return AppVarsResult{rows.error, {}};
 
@@ -74,10 +73,10 @@ AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
             DocumentError error;
             error.document = documents::kSdoServer.file;
             error.row = static_cast<int>(i + 1);
-            error.field = "Index";
+            error.field = sdo_server::Index.name();
             error.text = "0x" + hex_digits(index, 4);
             error.message = error.document + ", row " + std::to_string(error.row) +
-                            ": attribute \"Index\" is " + error.text +
+                            ": attribute \"" + error.field + "\" is " + error.text +
                             ", an object the EDS file already describes";
             return AppVarsResult{std::move(error), {}};
         }

@@ -15,8 +15,8 @@ struct PdoTablesResult {
     PdoTables tables;
 };
 
-// Reads rpdodef.xml ("cobid", "dimension") and Transmit_Pdo.xml ("COB-ID",
-// "Dimension"). A missing document gives a count of 0; the counts are the row
+// Reads the COB-ID and the length of each row of rpdodef.xml and
+// Transmit_Pdo.xml. A missing document gives a count of 0; the counts are the row
 // counts as they stand, even beyond 16, while the tables keep the first 16.
 PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir);
 
@@ -25,7 +25,7 @@ struct AppVarsResult {
     AppVars app_vars;
 };
 
-// Reads sdo_server.xml ("Index", "SubIndex", "nByte"): one entry per distinct
+// Reads the index, sub-index and size of each row of sdo_server.xml: one entry per distinct
 // index in the order of its first row; every row adds one sub-entry to its
 // index, rows repeating an index and sub-index included. A row whose index is
 // one of `standard_objects` is an error: the file would describe that object

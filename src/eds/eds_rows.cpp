@@ -39,15 +39,11 @@ DocumentError bad_value(std::string_view document, int row, std::string_view att
 
 IntegerRows read_integer_rows(const std::filesystem::path& project_dir,
                               const documents::DocumentSpec& document,
-                              std::span<const std::string_view> attributes) {
+                              std::span<const documents::FieldRef> fields) {
     const documents::TextRows read =
         documents::read_text_rows(project_dir / document.file, document);
     if (read.malformed())
         return failure(unreadable(document.file, read));
-
-    std::vector<std::size_t> fields;
-    for (const std::string_view attribute : attributes)
-        fields.push_back(document.field_index(attribute));
 
     IntegerRows out;
     int row_number = 0;
@@ -56,13 +52,13 @@ IntegerRows read_integer_rows(const std::filesystem::path& project_dir,
             continue;
         ++row_number;
         std::vector<std::int32_t> values;
-        values.reserve(attributes.size());
-        for (std::size_t i = 0; i < attributes.size(); ++i) {
-            const std::optional<std::string>& text = row.cells.at(fields[i]);
+        values.reserve(fields.size());
+        for (const documents::FieldRef field : fields) {
+            const std::optional<std::string>& text = row.cells.at(field.index);
             const std::optional<std::int32_t> value =
                 text ? parse_int_text(*text) : std::optional<std::int32_t>();
             if (!value)
-                return failure(bad_value(document.file, row_number, attributes[i], text));
+                return failure(bad_value(document.file, row_number, field.name(), text));
             values.push_back(*value);
         }
         out.rows.push_back(std::move(values));

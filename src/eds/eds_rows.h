@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,12 +23,22 @@ struct IntegerRows {
     std::vector<std::vector<std::int32_t>> rows;
 };
 
-// Reads `attributes` (fields of `document`) of every row of `document` in
+// Reads `fields` (fields of `document`) of every row of `document` in
 // `project_dir`; a comment inside the root is no row. A missing document has
-// no rows. A malformed document, or an attribute that is missing or not
-// integer text, is an error and no row is returned.
+// no rows. A malformed document, or a value that is missing or not integer
+// text, is an error and no row is returned.
 IntegerRows read_integer_rows(const std::filesystem::path& project_dir,
                               const documents::DocumentSpec& document,
-                              std::span<const std::string_view> attributes);
+                              std::span<const documents::FieldRef> fields);
+
+// The same for fields named by their document: `{sdo_server::Index, ...}`.
+template <class Document, std::size_t N>
+IntegerRows read_integer_rows(const std::filesystem::path& project_dir,
+                              const std::array<documents::Field<Document>, N>& fields) {
+    std::array<documents::FieldRef, N> refs;
+    for (std::size_t i = 0; i < N; ++i)
+        refs[i] = fields[i];
+    return read_integer_rows(project_dir, Document::spec, refs);
+}
 
 }  // namespace plexor::eds

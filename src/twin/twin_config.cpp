@@ -5,7 +5,6 @@
 #include "check/configuration_check.h"
 #include "check/register_map.h"
 #include "compiler/cut_values.h"
-#include "compiler/document_layouts.h"
 #include "compiler/document_values.h"
 #include "compiler/project_documents.h"
 
@@ -46,14 +45,14 @@ TwinLoad load_twin_config(const std::filesystem::path& project_dir,
         return TwinLoad{nullptr, error->message + '\n'};
 
     if (docs.ParGen.loaded())
-        config->device_type =
-            compiler::element_or(document_root(docs.ParGen.doc), "Device_Type", 0);
+        config->device_type = compiler::element_or(document_root(docs.ParGen.doc),
+                                                   documents::par_gen::Device_Type, 0);
     // The transmit rows in the same order as the transmit PDO table.
-    const compiler::DocumentFields& transmit = docs.Transmit_Pdo.rows;
+    const auto& transmit = docs.Transmit_Pdo.rows;
     if (docs.Transmit_Pdo.loaded()) {
         for (std::size_t i = 0; i < transmit.size(); ++i)
             config->tpdo_address_start.push_back(compiler::cut16(
-                compiler::field_or(transmit[i], compiler::kTransmitPdoLayout("SMA"), 0)));
+                compiler::field_or(transmit[i], documents::transmit_pdo::SMA, 0)));
     }
     return TwinLoad{std::move(config), {}};
 }

@@ -2,6 +2,7 @@
 
 #include "common/int_text.h"
 #include "common/xml_doc.h"
+#include "documents/document_specs.h"
 
 namespace plexor::workspace {
 
@@ -9,7 +10,7 @@ std::int32_t read_device_type(const std::filesystem::path& pargen_file) {
     const LoadedDocument document = load_document(pargen_file);
     if (!document.loaded())
         return 0;
-    const std::optional<std::string> text = child_text(document_root(document.doc), "Device_Type");
+    const std::optional<std::string> text = child_text(document_root(document.doc), documents::par_gen::Device_Type.name());
     return text ? int_text_or(*text, 0) : 0;
 }
 

@@ -36,12 +36,13 @@ TEST(DocumentSpecs_All, NamesAreDistinctAndRowsHaveFields) {
         EXPECT_TRUE(files.insert(spec->file).second) << spec->file;
         EXPECT_FALSE(spec->root.empty());
         EXPECT_FALSE(spec->fields.empty());
-        EXPECT_EQ(spec->field_index(spec->fields.back().name), spec->fields.size() - 1);
+        std::set<std::string_view> names;
+        for (const FieldSpec& field : spec->fields)
+            EXPECT_TRUE(names.insert(field.name).second) << spec->file << ": " << field.name;
     }
     EXPECT_EQ(kParGen.fields.size(), 31u);
     EXPECT_FALSE(kParGen.has_rows());
     EXPECT_TRUE(kEmcyWord.has_frames());
-    EXPECT_EQ(kSdo.field_index("no such"), kSdo.fields.size());
 }
 
 TEST(TextRowsDocument_Write, RootCommentRowsAndConstantsInOrder) {

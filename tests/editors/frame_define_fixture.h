@@ -65,13 +65,13 @@ class FrameDefineFixture : public ::testing::Test {
         std::vector<documents::RowTexts> rows;
         for (std::size_t i = 0; i < dimensions.size(); ++i) {
             documents::RowTexts row(access.fields.size());
-            row[access.field_index(spec.shown[0])] = std::to_string(i + 1);
-            if (spec.dimension.empty()) {
-                row[access.field_index(spec.shown[1])] = "0x1000";
-                row[access.field_index(spec.shown[2])] = "1";
+            row[spec.shown[0].index] = std::to_string(i + 1);
+            if (!spec.dimension) {
+                row[spec.shown[1].index] = "0x1000";
+                row[spec.shown[2].index] = "1";
             } else {
-                row[access.field_index(spec.shown[0])] = "0x" + std::to_string(181 + i);
-                row[access.field_index(spec.dimension)] = dimensions[i];
+                row[spec.shown[0].index] = "0x" + std::to_string(181 + i);
+                row[spec.dimension.index] = dimensions[i];
             }
             rows.push_back(std::move(row));
         }

@@ -1,27 +1,29 @@
 #include "editors/model/emcy_access_table.h"
 
+#include "editors/model/table_validation.h"
+
 namespace plexor::editors {
 
 namespace {
 
 using namespace emcy_access;
-using documents::kEmcyDef;
+namespace stored = documents::emcy_def;
+using Stored = stored::Document;
 
 constexpr Tint kCanTint{224, 250, 254};
 constexpr Tint kErrorTint{255, 255, 168};
 
 TableDescription describe() {
     TableDescription table;
-    table.document = &kEmcyDef;
-    table.file = &workspace::ProjectFiles::File_Emcy_Def;
+    table.document = &Stored::spec;
     table.block = 7;
     table.rows = 100;
     table.columns = {
         {CellEditor::RowNumber, 40},
-        {CellEditor::Text, 110, kCanTint, field_of(kEmcyDef, "ID_EMCY")},
-        {CellEditor::Text, 110, kErrorTint, field_of(kEmcyDef, "EMCY_Error_Code")},
-        {CellEditor::Text, 110, kErrorTint, field_of(kEmcyDef, "Error_Register")},
-        {CellEditor::Text, 300, kWhite, field_of(kEmcyDef, "Mnemonic")},
+        {CellEditor::Text, 110, kCanTint, field_of<Stored>(stored::ID_EMCY)},
+        {CellEditor::Text, 110, kErrorTint, field_of<Stored>(stored::EMCY_Error_Code)},
+        {CellEditor::Text, 110, kErrorTint, field_of<Stored>(stored::Error_Register)},
+        {CellEditor::Text, 300, kWhite, field_of<Stored>(stored::Mnemonic)},
     };
     // Identical rows are allowed: a frame is known by its position.
     table.checks = {

@@ -18,12 +18,11 @@ void note_unreadable(const Read& read, const std::filesystem::path& file, Loaded
 }
 
 TMod_Reg register_of(const FrameKindSpec& spec, const documents::TextRow& row) {
-    const documents::DocumentSpec& definition = *spec.definition;
     TMod_Reg reg;
-    reg.Ind_Mod = row.text(definition.field_index(spec.index));
-    unpack_positions(int_text_or(row.text(definition.field_index(spec.positions)), 0), reg);
+    reg.Ind_Mod = row.text(spec.index);
+    unpack_positions(int_text_or(row.text(spec.positions), 0), reg);
     if (spec.has_write())
-        reg.Write = int_text_or(row.text(definition.field_index(spec.write)), 0);
+        reg.Write = int_text_or(row.text(spec.write), 0);
     return reg;
 }
 
@@ -54,7 +53,7 @@ void load_numbered(const FrameKindSpec& spec, const FrameDefinePaths& paths, Loa
     const documents::TextRows read = documents::read_text_rows(paths.definition, *spec.definition);
     note_unreadable(read, paths.definition, out);
     out.definition_unreadable = read.malformed();
-    const std::size_t number_field = spec.definition->field_index(spec.frame_number);
+    const std::size_t number_field = spec.frame_number.index;
     const auto frame_count = static_cast<std::int64_t>(out.frames.size());
     for (std::size_t i = 0; i < read.rows.size(); ++i) {
         const documents::TextRow& row = read.rows[i];
@@ -75,20 +74,19 @@ documents::RowTexts row_texts(const FrameKindSpec& spec, const TMod_Reg& reg,
                               std::size_t frame_number) {
     const documents::DocumentSpec& definition = *spec.definition;
     documents::RowTexts row(definition.fields.size());
-    row[definition.field_index(spec.index)] = reg.Ind_Mod;
-    row[definition.field_index(spec.positions)] =
-        std::to_string(packed_positions(reg.HiPart, reg.LoPart));
-    if (!spec.frame_number.empty())
-        row[definition.field_index(spec.frame_number)] = std::to_string(frame_number);
+    row[spec.index.index] = reg.Ind_Mod;
+    row[spec.positions.index] = std::to_string(packed_positions(reg.HiPart, reg.LoPart));
+    if (spec.frame_number)
+        row[spec.frame_number.index] = std::to_string(frame_number);
     if (spec.has_write())
-        row[definition.field_index(spec.write)] = std::to_string(reg.Write);
+        row[spec.write.index] = std::to_string(reg.Write);
     return row;
 }
 
 }  // namespace
 
 int frame_bytes(const FrameKindSpec& spec, const std::string& dimension) {
-    if (spec.dimension.empty())
+    if (!spec.dimension)
         return spec.fixed_bytes;
     return std::clamp(int_text_or(dimension, 8), 0, kMaxPosition);
 }
@@ -107,16 +105,16 @@ LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& path
     const documents::DocumentSpec& access = *spec.access;
     const documents::TextRows rows = documents::read_text_rows(paths.access, access);
     note_unreadable(rows, paths.access, out);
-    const std::size_t dimension_field = access.field_index(spec.dimension);
     for (const documents::TextRow& row : rows.rows) {
         Frame frame;
-        for (std::string_view name : spec.shown)
-            frame.shown.push_back(row.text(access.field_index(name)));
-        frame.Num_Byte = frame_bytes(spec, row.text(dimension_field));
+        for (const documents::FieldRef field : spec.shown)
+            frame.shown.push_back(row.text(field));
+        frame.Num_Byte =
+            frame_bytes(spec, spec.dimension ? row.text(spec.dimension) : std::string());
         out.frames.push_back(std::move(frame));
     }
     out.places.resize(out.frames.size());
-    if (spec.frame_number.empty())
+    if (!spec.frame_number)
         load_grouped(spec, paths, out);
     else
         load_numbered(spec, paths, out);
@@ -124,7 +122,7 @@ LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& path
 }
 
 pugi::xml_document frames_document(const FrameKindSpec& spec, std::span<const Frame> frames) {
-    if (spec.frame_number.empty()) {
+    if (!spec.frame_number) {
         std::vector<std::vector<documents::RowTexts>> grouped;
         for (const Frame& frame : frames) {
             std::vector<documents::RowTexts>& rows = grouped.emplace_back();

@@ -77,10 +77,18 @@ constexpr FrameDefineSlots kTransmitSlots{
     .frame_capacity = kNoSlot,
 };
 
-constexpr std::array<std::string_view, 3> kEmergencyShown{"ID_EMCY", "EMCY_Error_Code",
-                                                          "Error_Register"};
-constexpr std::array<std::string_view, 2> kReceiveShown{"cobid", "dimension"};
-constexpr std::array<std::string_view, 2> kTransmitShown{"COB-ID", "Dimension"};
+namespace emcy_def = documents::emcy_def;
+namespace emcy_word = documents::emcy_word;
+namespace rpdo_def = documents::rpdo_def;
+namespace sdo_pdo = documents::sdo_pdo;
+namespace transmit_pdo = documents::transmit_pdo;
+namespace transmit_pdo_define = documents::transmit_pdo_define;
+
+constexpr std::array<documents::FieldRef, 3> kEmergencyShown{
+    emcy_def::ID_EMCY, emcy_def::EMCY_Error_Code, emcy_def::Error_Register};
+constexpr std::array<documents::FieldRef, 2> kReceiveShown{rpdo_def::cobid, rpdo_def::dimension};
+constexpr std::array<documents::FieldRef, 2> kTransmitShown{transmit_pdo::COB_ID,
+                                                            transmit_pdo::Dimension};
 
 // The capacities are those of the device's tables: 1024 emergency words, 512
 // rows in each PDO map. The compact image counts one emergency frame's
@@ -88,14 +96,14 @@ constexpr std::array<std::string_view, 2> kTransmitShown{"COB-ID", "Dimension"};
 const FrameKindSpec kSpecs[] = {
     {
         .kind = FrameKind::Emergency,
-        .access = &documents::kEmcyDef,
-        .definition = &documents::kEmcyWord,
+        .access = &emcy_def::Document::spec,
+        .definition = &emcy_word::Document::spec,
         .shown = kEmergencyShown,
         .dimension = {},
         .fixed_bytes = 5,
-        .index = "Dati_Word",
+        .index = emcy_word::Dati_Word,
         .frame_number = {},
-        .positions = "Dati_Byte",
+        .positions = emcy_word::Dati_Byte,
         .write = {},
         .capacity = 1024,
         .frame_capacity = 255,
@@ -103,14 +111,14 @@ const FrameKindSpec kSpecs[] = {
     },
     {
         .kind = FrameKind::ReceivePdo,
-        .access = &documents::kRpdoDef,
-        .definition = &documents::kSdoPdo,
+        .access = &rpdo_def::Document::spec,
+        .definition = &sdo_pdo::Document::spec,
         .shown = kReceiveShown,
-        .dimension = "dimension",
+        .dimension = rpdo_def::dimension,
         .fixed_bytes = 0,
-        .index = "index",
-        .frame_number = "nrpdo",
-        .positions = "poscomp",
+        .index = sdo_pdo::index,
+        .frame_number = sdo_pdo::nrpdo,
+        .positions = sdo_pdo::poscomp,
         .write = {},
         .capacity = 512,
         .frame_capacity = 0,
@@ -118,15 +126,15 @@ const FrameKindSpec kSpecs[] = {
     },
     {
         .kind = FrameKind::TransmitPdo,
-        .access = &documents::kTransmitPdo,
-        .definition = &documents::kTransmitPdoDefine,
+        .access = &transmit_pdo::Document::spec,
+        .definition = &transmit_pdo_define::Document::spec,
         .shown = kTransmitShown,
-        .dimension = "Dimension",
+        .dimension = transmit_pdo::Dimension,
         .fixed_bytes = 0,
-        .index = "Index",
-        .frame_number = "NrPdo",
-        .positions = "PosComp",
-        .write = "Send_on_Write",
+        .index = transmit_pdo_define::Index,
+        .frame_number = transmit_pdo_define::NrPdo,
+        .positions = transmit_pdo_define::PosComp,
+        .write = transmit_pdo_define::Send_on_Write,
         .capacity = 512,
         .frame_capacity = 0,
         .lang = kTransmitSlots,

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <span>
-#include <string_view>
 
 #include "documents/document_specs.h"
 #include "workspace/workspace.h"
@@ -59,26 +58,26 @@ struct FrameKindSpec {
     FrameKind kind;
     const documents::DocumentSpec* access;      // the frames, one per row
     const documents::DocumentSpec* definition;  // the registers, written on OK
-    // The access attributes a frame line shows, in order (two for PDOs).
-    std::span<const std::string_view> shown;
-    // PDOs: the attribute holding the frame's length. Emergencies: empty, and
-    // every frame has `fixed_bytes` bytes.
-    std::string_view dimension;
+    // The access fields a frame line shows, in order (two for PDOs).
+    std::span<const documents::FieldRef> shown;
+    // PDOs: the access field holding the frame's length. Emergencies: none,
+    // and every frame has `fixed_bytes` bytes.
+    documents::FieldRef dimension;
     int fixed_bytes;
-    // The definition's attributes: the register index, the 1-based frame
-    // number (empty for emergencies, whose registers are grouped per frame),
-    // the byte positions packed high * 16 + low, the write flag (transmit).
-    std::string_view index;
-    std::string_view frame_number;
-    std::string_view positions;
-    std::string_view write;
+    // The definition's fields: the register index, the 1-based frame number
+    // (none for emergencies, whose registers are grouped per frame), the byte
+    // positions packed high * 16 + low, the write flag (transmit).
+    documents::FieldRef index;
+    documents::FieldRef frame_number;
+    documents::FieldRef positions;
+    documents::FieldRef write;
     // Registers the device's table holds for all frames of this kind, and
     // for one frame (0: no limit of its own).
     std::size_t capacity;
     std::size_t frame_capacity;
     FrameDefineSlots lang;
 
-    bool has_write() const { return !write.empty(); }
+    bool has_write() const { return static_cast<bool>(write); }
 };
 
 const FrameKindSpec& frame_kind_spec(FrameKind kind);

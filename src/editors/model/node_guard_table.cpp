@@ -1,27 +1,29 @@
 #include "editors/model/node_guard_table.h"
 
+#include "editors/model/table_validation.h"
+
 namespace plexor::editors {
 
 namespace {
 
 using namespace node_guard;
-using documents::kNodeGuard;
+namespace stored = documents::node_guard;
+using Stored = stored::Document;
 
 constexpr Tint kCanTint{224, 250, 254};
 constexpr Tint kTimeTint{255, 255, 168};
 
 TableDescription describe() {
     TableDescription table;
-    table.document = &kNodeGuard;
-    table.file = &workspace::ProjectFiles::File_NodeGuard;
+    table.document = &Stored::spec;
     table.block = 13;
     table.rows = 32;
     table.columns = {
         {CellEditor::RowNumber, 40},
-        {CellEditor::Text, 120, kCanTint, field_of(kNodeGuard, "NodeID")},
-        {CellEditor::Text, 120, kTimeTint, field_of(kNodeGuard, "GuardTime")},
-        {CellEditor::Text, 120, kTimeTint, field_of(kNodeGuard, "LifeTimeFactor")},
-        {CellEditor::Text, 275, kWhite, field_of(kNodeGuard, "Mnemonic")},
+        {CellEditor::Text, 120, kCanTint, field_of<Stored>(stored::NodeID)},
+        {CellEditor::Text, 120, kTimeTint, field_of<Stored>(stored::GuardTime)},
+        {CellEditor::Text, 120, kTimeTint, field_of<Stored>(stored::LifeTimeFactor)},
+        {CellEditor::Text, 275, kWhite, field_of<Stored>(stored::Mnemonic)},
     };
     // A node may be listed twice.
     table.checks = {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/int_text.h"
+#include "documents/document_specs.h"
 
 namespace plexor::editors {
 namespace {
@@ -115,46 +116,47 @@ std::optional<int> first_failure(const ParGenRecord& r) {
 
 // The element holding the value that the check of `entry` refuses.
 std::string_view element_of(int entry) {
-    static constexpr std::array<std::string_view, 4> kIp{"ETH_IP_1", "ETH_IP_2", "ETH_IP_3",
-                                                         "ETH_IP_4"};
-    static constexpr std::array<std::string_view, 4> kMask{"ETH_SM_1", "ETH_SM_2", "ETH_SM_3",
-                                                           "ETH_SM_4"};
-    static constexpr std::array<std::string_view, 4> kGateway{"ETH_GAT_1", "ETH_GAT_2", "ETH_GAT_3",
-                                                              "ETH_GAT_4"};
+    namespace par_gen = documents::par_gen;
+    static constexpr std::array kIp{par_gen::ETH_IP_1, par_gen::ETH_IP_2, par_gen::ETH_IP_3,
+                                    par_gen::ETH_IP_4};
+    static constexpr std::array kMask{par_gen::ETH_SM_1, par_gen::ETH_SM_2, par_gen::ETH_SM_3,
+                                      par_gen::ETH_SM_4};
+    static constexpr std::array kGateway{par_gen::ETH_GAT_1, par_gen::ETH_GAT_2,
+                                         par_gen::ETH_GAT_3, par_gen::ETH_GAT_4};
     if (entry >= kIpOctet1 && entry < kIpOctet1 + 4)
-        return kIp[static_cast<std::size_t>(entry - kIpOctet1)];
+        return kIp[static_cast<std::size_t>(entry - kIpOctet1)].name();
     if (entry >= kMaskOctet1 && entry < kMaskOctet1 + 4)
-        return kMask[static_cast<std::size_t>(entry - kMaskOctet1)];
+        return kMask[static_cast<std::size_t>(entry - kMaskOctet1)].name();
     if (entry >= kGatewayOctet1 && entry < kGatewayOctet1 + 4)
-        return kGateway[static_cast<std::size_t>(entry - kGatewayOctet1)];
+        return kGateway[static_cast<std::size_t>(entry - kGatewayOctet1)].name();
     switch (entry) {
         case kNoDevice:
-            return "Device_Type";
+            return par_gen::Device_Type.name();
         case kDeviceId:
-            return "CAN_ID";
+            return par_gen::CAN_ID.name();
         case kNoBitRate:
-            return "CAN_BR";
+            return par_gen::CAN_BR.name();
         case kDelay:
-            return "CAN_Delay";
+            return par_gen::CAN_Delay.name();
         case kSdoTimeOut:
-            return "CAN_TO_SDO";
+            return par_gen::CAN_TO_SDO.name();
         case kStateRegister:
-            return "CAN_ADD_MB";
+            return par_gen::CAN_ADD_MB.name();
         case kNodeGuardRegister1:
         case kStateEqualsRegister1:
-            return "CAN_NG_W1";
+            return par_gen::CAN_NG_W1.name();
         case kNodeGuardRegister2:
         case kRegister1EqualsRegister2:
         case kStateEqualsRegister2:
-            return "CAN_NG_W2";
+            return par_gen::CAN_NG_W2.name();
         case kSyncTime:
-            return "CAN_SYNC_Time";
+            return par_gen::CAN_SYNC_Time.name();
         case kHeartbeat:
-            return "CAN_Heartbeat_Time";
+            return par_gen::CAN_Heartbeat_Time.name();
         case kEthernetConfIndex:
-            return "CAN_Ethernet_Conf_SDO_Index";
+            return par_gen::CAN_Ethernet_Conf_SDO_Index.name();
         case kPort:
-            return "ETH_Port";
+            return par_gen::ETH_Port.name();
         default:
             return {};
     }

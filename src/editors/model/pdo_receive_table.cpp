@@ -1,27 +1,29 @@
 #include "editors/model/pdo_receive_table.h"
 
+#include "editors/model/table_validation.h"
+
 namespace plexor::editors {
 
 namespace {
 
 using namespace pdo_receive;
-using documents::kRpdoDef;
+namespace stored = documents::rpdo_def;
+using Stored = stored::Document;
 
 constexpr Tint kCanTint{224, 250, 254};
 constexpr Tint kTimeTint{168, 255, 168};
 
 TableDescription describe() {
     TableDescription table;
-    table.document = &kRpdoDef;
-    table.file = &workspace::ProjectFiles::File_Rpdo_Def;
+    table.document = &Stored::spec;
     table.block = 9;
     table.rows = 16;
     table.columns = {
         {CellEditor::RowNumber, 40},
-        {CellEditor::Text, 100, kCanTint, field_of(kRpdoDef, "cobid")},
-        {CellEditor::Text, 100, kCanTint, field_of(kRpdoDef, "dimension")},
-        {CellEditor::Text, 100, kTimeTint, field_of(kRpdoDef, "TimeOut")},
-        {CellEditor::Text, 430, kWhite, field_of(kRpdoDef, "Mnemonic")},
+        {CellEditor::Text, 100, kCanTint, field_of<Stored>(stored::cobid)},
+        {CellEditor::Text, 100, kCanTint, field_of<Stored>(stored::dimension)},
+        {CellEditor::Text, 100, kTimeTint, field_of<Stored>(stored::TimeOut)},
+        {CellEditor::Text, 430, kWhite, field_of<Stored>(stored::Mnemonic)},
     };
     table.device_type_columns = DeviceTypeColumns{{TimeOut}, {}, Mnemonic, 330, 430};
     // COB-IDs may repeat: a PDO is known by its position.

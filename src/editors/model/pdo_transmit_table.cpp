@@ -7,7 +7,8 @@ namespace plexor::editors {
 namespace {
 
 using namespace pdo_transmit;
-using documents::kTransmitPdo;
+namespace stored = documents::transmit_pdo;
+using Stored = stored::Document;
 
 constexpr Tint kCanTint{224, 250, 254};
 constexpr Tint kAddressTint{252, 214, 244};
@@ -43,19 +44,18 @@ bool timer_when_on_timer(const CheckedRow& row) {
 
 TableDescription describe() {
     TableDescription table;
-    table.document = &kTransmitPdo;
-    table.file = &workspace::ProjectFiles::File_Transmit_Pdo;
+    table.document = &Stored::spec;
     table.block = 11;
     table.rows = 16;
     table.columns = {
         {CellEditor::RowNumber, 40},
-        {CellEditor::Text, 80, kCanTint, field_of(kTransmitPdo, "COB-ID")},
-        {CellEditor::Text, 80, kCanTint, field_of(kTransmitPdo, "Dimension")},
-        {CellEditor::Text, 90, kAddressTint, field_of(kTransmitPdo, "SMA")},
-        {CellEditor::Check, 75, kTriggerTint, field_of(kTransmitPdo, "OnChange")},
-        {CellEditor::Check, 70, kTriggerTint, field_of(kTransmitPdo, "OnTimer")},
-        {CellEditor::Text, 80, kTriggerTint, field_of(kTransmitPdo, "Timer")},
-        {CellEditor::Text, 385, kWhite, field_of(kTransmitPdo, "Mnemonic")},
+        {CellEditor::Text, 80, kCanTint, field_of<Stored>(stored::COB_ID)},
+        {CellEditor::Text, 80, kCanTint, field_of<Stored>(stored::Dimension)},
+        {CellEditor::Text, 90, kAddressTint, field_of<Stored>(stored::SMA)},
+        {CellEditor::Check, 75, kTriggerTint, field_of<Stored>(stored::OnChange)},
+        {CellEditor::Check, 70, kTriggerTint, field_of<Stored>(stored::OnTimer)},
+        {CellEditor::Text, 80, kTriggerTint, field_of<Stored>(stored::Timer)},
+        {CellEditor::Text, 385, kWhite, field_of<Stored>(stored::Mnemonic)},
     };
     table.device_type_columns =
         DeviceTypeColumns{{OnChange, OnTimer, Timer}, {AddressStart}, Mnemonic, 250, 385};

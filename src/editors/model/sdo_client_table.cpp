@@ -1,13 +1,15 @@
 #include "editors/model/sdo_client_table.h"
 
 #include "common/int_text.h"
+#include "editors/model/table_validation.h"
 
 namespace plexor::editors {
 
 namespace {
 
 using namespace sdo_client;
-using documents::kSdo;
+namespace stored = documents::sdo_client;
+using Stored = stored::Document;
 
 constexpr Tint kModbusTint{255, 255, 168};
 constexpr Tint kAccessTint{168, 255, 168};
@@ -18,22 +20,21 @@ constexpr std::string_view kReadWrite = "ReadWrite";
 
 TableDescription describe() {
     TableDescription table;
-    table.document = &kSdo;
-    table.file = &workspace::ProjectFiles::File_Sdo;
+    table.document = &Stored::spec;
     table.block = 5;
     table.rows = 1500;
     table.client_width = 800;
     table.columns = {
         {CellEditor::RowNumber, 40},
-        {CellEditor::Text, 70, kModbusTint, field_of(kSdo, "IndexA")},
+        {CellEditor::Text, 70, kModbusTint, field_of<Stored>(stored::IndexA)},
         {CellEditor::Text, 70, kModbusTint},  // Hi Byte, Lo Byte and R/W travel in `conf`
         {CellEditor::Text, 70, kModbusTint},
         {CellEditor::List, 95, kAccessTint, kNoField, {kReadOnly, kReadWrite}},
-        {CellEditor::Text, 70, kCanTint, field_of(kSdo, "devIDB")},
-        {CellEditor::Text, 70, kCanTint, field_of(kSdo, "IndexB")},
-        {CellEditor::Text, 70, kCanTint, field_of(kSdo, "SubindexB")},
-        {CellEditor::Text, 70, kCanTint, field_of(kSdo, "nbyteB")},
-        {CellEditor::Text, 148, kWhite, field_of(kSdo, "mnemonico")},
+        {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::devIDB)},
+        {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::IndexB)},
+        {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::SubindexB)},
+        {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::nbyteB)},
+        {CellEditor::Text, 148, kWhite, field_of<Stored>(stored::mnemonico)},
     };
     table.checks = {
         in_range(Address, 0, 65535),
@@ -46,17 +47,14 @@ TableDescription describe() {
         in_range(SubIndex, 0, 255),
         one_of(NByte, {1, 2, 4}),
     };
-    const int conf_field = field_of(kSdo, "conf");
-    table.unpack_row = [conf_field](const documents::TextRow& stored,
-                                    std::span<std::string> cells) {
-        const SdoConf conf = unpack_conf(stored.text(static_cast<std::size_t>(conf_field)));
+    table.unpack_row = [](const documents::TextRow& row, std::span<std::string> cells) {
+        const SdoConf conf = unpack_conf(row.text(stored::conf.index));
         cells[HiByte] = std::to_string(conf.hi_byte);
         cells[LoByte] = std::to_string(conf.lo_byte);
         cells[RW] = conf.read_write ? kReadWrite : kReadOnly;
     };
-    table.pack_row = [conf_field](std::span<const std::string> cells, documents::RowTexts& row) {
-        row[static_cast<std::size_t>(conf_field)] =
-            std::to_string(pack_conf(cells[HiByte], cells[LoByte], cells[RW]));
+    table.pack_row = [](std::span<const std::string> cells, documents::RowTexts& row) {
+        row[stored::conf.index] = std::to_string(pack_conf(cells[HiByte], cells[LoByte], cells[RW]));
     };
     return table;
 }

@@ -1,11 +1,14 @@
 #include "editors/model/sdo_server_table.h"
 
+#include "editors/model/table_validation.h"
+
 namespace plexor::editors {
 
 namespace {
 
 using namespace sdo_server;
-using documents::kSdoServer;
+namespace stored = documents::sdo_server;
+using Stored = stored::Document;
 
 constexpr Tint kModbusTint{255, 255, 168};
 constexpr Tint kAccessTint{168, 255, 168};
@@ -13,21 +16,20 @@ constexpr Tint kCanTint{224, 250, 254};
 
 TableDescription describe() {
     TableDescription table;
-    table.document = &kSdoServer;
-    table.file = &workspace::ProjectFiles::File_Sdo_Server;
+    table.document = &Stored::spec;
     table.block = 6;
     table.rows = 1500;
     table.client_width = 800;
     table.columns = {
         {CellEditor::RowNumber, 40},
-        {CellEditor::Text, 70, kModbusTint, field_of(kSdoServer, "Address")},
-        {CellEditor::Text, 70, kModbusTint, field_of(kSdoServer, "HiWord")},
-        {CellEditor::Text, 70, kModbusTint, field_of(kSdoServer, "LoWord")},
-        {CellEditor::List, 95, kAccessTint, field_of(kSdoServer, "R_W"), {"ReadOnly", "ReadWrite"}},
-        {CellEditor::Text, 70, kCanTint, field_of(kSdoServer, "Index")},
-        {CellEditor::Text, 70, kCanTint, field_of(kSdoServer, "SubIndex")},
-        {CellEditor::Text, 70, kCanTint, field_of(kSdoServer, "nByte")},
-        {CellEditor::Text, 218, kWhite, field_of(kSdoServer, "Mnemonic")},
+        {CellEditor::Text, 70, kModbusTint, field_of<Stored>(stored::Address)},
+        {CellEditor::Text, 70, kModbusTint, field_of<Stored>(stored::HiWord)},
+        {CellEditor::Text, 70, kModbusTint, field_of<Stored>(stored::LoWord)},
+        {CellEditor::List, 95, kAccessTint, field_of<Stored>(stored::R_W), {"ReadOnly", "ReadWrite"}},
+        {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::Index)},
+        {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::SubIndex)},
+        {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::nByte)},
+        {CellEditor::Text, 218, kWhite, field_of<Stored>(stored::Mnemonic)},
     };
     // Index and subindex pairs may repeat; only addresses are unique.
     table.checks = {

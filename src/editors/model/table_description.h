@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "documents/document_specs.h"
@@ -84,7 +85,6 @@ struct DeviceTypeColumns {
 // the rest the same way for all of them.
 struct TableDescription {
     const documents::DocumentSpec* document = nullptr;
-    std::filesystem::path workspace::ProjectFiles::*file = nullptr;
     int block = 0;  // language block
     int rows = 0;   // R: the fixed number of data rows
     int client_width = 700;
@@ -126,19 +126,13 @@ struct TableDescription {
     int definitions_not_carried_slot() const { return delete_question_slot() + 5; }
 };
 
-// Checks the descriptions are made of.
-TableCheck in_range(int column, std::int32_t low, std::int32_t high);
-TableCheck one_of(int column, std::vector<std::int32_t> values);
-TableCheck not_blank(int column);
-// The value is not yet in the duplicate list; it is then added. Runs after
-// the column's range check, so the value fits 16 bits.
-TableCheck not_used_yet(int column);
-// `check` runs only while `column` is shown; a hidden column passes.
-TableCheck while_shown(int column, TableCheck check);
-
-// The position of the document field `name`: how a description maps its
-// columns to attributes by name.
-int field_of(const documents::DocumentSpec& document, std::string_view name);
+// The position of a field of the described document: how a description maps
+// its columns to fields, `field_of<Stored>(stored::IndexA)`. A field of
+// another document does not compile.
+template <class Document>
+constexpr int field_of(std::type_identity_t<documents::Field<Document>> field) {
+    return static_cast<int>(field.index);
+}
 
 // The text with spaces and control characters trimmed from both ends is
 // empty: what ends the used rows and fails a "not blank" check.

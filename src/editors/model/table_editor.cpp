@@ -31,7 +31,9 @@ TableEditor::TableEditor(const TableDescription& description, const workspace::W
     : ws_(ws), grid_(description) {}
 
 std::filesystem::path TableEditor::document_path() const {
-    return ws_.Project_Files.*(description().file);
+    if (!ws_.has_project())
+        return {};
+    return ws_.Project_Dir / description().document->file;
 }
 
 void TableEditor::FormShow(MessageSink& messages) {

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "common/int_text.h"
 
 namespace plexor::editors {
 namespace {
@@ -47,6 +50,51 @@ std::optional<Message> Controllo_dati(const TableGrid& grid, const language::Lan
     if (failures.empty())
         return std::nullopt;
     return std::move(failures.front().message);
+}
+
+std::int32_t CheckedRow::value(int column) const {
+    return int_text_or(grid.cell(row, column), -1);
+}
+
+const std::string& CheckedRow::text(int column) const {
+    return grid.cell(row, column);
+}
+
+bool CheckedRow::shown(int column) const {
+    return !grid.hidden(column);
+}
+
+TableCheck in_range(int column, std::int32_t low, std::int32_t high) {
+    return {column, [=](const CheckedRow& row) {
+                const std::int32_t value = row.value(column);
+                return value >= low && value <= high;
+            }};
+}
+
+TableCheck one_of(int column, std::vector<std::int32_t> values) {
+    return {column, [column, values = std::move(values)](const CheckedRow& row) {
+                return std::find(values.begin(), values.end(), row.value(column)) != values.end();
+            }};
+}
+
+TableCheck not_blank(int column) {
+    return {column, [=](const CheckedRow& row) { return !is_blank(row.text(column)); }};
+}
+
+TableCheck not_used_yet(int column) {
+    return {column, [=](const CheckedRow& row) {
+                const auto value = static_cast<std::uint16_t>(row.value(column));
+                if (row.used.Check_Already_Used(value))
+                    return false;
+                row.used.add(value);
+                return true;
+            }};
+}
+
+TableCheck while_shown(int column, TableCheck check) {
+    return {check.column, [column, passes = std::move(check.passes)](const CheckedRow& row) {
+                return !row.shown(column) || passes(row);
+            }};
 }
 
 }  // namespace plexor::editors

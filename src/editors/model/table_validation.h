@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,16 @@ class DuplicateList {
   private:
     std::bitset<65536> used_;
 };
+
+// Checks the descriptions are made of.
+TableCheck in_range(int column, std::int32_t low, std::int32_t high);
+TableCheck one_of(int column, std::vector<std::int32_t> values);
+TableCheck not_blank(int column);
+// The value is not yet in the duplicate list; it is then added. Runs after
+// the column's range check, so the value fits 16 bits.
+TableCheck not_used_yet(int column);
+// `check` runs only while `column` is shown; a hidden column passes.
+TableCheck while_shown(int column, TableCheck check);
 
 // A used row that fails: the first of its checks that fails, the column
 // that check looks at, and the message OK would show for it.
