@@ -440,7 +440,9 @@ bool TFPlexoreFirmWare::checked_before_writing() {
 void TFPlexoreFirmWare::Build_EDS_File() {
     if (!checked_before_writing())
         return;
-    const auto target = services_.eds_file.choose(this, ws_.Project_Dir);
+    // The configuration's folder and name: the file the user most likely wants.
+    const auto target =
+        services_.eds_file.choose(this, ws_.Project_Dir / (ws_.Project_Name + ".eds"));
     if (!target) {
         return;
     }

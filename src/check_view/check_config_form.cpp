@@ -16,6 +16,7 @@
 #include "check_view/check_view_texts.h"
 #include "check_view/register_map_form.h"
 #include "gui/plain_text.h"
+#include "gui/text_fit.h"
 
 namespace plexor::check_view {
 
@@ -157,17 +158,9 @@ void TFCheckConfig::build_body() {
 // The button band reads Check Again, Copy, Register Map from the left and
 // Close on the right.
 void TFCheckConfig::arrange_buttons() {
-    auto* band = findChild<QFrame*>(QString::fromUtf8("P_Button"));
-    auto* layout = static_cast<QHBoxLayout*>(band->layout());
-    while (std::unique_ptr<QLayoutItem> item{layout->takeAt(0)}) {
-    }
-    const auto add = [&](const char* name) {
-        auto* button = new QPushButton(band);
-        button->setObjectName(QString::fromUtf8(name));
-        button->setMinimumWidth(96);
-        layout->addWidget(button);
-        return button;
-    };
+    empty_button_row();
+    const auto add = [this](const char* name) { return &add_band_button(name); };
+    QHBoxLayout* layout = &button_row();
     Btn_Check_Again_ = add("Btn_Check_Again");
     Btn_Copy_ = add("Btn_Copy");
     Btn_Register_Map_ = add("Btn_Register_Map");
@@ -186,9 +179,11 @@ void TFCheckConfig::Set_Lang() {
     setWindowTitle(findings_text(texts, kFindingsCaption));
     sw_desc().setText(findings_text(texts, kFindingsDescription));
     gui::set_caption(ok_button(), findings_text(texts, kFindingsClose));
-    gui::set_caption(*Btn_Check_Again_, findings_text(texts, kCheckAgain));
-    gui::set_caption(*Btn_Copy_, findings_text(texts, kCopy));
-    gui::set_caption(*Btn_Register_Map_, findings_text(texts, kOpenRegisterMap));
+    gui::set_fitting_caption(*Btn_Check_Again_, findings_text(texts, kCheckAgain),
+                             gui::kBandButtonWidth);
+    gui::set_fitting_caption(*Btn_Copy_, findings_text(texts, kCopy), gui::kBandButtonWidth);
+    gui::set_fitting_caption(*Btn_Register_Map_, findings_text(texts, kOpenRegisterMap),
+                             gui::kBandButtonWidth);
     L_Severity_->setText(findings_text(texts, kHeaderSeverity + FindingsModel::Severity));
     L_Kind_->setText(findings_text(texts, kHeaderSeverity + FindingsModel::Kind));
     L_Capacity_->setText(findings_text(texts, kDeviceTables));
@@ -228,6 +223,8 @@ void TFCheckConfig::fill_filters() {
             CB_Kind_->addItem(kind_text(texts, static_cast<check::FindingKind>(k)));
         CB_Kind_->setCurrentIndex(kind);
     }
+    gui::fit_to_items(*CB_Severity_);
+    gui::fit_to_items(*CB_Kind_);
     gui::set_hint(*CB_Severity_, L_Severity_->text());
     gui::set_hint(*CB_Kind_, L_Kind_->text());
 }
@@ -302,8 +299,8 @@ void TFCheckConfig::show_capacity() {
         const int used = static_cast<int>(std::min(table.used, table.available));
         gauge.setRange(0, std::max(available, 1));
         gauge.setValue(used);
-        gauge.setPalette(
-            gauge_palette(palette(), available > 0 && used * 100 >= available * kNearlyFullPercent));
+        gauge.setPalette(gauge_palette(
+            palette(), available > 0 && used * 100 >= available * kNearlyFullPercent));
         gui::set_hint(gauge, from_std(table.document));
     }
 }

@@ -75,9 +75,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
                 if (place.row <= 0)
                     return QString();
                 if (place.item > 0)
-                    return findings_text(texts_, kRowRegister)
-                        .arg(place.row)
-                        .arg(place.item);
+                    return findings_text(texts_, kRowRegister).arg(place.row).arg(place.item);
                 return QString::number(place.row);
             case Field:
                 return from_std(place.field);

@@ -11,6 +11,7 @@
 #include "check_view/check_view_texts.h"
 #include "common/atomic_file.h"
 #include "gui/plain_text.h"
+#include "gui/text_fit.h"
 
 namespace plexor::check_view {
 
@@ -68,7 +69,8 @@ TFRegisterMap::TFRegisterMap(const gui::FormContext& context)
     filter_->setSourceModel(model_);
     build_body();
     arrange_buttons();
-    choose_file_ = [this](MapFormat format, QWidget* parent) -> std::optional<std::filesystem::path> {
+    choose_file_ = [this](MapFormat format,
+                          QWidget* parent) -> std::optional<std::filesystem::path> {
         const int filter = format == MapFormat::Csv    ? kCsvFilter
                            : format == MapFormat::Html ? kHtmlFilter
                                                        : kMarkdownFilter;
@@ -133,17 +135,9 @@ void TFRegisterMap::build_body() {
 // Export CSV, HTML and Markdown and Open in Browser from the left, Close on
 // the right.
 void TFRegisterMap::arrange_buttons() {
-    auto* band = findChild<QFrame*>(QString::fromUtf8("P_Button"));
-    auto* layout = static_cast<QHBoxLayout*>(band->layout());
-    while (std::unique_ptr<QLayoutItem> item{layout->takeAt(0)}) {
-    }
-    const auto add = [&](const char* name) {
-        auto* button = new QPushButton(band);
-        button->setObjectName(QString::fromUtf8(name));
-        button->setMinimumWidth(96);
-        layout->addWidget(button);
-        return button;
-    };
+    empty_button_row();
+    const auto add = [this](const char* name) { return &add_band_button(name); };
+    QHBoxLayout* layout = &button_row();
     Btn_Export_Csv_ = add("Btn_Export_Csv");
     Btn_Export_Html_ = add("Btn_Export_Html");
     Btn_Export_Markdown_ = add("Btn_Export_Markdown");
@@ -167,10 +161,12 @@ void TFRegisterMap::Set_Lang() {
     L_Filter_->setText(map_text(texts, kFilterLabel));
     gui::set_hint(*E_Filter_, map_text(texts, kFilterLabel));
     gui::set_caption(*CB_Only_Twice_, map_text(texts, kOnlyUsedTwice));
-    gui::set_caption(*Btn_Export_Csv_, map_text(texts, kExportCsv));
-    gui::set_caption(*Btn_Export_Html_, map_text(texts, kExportHtml));
-    gui::set_caption(*Btn_Export_Markdown_, map_text(texts, kExportMarkdown));
-    gui::set_caption(*Btn_Browser_, map_text(texts, kOpenInBrowser));
+    gui::set_fitting_caption(*Btn_Export_Csv_, map_text(texts, kExportCsv), gui::kBandButtonWidth);
+    gui::set_fitting_caption(*Btn_Export_Html_, map_text(texts, kExportHtml),
+                             gui::kBandButtonWidth);
+    gui::set_fitting_caption(*Btn_Export_Markdown_, map_text(texts, kExportMarkdown),
+                             gui::kBandButtonWidth);
+    gui::set_fitting_caption(*Btn_Browser_, map_text(texts, kOpenInBrowser), gui::kBandButtonWidth);
     model_->retranslate();
     show_summary();
 }
@@ -200,11 +196,10 @@ void TFRegisterMap::show_summary() {
     std::size_t registers = 0;
     for (const check::UsedRange& range : check::used_ranges(*map_))
         registers += static_cast<std::size_t>(range.last - range.first + 1);
-    L_Summary_->setText(map_text(texts, kUseCount).arg(registers).arg(map_->uses.size()) +
-                        QLatin1String("   ") +
-                        map_text(texts, kUsedRanges).arg(ranges.isEmpty() ? none : ranges) +
-                        QLatin1String("   ") +
-                        map_text(texts, kUsedTwice).arg(twice.isEmpty() ? none : twice));
+    L_Summary_->setText(
+        map_text(texts, kUseCount).arg(registers).arg(map_->uses.size()) + QLatin1String("   ") +
+        map_text(texts, kUsedRanges).arg(ranges.isEmpty() ? none : ranges) + QLatin1String("   ") +
+        map_text(texts, kUsedTwice).arg(twice.isEmpty() ? none : twice));
 }
 
 std::string TFRegisterMap::title() const {
@@ -227,8 +222,8 @@ bool TFRegisterMap::export_to(MapFormat format, const std::filesystem::path& fil
     const WriteResult written = write_file_atomically(file, text_of(format));
     if (!written.ok) {
         services_.messages.show(error_message(
-            kMapSlot + kNotWritten, ws_.Lang_Table.text(kMapSlot + kNotWritten) + file.string() +
-                                        ": " + written.reason));
+            kMapSlot + kNotWritten,
+            ws_.Lang_Table.text(kMapSlot + kNotWritten) + file.string() + ": " + written.reason));
     }
     return written.ok;
 }
@@ -242,9 +237,9 @@ void TFRegisterMap::open_in_browser() {
     if (!page_dir_ || !page_dir_->isValid())
         page_dir_ = std::make_unique<QTemporaryDir>();
     if (!page_dir_->isValid()) {
-        services_.messages.show(error_message(kMapSlot + kNotWritten,
-                                              ws_.Lang_Table.text(kMapSlot + kNotWritten) +
-                                                  page_dir_->errorString().toStdString()));
+        services_.messages.show(error_message(
+            kMapSlot + kNotWritten,
+            ws_.Lang_Table.text(kMapSlot + kNotWritten) + page_dir_->errorString().toStdString()));
         return;
     }
     const std::filesystem::path page =

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "common/product.h"
 #include "gui/form_style.h"
@@ -105,6 +106,19 @@ void BandedDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     ModalForm::keyPressEvent(event);
+}
+
+void BandedDialog::empty_button_row() {
+    while (std::unique_ptr<QLayoutItem> item{button_row_->takeAt(0)}) {
+    }
+}
+
+QPushButton& BandedDialog::add_band_button(const char* name) {
+    auto* button = new QPushButton(P_Button_);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setMinimumWidth(kBandButtonWidth);
+    button_row_->addWidget(button);
+    return *button;
 }
 
 QString BandedDialog::text(int slot) const {

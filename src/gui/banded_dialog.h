@@ -12,6 +12,9 @@
 
 namespace plexor::gui {
 
+// The width of a button of the button band whose caption is short.
+inline constexpr int kBandButtonWidth = 96;
+
 // A dialog with the common title band P_Title (L_SW_Code, L_SW_Desc) at the
 // top, a body in the middle and the button band P_Button (Btn_OK,
 // Btn_Cancel) at the bottom, right-aligned.
@@ -29,6 +32,11 @@ class BandedDialog : public ModalForm {
     // The button band and its row of buttons, for forms that add their own.
     QFrame& button_band() { return *P_Button_; }
     QHBoxLayout& button_row() { return *button_row_; }
+    // For a form that lays out a band of its own: the row emptied (OK and
+    // Cancel stay, unplaced), then buttons added in order, each at least the
+    // band's usual width.
+    void empty_button_row();
+    QPushButton& add_band_button(const char* name);
 
     const workspace::Workspace& ws_;
 

@@ -62,9 +62,14 @@ class InputBlocker final : public QObject {
 
 }  // namespace
 
-bool run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
-                 const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                 platform::ProgramWindow window, QWidget* parent, std::int64_t limit_ms) {
+platform::ProgramRun run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
+                                 const std::filesystem::path& program,
+                                 const std::vector<std::string>& arguments,
+                                 platform::ProgramWindow window, QWidget* parent,
+                                 std::int64_t limit_ms, const WaitText& wait_text) {
+    const auto text = [&](std::int64_t elapsed_ms) {
+        return wait_text ? wait_text(elapsed_ms, limit_ms) : QString::number(elapsed_ms / 1000);
+    };
     QProgressDialog progress(parent);
     progress.setObjectName(QString::fromUtf8("P_Updater_Running"));
     progress.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -75,7 +80,7 @@ bool run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
     progress.setRange(0, 0);  // busy: the updater's own progress is not known
     progress.setMinimumDuration(0);
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setLabelText(QString::number(0));
+    progress.setLabelText(text(0));
 
     const InputBlocker blocker(progress);
     bool shown = false;
@@ -85,7 +90,7 @@ bool run_updater(platform::ProcessLauncher& launcher, platform::Clock& clock,
                                            progress.show();
                                            shown = true;
                                        }
-                                       progress.setLabelText(QString::number(elapsed_ms / 1000));
+                                       progress.setLabelText(text(elapsed_ms));
                                        progress.setValue(0);
                                        // Paint; the blocker drops clicks and keys.
                                        QCoreApplication::processEvents();

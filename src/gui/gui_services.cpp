@@ -5,14 +5,15 @@
 namespace plexor::gui {
 
 std::optional<std::filesystem::path> SaveEdsDialog::choose(QWidget* parent,
-                                                           const std::filesystem::path& start_dir) {
+                                                           const std::filesystem::path& proposed) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDirectory(QString::fromStdString(start_dir.string()));
+    dialog.setDirectory(QString::fromStdString(proposed.parent_path().string()));
     dialog.setNameFilter(QString::fromUtf8("Electronic Data Sheet (*.eds)"));
     dialog.setDefaultSuffix(QString::fromUtf8("eds"));
+    dialog.selectFile(QString::fromStdString(proposed.filename().string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

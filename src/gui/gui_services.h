@@ -29,12 +29,13 @@ class ModalRunner final : public DialogRunner {
     int run(QDialog& dialog) override { return dialog.exec(); }
 };
 
-// Asks where the EDS file goes; nothing when the user cancels.
+// Asks where the EDS file goes, proposing `proposed` (its folder and name);
+// nothing when the user cancels.
 class EdsFileChooser {
   public:
     virtual ~EdsFileChooser() = default;
     virtual std::optional<std::filesystem::path> choose(QWidget* parent,
-                                                        const std::filesystem::path& start_dir) = 0;
+                                                        const std::filesystem::path& proposed) = 0;
     // The same for the device configuration file, proposing `proposed_name`.
     virtual std::optional<std::filesystem::path> choose_dcf(QWidget* parent,
                                                             const std::filesystem::path& start_dir,
@@ -46,7 +47,7 @@ class EdsFileChooser {
 class SaveEdsDialog final : public EdsFileChooser {
   public:
     std::optional<std::filesystem::path> choose(QWidget* parent,
-                                                const std::filesystem::path& start_dir) override;
+                                                const std::filesystem::path& proposed) override;
     // Default suffix "dcf"; an existing file is replaced only after asking,
     // as in every other save dialog.
     std::optional<std::filesystem::path> choose_dcf(QWidget* parent,

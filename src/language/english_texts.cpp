@@ -299,6 +299,9 @@ constexpr std::string_view kBlock7[] = {
     // 722 paste cut: cells left out, widest line
     "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
     "%1 accepts only %2: \"%3\" was not taken",  // 723 not an item: header, items, text
+    // 724 the count follows, 725 the file
+    "The Modbus Registers defined on this frame are deleted with it: ",
+    "Warning! The frame definitions cannot be read, so they could not follow the moved rows: ",
 };
 
 // Block 8: emergency frame definition TFEMCYDefine.
@@ -367,6 +370,9 @@ constexpr std::string_view kBlock9[] = {
     // 922 paste cut: cells left out, widest line
     "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
     "%1 accepts only %2: \"%3\" was not taken",  // 923 not an item: header, items, text
+    // 924 the count follows, 925 the file
+    "The Modbus Registers defined on this frame are deleted with it: ",
+    "Warning! The frame definitions cannot be read, so they could not follow the moved rows: ",
 };
 
 // Block 10: receive PDO definition TFRPDODefine.
@@ -440,6 +446,9 @@ constexpr std::string_view kBlock11[] = {
     // 1128 paste cut: cells left out, widest line
     "%1 of the %2 pasted columns did not fit beside the last column and were not pasted",
     "%1 accepts only %2: \"%3\" was not taken",  // 1129 not an item: header, items, text
+    // 1130 the count follows, 1131 the file
+    "The Modbus Registers defined on this frame are deleted with it: ",
+    "Warning! The frame definitions cannot be read, so they could not follow the moved rows: ",
 };
 
 // Block 12: transmit PDO definition TFTPDODefine.
@@ -536,6 +545,18 @@ constexpr std::string_view kBlock14[] = {
     "Error!! The updater cannot be started: ",            // 1416
     "Error!! The update parameters cannot be written: ",  // 1417
     "Checking...",                                        // 1418
+    // 1419 to 1425: the updater's run. What the progress window waits for
+    // (the program follows) and how long (the seconds and the most follow);
+    // how the updater ended (the program, the exit code, the signal, the
+    // program and the seconds follow); a firmware image that is missing
+    // (the file follows).
+    "Waiting for the updater to end: ",
+    "Seconds waited: ",
+    "The updater has finished: ",
+    "Error!! The updater ended with exit code: ",
+    "Error!! The updater was stopped by signal: ",
+    "Warning! The updater is still running and is no longer waited for: ",
+    "Error!! The firmware image to write is missing: ",
 };
 
 // Block 15: serial update TFBootSer.
@@ -558,6 +579,14 @@ constexpr std::string_view kBlock15[] = {
     "Execute Update Firmware",                           // 1515
     "Error! Select the COM port to use for the Update",  // 1516
     "Error!! The updater cannot be started: ",           // 1517 the path and the reason follow
+    // 1518 to 1524: as 1419 to 1425.
+    "Waiting for the updater to end: ",
+    "Seconds waited: ",
+    "The updater has finished: ",
+    "Error!! The updater ended with exit code: ",
+    "Error!! The updater was stopped by signal: ",
+    "Warning! The updater is still running and is no longer waited for: ",
+    "Error!! The firmware image to write is missing: ",
 };
 
 // Block 16: the findings window TFCheckConfig and the check before anything
@@ -673,10 +702,10 @@ constexpr std::array<std::span<const std::string_view>, 18> kBlocks = {
 
 static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
               std::size(kBlock3) == 23 && std::size(kBlock4) == 59 && std::size(kBlock5) == 35 &&
-              std::size(kBlock6) == 33 && std::size(kBlock7) == 24 && std::size(kBlock8) == 27 &&
-              std::size(kBlock9) == 24 && std::size(kBlock10) == 26 && std::size(kBlock11) == 30 &&
-              std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 19 &&
-              std::size(kBlock15) == 18 && std::size(kBlock16) == 57 && std::size(kBlock17) == 35);
+              std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
+              std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
+              std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 57 && std::size(kBlock17) == 35);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

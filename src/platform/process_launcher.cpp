@@ -14,14 +14,25 @@ namespace plexor::platform {
 namespace {
 
 // waitpid without blocking: true while the child runs. A child that has
-// ended is reaped here; one that is no child of ours counts as ended.
-bool child_running(pid_t pid) {
+// ended is reaped here, and `end` says how; one that is no child of ours
+// counts as ended, how unknown.
+bool child_running(pid_t pid, ProgramEnd* end = nullptr) {
     int status = 0;
     pid_t result = 0;
     do {
         result = ::waitpid(pid, &status, WNOHANG);
     } while (result < 0 && errno == EINTR);
-    return result == 0;
+    if (result == 0)
+        return true;
+    if (end != nullptr) {
+        if (result == pid && WIFEXITED(status))
+            *end = {ProgramEnd::Kind::Exited, WEXITSTATUS(status)};
+        else if (result == pid && WIFSIGNALED(status))
+            *end = {ProgramEnd::Kind::Signalled, WTERMSIG(status)};
+        else
+            *end = {};
+    }
+    return false;
 }
 
 }  // namespace
@@ -59,7 +70,18 @@ std::optional<ProcessId> PosixLauncher::start(const std::filesystem::path& progr
 }
 
 bool PosixLauncher::running(ProcessId process) {
-    return process.value > 0 && child_running(static_cast<pid_t>(process.value));
+    if (process.value <= 0)
+        return false;
+    ProgramEnd end;
+    if (child_running(static_cast<pid_t>(process.value), &end))
+        return true;
+    last_ended_ = process;
+    last_end_ = end;
+    return false;
+}
+
+ProgramEnd PosixLauncher::how_ended(ProcessId process) {
+    return process == last_ended_ ? last_end_ : ProgramEnd{};
 }
 
 void PosixLauncher::release(ProcessId process) {

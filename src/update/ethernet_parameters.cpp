@@ -61,7 +61,7 @@ std::string protection_text() {
 
 std::string ethernet_parameter_text(std::string_view address, const Update_Flags& flags,
                                     const ImageFolders& folders) {
-    const auto master = [&](const char* name) { return (folders.master_dir / name).string(); };
+    const auto firmware = ethernet_firmware_images(folders.master_dir);
     const auto bank = [&](const char* name) {
         return (folders.project_dir / "bin" / name).string();
     };
@@ -83,7 +83,7 @@ std::string ethernet_parameter_text(std::string_view address, const Update_Flags
     pugi::xml_node main_operations = root.append_child("Operations");
     if (flags.Write_Firmware) {
         append_operation(main_operations,
-                         {master("sim48213K.sim"), "0x8000", "1", flags.Read_Back_Firmware, "1",
+                         {firmware[0].string(), "0x8000", "1", flags.Read_Back_Firmware, "1",
                           "0x78100", firmware_go_to_app});
     }
     if (flags.Write_Configuration) {
@@ -96,8 +96,8 @@ std::string ethernet_parameter_text(std::string_view address, const Update_Flags
     pugi::xml_node esp32_operations = esp32.append_child("Operations");
     if (flags.Write_Firmware) {
         append_operation(esp32_operations,
-                         {master("sim48213_ESP32.sim"), "0x110000", "1", flags.Read_Back_Firmware,
-                          "0", "0x78100", firmware_go_to_app});
+                         {firmware[1].string(), "0x110000", "1", flags.Read_Back_Firmware, "0",
+                          "0x78100", firmware_go_to_app});
     }
     if (flags.Write_Configuration) {
         append_operation(esp32_operations, {bank("bank_ESP32_1.bin"), "0x09000", "2",

@@ -1,5 +1,7 @@
 #include "update/serial_parameters.h"
 
+#include "update/updater_files.h"
+
 namespace plexor::update {
 
 namespace {
@@ -19,7 +21,7 @@ std::vector<std::string> Build_Serial_Parameters(const std::string& port, const 
         token(flags.Read_Back_Firmware, "FR"),
         token(flags.Write_Configuration, "PW"),
         token(flags.Read_Back_Configuration, "PR"),
-        (master_dir / "sim48213.sim").string(),
+        serial_firmware_image(master_dir).string(),
         // An empty last component leaves the trailing separator.
         (project_dir / "bin" / "").string(),
     };

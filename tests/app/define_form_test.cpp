@@ -171,8 +171,11 @@ TEST_F(DefineFormTest, CopyPasteModifyDelete_ThroughTheButtons) {
 
     click_row(frames, 0);
     click_row(registers, 0);
+    ASSERT_EQ(index_field().text(), q("7"));
     click("Btn_Delete");
     EXPECT_EQ(registers.count(), 0);
+    EXPECT_EQ(index_field().text(), QString());
+    EXPECT_EQ(combo("CB_Byte_Low_Part").currentText(), q("None"));
     EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -59,9 +59,9 @@ class RecordingBrowser final : public platform::UrlOpener {
 
 class FixedEdsChoice final : public gui::EdsFileChooser {
   public:
-    std::optional<fs::path> choose(QWidget*, const fs::path& start_dir) override {
+    std::optional<fs::path> choose(QWidget*, const fs::path& proposed) override {
         ++asked;
-        asked_in = start_dir;
+        asked_with = proposed;
         return answer;
     }
     std::optional<fs::path> choose_dcf(QWidget*, const fs::path& start_dir,
@@ -73,6 +73,7 @@ class FixedEdsChoice final : public gui::EdsFileChooser {
     }
     std::optional<fs::path> answer;
     int asked = 0;
+    fs::path asked_with;
     fs::path asked_in;
     std::string proposed;
 };

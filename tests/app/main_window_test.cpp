@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, EdsFile_CancelledWritesNothing_ChosenFileWritten) {
 
     button("Btn_EDS_File").click();
     EXPECT_EQ(eds.asked, 1);
-    EXPECT_EQ(eds.asked_in, exe_dir / "PROJECTS" / "P");
+    EXPECT_EQ(eds.asked_with, exe_dir / "PROJECTS" / "P" / "P.eds");
 
     eds.answer = exe_dir / "out.eds";
     button("Btn_EDS_File").click();

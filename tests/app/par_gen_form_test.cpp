@@ -92,6 +92,7 @@ TEST_F(ParGenFormTest, OctetDot_MovesAlongTheChainNeverTyped) {
                            "E_SM3", "E_SM4", "E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"};
     show();
     activate();
+    click("CB_ModTCPs_EN_GAT");  // the gateway's octets take input
 
     for (std::size_t i = 0; i < std::size(chain); ++i) {
         SCOPED_TRACE(chain[i]);
@@ -117,6 +118,39 @@ TEST_F(ParGenFormTest, OctetDot_NextFieldCannotTakeFocus_StaysAndIsSwallowed) {
 
     EXPECT_EQ(QApplication::focusWidget(), &edit("E_IP4"));
     EXPECT_EQ(edit("E_IP4").text(), q("5"));
+}
+
+TEST_F(ParGenFormTest, Flags_FieldsTakeInputOnlyWhileTheirFlagIsSet) {
+    const struct {
+        const char* flag;
+        std::vector<const char*> fields;
+    } cases[] = {
+        {"CB_Net_Ope_CANopen", {"E_NO_Delay_CANopen"}},
+        {"CB_State_on_Modbus_CANopen", {"E_State_on_Modbus_CANopen"}},
+        {"CB_En_NodeGuard_CANopen", {"E_NodeGuard_Reg1_CANopen", "E_NodeGuard_Reg2_CANopen"}},
+        {"CB_CANopen_Sync", {"E_CANopen_SyncTime"}},
+        {"CB_CANopen_Eth_Conf_SDO", {"E_CANopen_Eth_Conf_SDO"}},
+        {"CB_ModTCPs_EN_GAT", {"E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4"}},
+    };
+    write_par_gen("<Device_Type>1</Device_Type><CAN_Enable_SYNC>1</CAN_Enable_SYNC>");
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const bool stored = control<QCheckBox>(c.flag).isChecked();
+        EXPECT_EQ(stored, std::string_view(c.flag) == "CB_CANopen_Sync");
+        for (const char* field : c.fields)
+            EXPECT_EQ(edit(field).isEnabled(), stored) << field;
+
+        click(c.flag);
+
+        for (const char* field : c.fields)
+            EXPECT_EQ(edit(field).isEnabled(), !stored) << field;
+    }
+    // Showing again follows the stored flags, not the last clicks.
+    form->hide();
+    show();
+    EXPECT_TRUE(edit("E_CANopen_SyncTime").isEnabled());
+    EXPECT_FALSE(edit("E_GAT1").isEnabled());
 }
 
 TEST_F(ParGenFormTest, Dot_OtherFields_TypedAndRefusedByOk) {
@@ -181,7 +215,7 @@ TEST_F(ParGenFormTest, Layout_ClientHeightFromVisibleRowsAndFolds) {
         const int modbus_top = 70 + select_height + 6 + canopen_height + 6;
         EXPECT_EQ(place("GB_Modbus_TCP_Slave"), QPoint(8, modbus_top));
         EXPECT_EQ(control("GB_Modbus_TCP_Slave").height(), modbus_height);
-        EXPECT_EQ(form->size(), QSize(312, modbus_top + modbus_height + 54));
+        EXPECT_EQ(form->size(), QSize(380, modbus_top + modbus_height + 54));
         EXPECT_EQ(form->minimumSize(), form->maximumSize());
         EXPECT_GT(place("Btn_OK").y(), modbus_top + modbus_height);
         for (const char* newer :
@@ -365,6 +399,7 @@ TEST_F(ParGenFormTest, Ok_ControlsGoToTheirElements) {
     click("CB_ModTCPs_EN_GAT");
     edit("E_GAT4").clear();
     QTest::keyClicks(&edit("E_GAT4"), q("254"));
+    click("CB_CANopen_Eth_Conf_SDO");
     edit("E_CANopen_Eth_Conf_SDO").clear();
     QTest::keyClicks(&edit("E_CANopen_Eth_Conf_SDO"), q("$6100"));
 
@@ -376,6 +411,7 @@ TEST_F(ParGenFormTest, Ok_ControlsGoToTheirElements) {
     expected.CAN_BR = 4;
     expected.ETH_EN_GAT = true;
     expected.ETH_GAT[3] = "254";
+    expected.CAN_Ethernet_Conf_Enable = true;
     expected.CAN_Ethernet_Conf_SDO_Index = "$6100";
     EXPECT_EQ(editors::load_par_gen(ws.Project_Files.File_ParGen, ws.Lang_Table).record, expected);
 }

@@ -78,6 +78,9 @@ class UpdateDialogTest : public ::testing::Test, protected app::testing::FakeGui
         workspace::start_up(ws, exe_dir.path());
         EXPECT_FALSE(workspace::create_configuration(ws, "Plant1").has_value());
         services.updater = &updater;
+        // The maker's firmware images, as in a workspace set up for updates.
+        for (const char* image : {"sim48213.sim", "sim48213K.sim", "sim48213_ESP32.sim"})
+            test_support::write_file(ws.Master_Dir / image, "firmware");
     }
 
     gui::FormContext context() { return gui::FormContext{ws, services, nullptr}; }
@@ -101,25 +104,30 @@ class UpdateDialogTest : public ::testing::Test, protected app::testing::FakeGui
     }
 
     // An updater in Exe_Dir that writes its arguments, one a line, and the
-    // parameter document it finds beside itself into `updater_record`.
-    void install_updater(const char* name) {
+    // parameter document it finds beside itself into `updater_record`, then
+    // ends with `exit_code`.
+    void install_updater(const char* name, int exit_code = 0) {
         const fs::path program = exe_dir / name;
         test_support::write_file(
             program, "#!/bin/sh\ndir=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" > \"" +
                          (exe_dir / "arguments.txt").string() +
                          "\"\ncp \"$dir/Ethernet_Update.xml\" \"" +
-                         (exe_dir / "document_seen.xml").string() + "\" 2>/dev/null\nsleep 0.2\n");
+                         (exe_dir / "document_seen.xml").string() +
+                         "\" 2>/dev/null\nsleep 0.2\nexit " + std::to_string(exit_code) + "\n");
         fs::permissions(program, fs::perms::owner_all);
     }
 
     // Runs `action` and tells whether the waiting window was on screen
-    // meanwhile.
-    static bool waiting_window_shown_during(const std::function<void()>& action) {
+    // meanwhile; `text` gets the first text it showed.
+    static bool waiting_window_shown_during(const std::function<void()>& action,
+                                            QString* text = nullptr) {
         bool seen = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (window->objectName() == q("P_Updater_Running") && window->isVisible()) {
+                    if (!seen && text != nullptr)
+                        *text = static_cast<QProgressDialog*>(window)->labelText();
                     seen = true;
                 }
             }

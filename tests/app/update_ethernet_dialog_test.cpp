@@ -216,7 +216,8 @@ TEST_F(UpdateDialogTest, TFBootTCP_Update_DocumentWrittenThenUpdaterRun) {
     const Update_Flags flags{true, true, false, true};
     EXPECT_EQ(test_support::read_file(exe_dir / "document_seen.xml"),
               ethernet_parameter_text("192.168.2. 206", flags, {ws.Master_Dir, ws.Project_Dir}));
-    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].slot, 1421);  // finished
 }
 
 TEST_F(UpdateDialogTest, TFBootTCP_DocumentNotWritable_ErrorAndNoUpdater) {

@@ -159,7 +159,95 @@ TEST_F(UpdateDialogTest, TFBootSer_Update_SerialUpdaterGetsItsArguments) {
     EXPECT_EQ(test_support::read_file(exe_dir / "arguments.txt"),
               "/dev/ttyUSB12\nFW\nNO\nPW\nPR\n" + (ws.Master_Dir / "sim48213.sim").string() + "\n" +
                   (ws.Project_Dir / "bin").string() + "/\n");
-    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].slot, 1520);  // finished
+}
+
+// The waiting window says what it waits for; the updater's exit status is
+// reported when it ends.
+TEST_F(UpdateDialogTest, BothDialogs_Update_WaitSaidAndExitStatusReported) {
+    ports.ports = {"/dev/ttyS0"};
+    const struct {
+        const char* program;
+        int exit_code;
+        Message report;
+    } cases[] = {
+        {"Ser_48213_Update", 0,
+         Message{MessageKind::Plain, 1520,
+                 "The updater has finished: " + (exe_dir / "Ser_48213_Update").string()}},
+        {"Ser_48213_Update", 7, error_message(1521, "Error!! The updater ended with exit code: 7")},
+        {"Ethernet_Update", 0,
+         Message{MessageKind::Plain, 1421,
+                 "The updater has finished: " + (exe_dir / "Ethernet_Update").string()}},
+        {"Ethernet_Update", 2, error_message(1422, "Error!! The updater ended with exit code: 2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.exit_code));
+        install_updater(c.program, c.exit_code);
+        messages.messages.clear();
+        const bool serial = std::string_view(c.program) == "Ser_48213_Update";
+        TFBootSer serial_dialog(context());
+        TFBootTCP ethernet_dialog(context());
+        QString waiting;
+
+        show(serial ? static_cast<QDialog&>(serial_dialog) : ethernet_dialog, [&](QDialog& d) {
+            if (!serial)
+                click(d, "Btn_Ping");
+            click(d, "Btn_Next");
+            waiting_window_shown_during([&] { click(d, "Btn_Update"); }, &waiting);
+        });
+
+        EXPECT_EQ(waiting.toStdString(),
+                  "Waiting for the updater to end: " + (exe_dir / c.program).string() +
+                      "\nSeconds waited: 0 / 150");
+        EXPECT_EQ(messages.messages, std::vector<Message>{c.report});
+    }
+}
+
+// Firmware ticked with an image missing from MASTER: refused before the
+// updater starts, naming the image; without Firmware the update goes on.
+TEST_F(UpdateDialogTest, BothDialogs_FirmwareImageMissing_RefusedBeforeTheUpdater) {
+    ports.ports = {"/dev/ttyS0"};
+    const struct {
+        const char* program;
+        const char* image;
+        int slot;
+    } cases[] = {
+        {"Ser_48213_Update", "sim48213.sim", 1524},
+        {"Ethernet_Update", "sim48213K.sim", 1425},
+        {"Ethernet_Update", "sim48213_ESP32.sim", 1425},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        install_updater(c.program);
+        fs::remove(exe_dir / "arguments.txt");
+        const fs::path image = ws.Master_Dir / c.image;
+        fs::rename(image, exe_dir / "aside");
+        messages.messages.clear();
+        const bool serial = std::string_view(c.program) == "Ser_48213_Update";
+        TFBootSer serial_dialog(context());
+        TFBootTCP ethernet_dialog(context());
+        bool refused_waited = true;
+
+        show(serial ? static_cast<QDialog&>(serial_dialog) : ethernet_dialog, [&](QDialog& d) {
+            if (!serial)
+                click(d, "Btn_Ping");
+            click(d, "Btn_Next");
+            refused_waited = waiting_window_shown_during([&] { click(d, "Btn_Update"); });
+            control<QCheckBox>(d, "CB_Firmware").setChecked(false);
+            click(d, "Btn_Update");
+            control<QCheckBox>(d, "CB_Firmware").setChecked(true);
+        });
+
+        EXPECT_FALSE(refused_waited);
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_EQ(messages.messages[0],
+                  error_message(
+                      c.slot, "Error!! The firmware image to write is missing: " + image.string()));
+        EXPECT_EQ(messages.messages[1].kind, MessageKind::Plain);  // the run without Firmware
+        EXPECT_TRUE(fs::exists(exe_dir / "arguments.txt"));
+        fs::rename(exe_dir / "aside", image);
+    }
 }
 
 TEST_F(UpdateDialogTest, UpdaterMissing_ErrorNamesPathAndReason) {

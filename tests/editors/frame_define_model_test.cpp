@@ -108,6 +108,7 @@ TEST_P(FrameDefineOps, DeleteCopyPaste_CarryARegisterToAnotherFrame) {
     model.Delete_Mod_Reg();
     EXPECT_EQ(regs(0), (std::vector<TMod_Reg>{{"101", 0, 0, 0}}));
     EXPECT_EQ(model.selected_register(), -1);
+    EXPECT_EQ(model.fields(), TMod_Reg{});  // they showed the deleted register
 
     model.select_frame(2);  // clears the fields, the buffer stays
     model.Paste_Mod_Reg();

@@ -62,10 +62,10 @@ TEST(StartProgramPoll, EndedAtOnce_OnePollOnePause) {
     FakeLauncher launcher;
     FakeClock clock;
 
-    const bool started =
+    const ProgramRun run =
         Start_Program(launcher, clock, "/opt/updater", {"-a", "b c"}, ProgramWindow::Hidden);
 
-    EXPECT_TRUE(started);
+    EXPECT_EQ(run.outcome, ProgramRun::Outcome::Ended);
     EXPECT_EQ(launcher.started_program, "/opt/updater");
     EXPECT_EQ(launcher.started_args, (std::vector<std::string>{"-a", "b c"}));
     EXPECT_EQ(launcher.started_window, ProgramWindow::Hidden);
@@ -93,8 +93,9 @@ TEST(StartProgramPoll, OutlivesLimit_ReturnsAtLimitAndLeavesItRunning) {
     launcher.polls_running = 1000000;
     FakeClock clock;
 
-    Start_Program(launcher, clock, "/opt/updater", {}, ProgramWindow::Shown);
+    const ProgramRun run = Start_Program(launcher, clock, "/opt/updater", {}, ProgramWindow::Shown);
 
+    EXPECT_EQ(run.outcome, ProgramRun::Outcome::StillRunning);
     // Polls at 0, 10, ..., 150000: the last one finds the limit reached and
     // returns without a pause.
     EXPECT_EQ(clock.now - 1000, kStartProgramLimitMs);
@@ -120,9 +121,9 @@ TEST(StartProgramPoll, StartFails_ReturnsWithoutPolling) {
     launcher.startable = false;
     FakeClock clock;
 
-    const bool started = Start_Program(launcher, clock, "/opt/none", {}, ProgramWindow::Shown);
+    const ProgramRun run = Start_Program(launcher, clock, "/opt/none", {}, ProgramWindow::Shown);
 
-    EXPECT_FALSE(started);
+    EXPECT_FALSE(run.started());
     EXPECT_EQ(launcher.polls, 0);
     EXPECT_EQ(clock.sleeps, 0);
 }
@@ -149,6 +150,29 @@ TEST(StartProgram, ShortLivedChild_ReturnsWhenItEnds) {
 
     EXPECT_GE(polls, 1);
     EXPECT_LT(elapsed, 5000);
+}
+
+TEST(StartProgram, ChildEnds_HowItEndedReported) {
+    using Kind = ProgramEnd::Kind;
+    const struct {
+        const char* script;
+        ProgramEnd end;
+    } cases[] = {
+        {"exit 0", {Kind::Exited, 0}},
+        {"exit 3", {Kind::Exited, 3}},
+        {"kill -TERM $$", {Kind::Signalled, SIGTERM}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        PosixLauncher launcher;
+        SteadyClock clock;
+
+        const ProgramRun run =
+            Start_Program(launcher, clock, "/bin/sh", {"-c", c.script}, ProgramWindow::Shown);
+
+        EXPECT_EQ(run.outcome, ProgramRun::Outcome::Ended);
+        EXPECT_EQ(run.end, c.end);
+    }
 }
 
 // The real launcher, keeping the id of what it started.

@@ -360,6 +360,7 @@ void FrameDefineForm::Btn_Click(QPushButton* button) {
     } else if (button == Btn_Delete_) {
         model_.Delete_Mod_Reg();
         Aggiorna_Lista_ModReg();
+        Aggiorna_Green_Fields();
     } else if (button == Btn_Copy_) {
         model_.Copy_Mod_Reg();
     } else if (button == Btn_Paste_) {

@@ -17,8 +17,9 @@ namespace plexor::editors {
 
 namespace {
 
-// Form geometry, in client pixels.
-constexpr int kClientWidth = 312;
+// Form geometry, in client pixels. Wide enough for the longest German and
+// Italian captions at the desktop's font.
+constexpr int kClientWidth = 380;
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kClientWidth - 2 * kGroupLeft;
 constexpr int kFirstGroupTop = 70;
@@ -28,9 +29,9 @@ constexpr int kBelowLastGroup = 54;
 constexpr int kCaptionStrip = 26;  // a folded group's height
 constexpr int kSelectDeviceHeight = 58;
 // The fold buttons stand at the right end of the caption line.
-constexpr int kFoldButtonLeft = 280;
-constexpr int kFoldButtonTop = 0;
 constexpr int kFoldButtonSize = 16;
+constexpr int kFoldButtonLeft = kGroupWidth - kFoldButtonSize;
+constexpr int kFoldButtonTop = 0;
 
 // Rows inside a group, below its caption strip.
 constexpr int kFirstRowTop = 26;
@@ -39,20 +40,13 @@ constexpr int kRowHeight = 22;
 constexpr int kInnerLeft = 10;
 constexpr int kInnerRight = kGroupWidth - kInnerLeft;
 // The column of value fields at the right of the CANopen rows.
-constexpr int kFieldWidth = 64;
+constexpr int kFieldWidth = 72;
 constexpr int kFieldLeft = kInnerRight - kFieldWidth;
 constexpr int kLabelGap = 4;
 // Four octet fields with a "." between each two, right-aligned.
 constexpr int kOctetWidth = 38;
 constexpr int kDotWidth = 8;
 constexpr int kOctetsLeft = kInnerRight - 4 * kOctetWidth - 3 * kDotWidth;
-
-// Captions that do not fit at the desktop's font size (a larger font, a
-// longer translation) make the groups' font smaller, down to this size.
-constexpr int kSmallestPointSize = 7;
-// Room a check box or a list takes besides its text.
-constexpr int kCheckMargin = 4;
-constexpr int kComboChrome = 32;
 
 constexpr int row_top(int row) {
     return kFirstRowTop + row * kRowPitch;
@@ -121,6 +115,7 @@ TFParGen::TFParGen(const gui::FormContext& context)
     connect(&ok_button(), &QPushButton::clicked, this, [this] { Btn_OKClick(); });
 
     Collapse_Expand_Creation();
+    connect_flags();
     Set_Lang();
     CB_Select_Device_->setCurrentIndex(0);
     Move_GroupBoxs();
@@ -259,6 +254,25 @@ void TFParGen::create_modbus_tcp() {
     }
 }
 
+void TFParGen::connect_flags() {
+    for (QCheckBox* flag :
+         {CB_Net_Ope_CANopen_, CB_State_on_Modbus_CANopen_, CB_En_NodeGuard_CANopen_,
+          CB_CANopen_Sync_, CB_CANopen_Eth_Conf_SDO_, CB_ModTCPs_EN_GAT_})
+        connect(flag, &QCheckBox::toggled, this, [this] { enable_flagged_fields(); });
+    enable_flagged_fields();
+}
+
+void TFParGen::enable_flagged_fields() {
+    E_NO_Delay_CANopen_->setEnabled(CB_Net_Ope_CANopen_->isChecked());
+    E_State_on_Modbus_CANopen_->setEnabled(CB_State_on_Modbus_CANopen_->isChecked());
+    E_NodeGuard_Reg1_CANopen_->setEnabled(CB_En_NodeGuard_CANopen_->isChecked());
+    E_NodeGuard_Reg2_CANopen_->setEnabled(CB_En_NodeGuard_CANopen_->isChecked());
+    E_CANopen_SyncTime_->setEnabled(CB_CANopen_Sync_->isChecked());
+    E_CANopen_Eth_Conf_SDO_->setEnabled(CB_CANopen_Eth_Conf_SDO_->isChecked());
+    for (QLineEdit* octet : E_GAT_)
+        octet->setEnabled(CB_ModTCPs_EN_GAT_->isChecked());
+}
+
 void TFParGen::Collapse_Expand_Creation() {
     for (Group* group : {&GB_select_Device_, &GB_CANopen_, &GB_Modbus_TCP_Slave_}) {
         const QString suffix = group->box->objectName().mid(2);  // "_CANopen", ...
@@ -353,43 +367,6 @@ void TFParGen::Set_Lang() {
         gui::set_hint(*group->collapse, entry(kCollapse));
         gui::set_hint(*group->expand, entry(kExpand));
     }
-    fit_font();
-}
-
-void TFParGen::fit_font() {
-    QFont font = this->font();
-    const int largest = font.pointSize();
-    if (largest <= 0)
-        return;  // a font sized in pixels is left as it is
-    for (int size = largest;; --size) {
-        font.setPointSize(size);
-        if (size <= kSmallestPointSize || captions_fit(QFontMetrics(font)))
-            break;
-    }
-    for (Group* group : {&GB_select_Device_, &GB_CANopen_, &GB_Modbus_TCP_Slave_})
-        group->box->setFont(font);
-}
-
-bool TFParGen::captions_fit(const QFontMetrics& metrics) const {
-    const int box_room = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + kCheckMargin;
-    for (const Group* group : {&GB_select_Device_, &GB_CANopen_, &GB_Modbus_TCP_Slave_}) {
-        for (const QWidget* control : group->contents) {
-            if (const auto* label = qobject_cast<const QLabel*>(control)) {
-                if (metrics.horizontalAdvance(label->text()) > label->width())
-                    return false;
-            } else if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
-                if (metrics.horizontalAdvance(check->text()) + box_room > check->width())
-                    return false;
-            }
-        }
-    }
-    for (int i = 0; i < CB_Select_Device_->count(); ++i) {
-        if (metrics.horizontalAdvance(CB_Select_Device_->itemText(i)) + kComboChrome >
-            CB_Select_Device_->width())
-            return false;
-    }
-    return true;
 }
 
 void TFParGen::showEvent(QShowEvent* event) {

@@ -57,9 +57,6 @@ class TFParGen final : public gui::BandedDialog, public gui::PlaceEditor {
     void Collapse_Expand_Creation();
     void set_expanded(Group& group, bool expanded);
     void Move_GroupBoxs();
-    // The groups' font: the desktop's, or smaller where a caption would be cut.
-    void fit_font();
-    bool captions_fit(const QFontMetrics& metrics) const;
 
     void FormShow();
     void FormActivate();
@@ -71,6 +68,9 @@ class TFParGen final : public gui::BandedDialog, public gui::PlaceEditor {
 
     void show_record(const ParGenRecord& record);
     ParGenRecord record_from_controls() const;
+    // A field whose flag is clear takes no input (OK does not check it).
+    void connect_flags();
+    void enable_flagged_fields();
 
     // Controls of a group, placed in its rows and listed in its contents.
     QLabel* add_label(Group& group, const char* name, int row);

@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 

@@ -181,6 +181,9 @@ void FrameDefine::Delete_Mod_Reg() {
     auto& regs = current_frame().Lista_Mod_Reg;
     regs.erase(regs.begin() + register_);
     register_ = -1;
+    // The fields showed the register that is gone.
+    clear_fields();
+    fields_.Write = 0;
 }
 
 void FrameDefine::Copy_Mod_Reg() {

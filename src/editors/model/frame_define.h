@@ -64,7 +64,8 @@ class FrameDefine {
     const TMod_Reg& fields() const { return fields_; }
 
     // The five buttons. Create and Modify return the refusal to show; the
-    // fields are then kept as they are.
+    // fields are then kept as they are. Delete clears the fields with the
+    // register they showed.
     std::optional<Message> Add_Mod_Reg();
     std::optional<Message> Modify_Mod_Reg();
     void Delete_Mod_Reg();

@@ -34,6 +34,7 @@ void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths, Load
     note_unreadable(read, paths.definition, out);
     // Rows past those a reader keeps are dropped as well: OK writes what is shown.
     out.dropped += read.rows_not_kept;
+    out.definition_unreadable = read.malformed();
     for (std::size_t i = 0; i < read.frames.size(); ++i) {
         const auto& rows = read.frames[i];
         for (std::size_t j = 0; j < rows.size(); ++j) {
@@ -54,6 +55,7 @@ void load_numbered(const FrameKindSpec& spec, const FrameDefinePaths& paths, Loa
     const documents::TextRows read = documents::read_text_rows(paths.definition, *spec.definition);
     note_unreadable(read, paths.definition, out);
     out.dropped += read.rows_not_kept;
+    out.definition_unreadable = read.malformed();
     const std::size_t number_field = spec.frame_number.index;
     const auto frame_count = static_cast<std::int64_t>(out.frames.size());
     for (std::size_t i = 0; i < read.rows.size(); ++i) {
@@ -122,8 +124,7 @@ LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& path
     return out;
 }
 
-WriteResult save_frames(const FrameKindSpec& spec, std::span<const Frame> frames,
-                        const std::filesystem::path& definition) {
+pugi::xml_document frames_document(const FrameKindSpec& spec, std::span<const Frame> frames) {
     if (!spec.frame_number) {
         std::vector<std::vector<documents::RowTexts>> grouped;
         for (const Frame& frame : frames) {
@@ -131,14 +132,19 @@ WriteResult save_frames(const FrameKindSpec& spec, std::span<const Frame> frames
             for (const TMod_Reg& reg : frame.Lista_Mod_Reg)
                 rows.push_back(row_texts(spec, reg, 0));
         }
-        return documents::write_text_frames(definition, *spec.definition, grouped);
+        return documents::text_frames_document(*spec.definition, grouped);
     }
     std::vector<documents::RowTexts> rows;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         for (const TMod_Reg& reg : frames[f].Lista_Mod_Reg)
             rows.push_back(row_texts(spec, reg, f + 1));
     }
-    return documents::write_text_rows(definition, *spec.definition, rows);
+    return documents::text_rows_document(*spec.definition, rows);
+}
+
+WriteResult save_frames(const FrameKindSpec& spec, std::span<const Frame> frames,
+                        const std::filesystem::path& definition) {
+    return save_document(frames_document(spec, frames), definition);
 }
 
 }  // namespace plexor::editors

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/xml_doc.h"
 #include "editors/model/frame_define_kind.h"
 
 namespace plexor::editors {
@@ -52,6 +53,8 @@ struct LoadedFrames {
     std::vector<StoredPlace> dropped_places;
     // Documents that are not well-formed, each "file (where)".
     std::vector<std::string> unreadable;
+    // The definition document is one of them: its registers are unknown.
+    bool definition_unreadable = false;
 };
 
 // Bytes a frame offers: fixed for emergencies; for PDOs the dimension as
@@ -68,7 +71,8 @@ void unpack_positions(int packed, TMod_Reg& reg);
 // no frames or no registers.
 LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths);
 
-// Rebuilds the definition document whole from the frames and writes it.
+// The definition document rebuilt whole from the frames, and written.
+pugi::xml_document frames_document(const FrameKindSpec& spec, std::span<const Frame> frames);
 WriteResult save_frames(const FrameKindSpec& spec, std::span<const Frame> frames,
                         const std::filesystem::path& definition);
 

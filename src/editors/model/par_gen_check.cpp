@@ -121,8 +121,8 @@ std::string_view element_of(int entry) {
                                     par_gen::ETH_IP_4};
     static constexpr std::array kMask{par_gen::ETH_SM_1, par_gen::ETH_SM_2, par_gen::ETH_SM_3,
                                       par_gen::ETH_SM_4};
-    static constexpr std::array kGateway{par_gen::ETH_GAT_1, par_gen::ETH_GAT_2,
-                                         par_gen::ETH_GAT_3, par_gen::ETH_GAT_4};
+    static constexpr std::array kGateway{par_gen::ETH_GAT_1, par_gen::ETH_GAT_2, par_gen::ETH_GAT_3,
+                                         par_gen::ETH_GAT_4};
     if (entry >= kIpOctet1 && entry < kIpOctet1 + 4)
         return kIp[static_cast<std::size_t>(entry - kIpOctet1)].name();
     if (entry >= kMaskOctet1 && entry < kMaskOctet1 + 4)

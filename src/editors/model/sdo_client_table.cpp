@@ -54,7 +54,8 @@ TableDescription describe() {
         cells[RW] = conf.read_write ? kReadWrite : kReadOnly;
     };
     table.pack_row = [](std::span<const std::string> cells, documents::RowTexts& row) {
-        row[stored::conf.index] = std::to_string(pack_conf(cells[HiByte], cells[LoByte], cells[RW]));
+        row[stored::conf.index] =
+            std::to_string(pack_conf(cells[HiByte], cells[LoByte], cells[RW]));
     };
     return table;
 }

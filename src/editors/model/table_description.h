@@ -131,6 +131,10 @@ struct TableDescription {
     int paste_rows_cut_slot() const { return delete_question_slot() + 6; }
     int paste_columns_cut_slot() const { return delete_question_slot() + 7; }
     int not_an_item_slot() const { return delete_question_slot() + 8; }
+    // The access tables whose rows the frame definitions name: the registers
+    // that go with a deleted row, and definitions that could not follow.
+    int registers_deleted_slot() const { return delete_question_slot() + 9; }
+    int definitions_not_carried_slot() const { return delete_question_slot() + 10; }
 };
 
 // The position of a field of the described document: how a description maps

@@ -35,8 +35,10 @@ TableLoad load_table(TableGrid& grid, const std::filesystem::path& file, std::in
     load.parse_error = std::move(stored.parse_error);
     const int count = static_cast<int>(stored.rows.size());
     const int loaded = std::min(count, grid.rows());
-    for (int i = 0; i < loaded; ++i)
+    for (int i = 0; i < loaded; ++i) {
         fill_row(grid, i + 1, stored.rows[static_cast<std::size_t>(i)]);
+        grid.set_origin(i + 1, i + 1);
+    }
     load.rows_not_loaded = count - loaded + static_cast<int>(stored.rows_not_kept);
     return load;
 }

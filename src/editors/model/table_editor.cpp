@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "editors/model/frame_define_carry.h"
 #include "editors/model/par_gen_check.h"
 #include "editors/model/table_document.h"
 #include "editors/model/write_failure.h"
@@ -87,6 +88,17 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
         messages.show(first.message);
         return false;
     }
+    if (const FrameKindSpec* frames = frames_defined_on(*description().document)) {
+        const AccessWrite written = write_access_with_definitions(
+            grid_, *frames, frame_define_paths(ws_.Project_Files, frames->kind), ws_.Lang_Table);
+        if (written.failure) {
+            messages.show(*written.failure);
+            return false;
+        }
+        if (written.notice)
+            messages.show(*written.notice);
+        return true;
+    }
     const std::filesystem::path file = document_path();
     const WriteResult written = save_table(grid_, file);
     if (!written.ok) {
@@ -97,13 +109,24 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
     return true;
 }
 
-bool TableEditor::Btn_DelRowClick(int row, MessageSink& messages) {
+Message TableEditor::delete_question(int row) const {
     const int slot = description().delete_question_slot();
-    const Message question{MessageKind::Question, slot, text(slot) + std::to_string(row)};
-    if (!messages.ask(question))
+    Message question{MessageKind::Question, slot, text(slot) + std::to_string(row)};
+    if (const FrameKindSpec* frames = frames_defined_on(*description().document)) {
+        const std::size_t going = registers_defined_on(
+            *frames, frame_define_paths(ws_.Project_Files, frames->kind), grid_.origin(row));
+        const int registers = description().registers_deleted_slot();
+        question.text += "\n" + text(registers) + std::to_string(going);
+    }
+    return question;
+}
+
+bool TableEditor::Btn_DelRowClick(int row, MessageSink& messages) {
+    if (!messages.ask(delete_question(row)))
         return false;
     const std::span<const std::string> cells = grid_.row_cells(row);
-    history_.row_deleted(row, std::vector<std::string>(cells.begin(), cells.end()));
+    history_.row_deleted(row, std::vector<std::string>(cells.begin(), cells.end()),
+                         grid_.origin(row));
     Grid_Delete_Row(row, grid_);
     edited();
     return true;
@@ -111,7 +134,8 @@ bool TableEditor::Btn_DelRowClick(int row, MessageSink& messages) {
 
 void TableEditor::Btn_InsRowClick(int row) {
     const std::span<const std::string> last = grid_.row_cells(grid_.rows());
-    history_.row_inserted(row, std::vector<std::string>(last.begin(), last.end()));
+    history_.row_inserted(row, std::vector<std::string>(last.begin(), last.end()),
+                          grid_.origin(grid_.rows()));
     Grid_Insert_Row(row, grid_);
     edited();
 }
@@ -224,7 +248,8 @@ TableEditor::Pasted TableEditor::paste(int first_row, std::span<const int> colum
     }
     if (std::optional<Message> cut = paste_left_out(pasted.result, grid_, ws_.Lang_Table))
         pasted.notices.push_back(std::move(*cut));
-    if (std::optional<Message> too_long = paste_too_long(pasted.result, description(), ws_.Lang_Table))
+    if (std::optional<Message> too_long =
+            paste_too_long(pasted.result, description(), ws_.Lang_Table))
         pasted.notices.push_back(std::move(*too_long));
     if (refused)
         pasted.notices.push_back(std::move(*refused));

@@ -45,16 +45,19 @@ class TableEditor {
     // The undo history starts again and the grid is unmodified.
     void FormShow(MessageSink& messages);
 
-    // Btn_OKClick: validation, then the document is written. True when it
-    // was written and the form closes; otherwise the message was shown and
-    // every cell is as it was. A blank row with data below it is refused
-    // like a failing row, since writing would drop that data.
+    // Btn_OKClick: validation, then the document is written (an access
+    // table's with the frame definitions carried along, as one set). True
+    // when it was written and the form closes; otherwise the message was
+    // shown and every cell is as it was. A blank row with data below it is
+    // refused like a failing row, since writing would drop that data.
     bool Btn_OKClick(MessageSink& messages);
     // The cell of the failure that refused the last OK; nothing when the
     // last OK wrote or failed to write.
     const std::optional<CellPlace>& refused_cell() const { return refused_cell_; }
 
     // Btn_DelRowClick: asks, and on Yes deletes `row`. True when deleted.
+    // The access tables' question also says how many Modbus registers are
+    // defined on the row's frame: OK deletes them with it.
     bool Btn_DelRowClick(int row, MessageSink& messages);
     // Btn_InsRowClick: opens an empty row at `row` without asking.
     void Btn_InsRowClick(int row);
@@ -92,6 +95,8 @@ class TableEditor {
     // failing check, and a blank row above data: the same checks as OK, kept
     // up to date after every edit. Nothing for a row that passes.
     const RowFailure* failure_in(int row) const;
+
+    Message delete_question(int row) const;
 
   private:
     // The item `text` stands for in a list or check column; nothing when it

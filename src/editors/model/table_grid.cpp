@@ -10,6 +10,7 @@ TableGrid::TableGrid(const TableDescription& description)
       rows_(description.rows),
       columns_(description.column_count()),
       cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)),
+      origins_(static_cast<std::size_t>(rows_), 0),
       hidden_(static_cast<std::size_t>(columns_), 0) {
     widths_.reserve(static_cast<std::size_t>(columns_));
     for (const TableColumn& column : description.columns)
@@ -40,6 +41,7 @@ void TableGrid::reset() {
         for (std::size_t column = 1; column < cells.size(); ++column)
             cells[column].clear();
     }
+    std::fill(origins_.begin(), origins_.end(), 0);
 }
 
 void TableGrid::apply_device_type(std::int32_t device_type) {
@@ -91,9 +93,11 @@ void Grid_Delete_Row(int row, TableGrid& grid) {
         std::span<std::string> upper = grid.row_cells(r);
         std::span<std::string> lower = grid.row_cells(r + 1);
         std::swap_ranges(upper.begin() + 1, upper.end(), lower.begin() + 1);
+        grid.set_origin(r, grid.origin(r + 1));
     }
     std::span<std::string> last = grid.row_cells(grid.rows());
     std::for_each(last.begin() + 1, last.end(), [](std::string& text) { text.clear(); });
+    grid.set_origin(grid.rows(), 0);
 }
 
 void Grid_Insert_Row(int row, TableGrid& grid) {
@@ -102,9 +106,11 @@ void Grid_Insert_Row(int row, TableGrid& grid) {
         std::span<std::string> upper = grid.row_cells(r);
         std::span<std::string> lower = grid.row_cells(r + 1);
         std::swap_ranges(upper.begin() + 1, upper.end(), lower.begin() + 1);
+        grid.set_origin(r + 1, grid.origin(r));
     }
     std::span<std::string> opened = grid.row_cells(row);
     std::for_each(opened.begin() + 1, opened.end(), [](std::string& text) { text.clear(); });
+    grid.set_origin(row, 0);
 }
 
 }  // namespace plexor::editors

@@ -51,6 +51,15 @@ class TableGrid {
     // that data, so it refuses this row. 0 when nothing follows the used rows.
     int blank_row_above_data() const;
 
+    // The 1-based row of the loaded document a row's frame was read from, 0
+    // for a row that was not loaded (opened by Insert Row, or empty on
+    // loading). It moves with the row's cells, so that what another document
+    // ties to a row by its position (the frame definitions) can follow the
+    // row when it moves. Whatever restores a row's cells (an undo) restores
+    // its origin with them.
+    int origin(int row) const { return origins_[static_cast<std::size_t>(row - 1)]; }
+    void set_origin(int row, int origin) { origins_[static_cast<std::size_t>(row - 1)] = origin; }
+
   private:
     std::size_t index(int row, int column) const {
         return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
@@ -61,6 +70,7 @@ class TableGrid {
     int rows_;
     int columns_;
     std::vector<std::string> cells_;
+    std::vector<int> origins_;
     std::vector<char> hidden_;
     std::vector<int> widths_;
 };
@@ -73,10 +83,10 @@ bool fits_in_cell(std::string_view text);
 Message too_long_for_cell(const TableDescription& table, int row, const language::LangTable& lang);
 
 // Removes `row`: every row below moves up one (all columns but the row
-// number, hidden ones included) and row R is emptied.
+// number, hidden ones included, and the origin) and row R is emptied.
 void Grid_Delete_Row(int row, TableGrid& grid);
-// Opens an empty row at `row`: it and every row below move down one, and
-// what row R held is lost.
+// Opens an empty row at `row` (origin 0): it and every row below move down
+// one, and what row R held is lost.
 void Grid_Insert_Row(int row, TableGrid& grid);
 
 }  // namespace plexor::editors

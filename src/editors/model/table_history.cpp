@@ -50,12 +50,12 @@ void EditHistory::cells_changed(std::vector<CellChange> changes) {
     push(Cells{std::move(changes)});
 }
 
-void EditHistory::row_deleted(int row, std::vector<std::string> cells) {
-    push(DeletedRow{row, std::move(cells)});
+void EditHistory::row_deleted(int row, std::vector<std::string> cells, int origin) {
+    push(DeletedRow{row, std::move(cells), origin});
 }
 
-void EditHistory::row_inserted(int row, std::vector<std::string> lost) {
-    push(InsertedRow{row, std::move(lost)});
+void EditHistory::row_inserted(int row, std::vector<std::string> lost, int lost_origin) {
+    push(InsertedRow{row, std::move(lost), lost_origin});
 }
 
 std::optional<RowSpan> EditHistory::undo(TableGrid& grid) {
@@ -73,11 +73,13 @@ std::optional<RowSpan> EditHistory::undo(TableGrid& grid) {
                               // nothing that was there before.
                               Grid_Insert_Row(step.row, grid);
                               put_row(grid, step.row, step.cells);
+                              grid.set_origin(step.row, step.origin);
                               return RowSpan{step.row, grid.rows()};
                           },
                           [&](const InsertedRow& step) {
                               Grid_Delete_Row(step.row, grid);
                               put_row(grid, grid.rows(), step.lost);
+                              grid.set_origin(grid.rows(), step.lost_origin);
                               return RowSpan{step.row, grid.rows()};
                           },
                       },

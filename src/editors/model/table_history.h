@@ -34,10 +34,12 @@ class EditHistory {
     // The steps an action records after it has changed the grid. A step
     // that changed nothing is not kept.
     void cells_changed(std::vector<CellChange> changes);
-    // `cells`: the deleted row as it was, column 0 first.
-    void row_deleted(int row, std::vector<std::string> cells);
-    // `lost`: row R as it was before the insert pushed it out.
-    void row_inserted(int row, std::vector<std::string> lost);
+    // `cells`: the deleted row as it was, column 0 first; `origin`: the
+    // stored row it came from, which an undo gives back with the cells (the
+    // frame definitions follow it).
+    void row_deleted(int row, std::vector<std::string> cells, int origin);
+    // `lost`: row R as it was before the insert pushed it out, and its origin.
+    void row_inserted(int row, std::vector<std::string> lost, int lost_origin);
 
     bool can_undo() const { return done_ > 0; }
     bool can_redo() const { return done_ < steps_.size(); }
@@ -59,10 +61,12 @@ class EditHistory {
     struct DeletedRow {
         int row;
         std::vector<std::string> cells;
+        int origin;
     };
     struct InsertedRow {
         int row;
         std::vector<std::string> lost;
+        int lost_origin;
     };
     using Step = std::variant<Cells, DeletedRow, InsertedRow>;
 

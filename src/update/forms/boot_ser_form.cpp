@@ -84,10 +84,13 @@ void TFBootSer::Btn_NextClick() {
 
 void TFBootSer::Btn_UpdateClick() {
     const workspace::Workspace& ws = workspace();
+    const std::filesystem::path firmware = serial_firmware_image(ws.Master_Dir);
+    if (!firmware_present({&firmware, 1}, kSerUpdaterSlots))
+        return;
     start_updater(serial_updater(ws.Exe_Dir),
                   Build_Serial_Parameters(CB_Com_->currentText().toStdString(), options(),
                                           ws.Master_Dir, ws.Project_Dir),
-                  ser_slot::kNotStarted);
+                  kSerUpdaterSlots);
 }
 
 }  // namespace plexor::update

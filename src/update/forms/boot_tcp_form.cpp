@@ -176,6 +176,8 @@ void TFBootTCP::LbButton2Click() {
 void TFBootTCP::LbButton4Click() {
     const workspace::Workspace& ws = workspace();
     const std::string device = address();
+    if (!firmware_present(ethernet_firmware_images(ws.Master_Dir), kTcpUpdaterSlots))
+        return;
     const WriteResult written =
         Compile_XML_Parameter(ws.Exe_Dir, device, options(), {ws.Master_Dir, ws.Project_Dir});
     if (!written.ok) {
@@ -183,7 +185,7 @@ void TFBootTCP::LbButton4Click() {
             parameters_not_written(ws.Lang_Table, ethernet_parameter_file(ws.Exe_Dir), written));
         return;
     }
-    start_updater(ethernet_updater(ws.Exe_Dir), {}, tcp_slot::kNotStarted);
+    start_updater(ethernet_updater(ws.Exe_Dir), {}, kTcpUpdaterSlots);
 }
 
 }  // namespace plexor::update

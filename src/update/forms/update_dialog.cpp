@@ -118,12 +118,33 @@ void UpdateDialog::fit_texts() {
 }
 
 void UpdateDialog::start_updater(const std::filesystem::path& program,
-                                 const std::vector<std::string>& arguments, int not_started_slot) {
-    if (!gui::run_updater(updater_->launcher, updater_->clock, program, arguments,
-                          platform::ProgramWindow::Shown, this)) {
-        messages_.show(updater_not_started(workspace_.Lang_Table, not_started_slot, program,
+                                 const std::vector<std::string>& arguments,
+                                 const UpdaterSlots& updater_slots) {
+    const language::LangTable& table = workspace_.Lang_Table;
+    const std::int64_t limit_ms = platform::kStartProgramLimitMs;
+    const platform::ProgramRun run = gui::run_updater(
+        updater_->launcher, updater_->clock, program, arguments, platform::ProgramWindow::Shown,
+        this, limit_ms, [&](std::int64_t elapsed_ms, std::int64_t limit) {
+            return QString::fromStdString(
+                updater_wait_text(table, updater_slots, program, elapsed_ms, limit));
+        });
+    if (!run.started()) {
+        messages_.show(updater_not_started(table, updater_slots.not_started, program,
                                            platform::start_failure_reason(program)));
+        return;
     }
+    if (const auto report = updater_run_report(table, updater_slots, program, run, limit_ms))
+        messages_.show(*report);
+}
+
+bool UpdateDialog::firmware_present(std::span<const std::filesystem::path> images,
+                                    const UpdaterSlots& updater_slots) {
+    if (const auto missing =
+            firmware_missing(workspace_.Lang_Table, updater_slots, options(), images)) {
+        messages_.show(*missing);
+        return false;
+    }
+    return true;
 }
 
 void UpdateDialog::showEvent(QShowEvent* event) {

@@ -6,12 +6,14 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "gui/banded_dialog.h"
 #include "gui/modal_form.h"
 #include "update/update_flags.h"
+#include "update/update_messages.h"
 
 namespace plexor::update {
 
@@ -57,10 +59,16 @@ class UpdateDialog : public gui::BandedDialog {
     void Set_Lang_Shared();
     // Labels and check boxes as wide as their texts, after a caption change.
     void fit_texts();
-    // Runs the updater and waits for it; one that cannot be started is
-    // reported under `not_started_slot` with its path and the reason.
+    // Runs the updater and waits for it, the progress window saying what it
+    // waits for; then reports how it ended, or that it could not be started
+    // (with its path and the reason).
     void start_updater(const std::filesystem::path& program,
-                       const std::vector<std::string>& arguments, int not_started_slot);
+                       const std::vector<std::string>& arguments,
+                       const UpdaterSlots& updater_slots);
+    // Update Firmware ticked while a firmware image is missing: refused,
+    // naming it. True when the update may go on.
+    bool firmware_present(std::span<const std::filesystem::path> images,
+                          const UpdaterSlots& updater_slots);
 
     const gui::UpdaterServices& updater() const { return *updater_; }
     MessageSink& messages() { return messages_; }
