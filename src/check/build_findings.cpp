@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "check/check_passes.h"
+#include "check/finding_texts.h"
 #include "compiler/compile_project.h"
 #include "compiler/config_loader.h"
 #include "compiler/project_compiler.h"
@@ -46,16 +47,16 @@ std::vector<TableCapacity> capacity_after_failure(const std::filesystem::path& p
     return capacity_of(model->Tables);
 }
 
-Finding build_error(const DocumentError& error, std::string_view what) {
+Finding build_error(const DocumentError& error, const language::LangTable& texts, Sentence what) {
     return Finding{Severity::Error, FindingKind::Build,
                    Place{error.document, error.row, error.item, error.field},
-                   std::string(what) + error.message};
+                   sentence(texts, what, {error.message})};
 }
 
 }  // namespace
 
-void add_build_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out,
-                        std::vector<TableCapacity>& capacity) {
+void add_build_findings(const LoadedConfiguration& configuration, const language::LangTable& texts,
+                        std::vector<Finding>& out, std::vector<TableCapacity>& capacity) {
     // The images stay in memory: Write_Bank_Files is never called.
     const auto compiler = std::make_unique<compiler::ProjectCompiler>();
     IgnoringSink sink;
@@ -64,14 +65,14 @@ void add_build_findings(const LoadedConfiguration& configuration, std::vector<Fi
     if (compiled.ok()) {
         capacity = capacity_of(compiler->model.Tables);
     } else {
-        out.push_back(build_error(*compiled.error, "The device images cannot be built: "));
+        out.push_back(build_error(*compiled.error, texts, Sentence::ImagesNotBuilt));
         capacity = capacity_after_failure(configuration.project_dir);
     }
 
     const eds::EdsBuild eds =
         eds::Build_EDS_File(configuration.project_dir, configuration.device_type, eds::LocalTime{});
     if (!eds.ok())
-        out.push_back(build_error(*eds.error, "The EDS file cannot be written: "));
+        out.push_back(build_error(*eds.error, texts, Sentence::EdsNotWritten));
 }
 
 }  // namespace plexor::check

@@ -23,8 +23,8 @@ void add_editor_findings(const LoadedConfiguration& configuration, const languag
 
 // The compilation and the EDS file, built in memory; also the rows each
 // device table would hold.
-void add_build_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out,
-                        std::vector<TableCapacity>& capacity);
+void add_build_findings(const LoadedConfiguration& configuration, const language::LangTable& texts,
+                        std::vector<Finding>& out, std::vector<TableCapacity>& capacity);
 
 // Registers used by more than one document; COB-IDs used by more than one PDO.
 // Their sentences are in the language of `texts`.
@@ -39,6 +39,7 @@ void add_dangling_findings(const LoadedConfiguration& configuration,
 
 // What CANopen masters refuse in the EDS and DCF files: a bit rate the
 // files cannot select, SDO server entries they cannot describe.
-void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out);
+void add_eds_findings(const LoadedConfiguration& configuration, const language::LangTable& texts,
+                      std::vector<Finding>& out);
 
 }  // namespace plexor::check

@@ -16,11 +16,11 @@ CheckReport Check_Configuration(const std::filesystem::path& project_dir,
 
     CheckReport report;
     add_editor_findings(*configuration, texts, report.findings);
-    add_build_findings(*configuration, report.findings, report.capacity);
+    add_build_findings(*configuration, texts, report.findings, report.capacity);
     const std::vector<RegisterUse> uses = collect_register_uses(*configuration);
     add_conflict_findings(*configuration, uses, texts, report.findings);
     add_dangling_findings(*configuration, texts, report.findings);
-    add_eds_findings(*configuration, report.findings);
+    add_eds_findings(*configuration, texts, report.findings);
     return report;
 }
 

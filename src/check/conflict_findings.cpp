@@ -21,8 +21,7 @@ std::string place_text(const Place& place) {
     return text + " (" + place.field + ")";
 }
 
-std::string places_text(const std::vector<const Place*>& places,
-                        const language::LangTable& texts) {
+std::string places_text(const std::vector<const Place*>& places, const language::LangTable& texts) {
     std::string text;
     for (std::size_t i = 0; i + 1 < places.size(); ++i) {
         if (i > 0)
@@ -63,11 +62,10 @@ void register_conflicts(std::span<const RegisterUse> uses, const language::LangT
         i = end;
         if (places.size() < 2 || !spans_documents(places))
             continue;
-        out.push_back(conflict(
-            FindingKind::RegisterConflict, places,
-            sentence(texts, Sentence::RegisterUsedBy,
-                     {std::to_string(address), std::to_string(40001 + address),
-                      places_text(places, texts)})));
+        out.push_back(conflict(FindingKind::RegisterConflict, places,
+                               sentence(texts, Sentence::RegisterUsedBy,
+                                        {std::to_string(address), std::to_string(40001 + address),
+                                         places_text(places, texts)})));
     }
 }
 
@@ -101,9 +99,9 @@ void cob_id_conflicts(const LoadedConfiguration& configuration, const language::
             continue;
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%03X", static_cast<unsigned>(cob_id));
-        out.push_back(conflict(
-            FindingKind::CobIdConflict, places,
-            sentence(texts, Sentence::CobIdUsedBy, {hex, places_text(places, texts)})));
+        out.push_back(
+            conflict(FindingKind::CobIdConflict, places,
+                     sentence(texts, Sentence::CobIdUsedBy, {hex, places_text(places, texts)})));
     }
 }
 

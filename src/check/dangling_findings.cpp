@@ -32,11 +32,11 @@ void orphans(const LoadedDefinition& definition, const language::LangTable& text
     for (const editors::StoredPlace& stored : definition.frames.dropped_places) {
         const bool grouped = !spec.frame_number;
         const std::string field(grouped ? spec.definition->frame : spec.frame_number.name());
-        out.push_back(dangling(
-            Place{document, stored.row, stored.item, field},
-            grouped ? sentence(texts, Sentence::BelongsToFrame,
-                               {kind, std::to_string(stored.row), access, frames})
-                    : sentence(texts, Sentence::NamesNoFrame, {kind, access, frames})));
+        out.push_back(
+            dangling(Place{document, stored.row, stored.item, field},
+                     grouped ? sentence(texts, Sentence::BelongsToFrame,
+                                        {kind, std::to_string(stored.row), access, frames})
+                             : sentence(texts, Sentence::NamesNoFrame, {kind, access, frames})));
     }
 }
 
@@ -57,12 +57,13 @@ void unfilled(const LoadedDefinition& definition, const language::LangTable& tex
             const Place place{document, stored.row, stored.item, field};
             const std::string& reg = regs[r].Ind_Mod;
             if (regs[r].HiPart == 0 && regs[r].LoPart == 0) {
-                out.push_back(dangling(
-                    place, sentence(texts, Sentence::BothHalvesNone, {reg, kind, frame})));
+                out.push_back(
+                    dangling(place, sentence(texts, Sentence::BothHalvesNone, {reg, kind, frame})));
                 continue;
             }
-            for (const auto& [half, position] : {std::pair{Sentence::HighHalfPastFrame, regs[r].HiPart},
-                                                 std::pair{Sentence::LowHalfPastFrame, regs[r].LoPart}}) {
+            for (const auto& [half, position] :
+                 {std::pair{Sentence::HighHalfPastFrame, regs[r].HiPart},
+                  std::pair{Sentence::LowHalfPastFrame, regs[r].LoPart}}) {
                 if (position <= bytes)
                     continue;
                 out.push_back(dangling(place, sentence(texts, half,
@@ -106,10 +107,10 @@ void ignored_rows(const LoadedTable& table, const language::LangTable& texts,
                                          std::to_string(used + 1), key})));
     }
     if (table.load.rows_not_loaded > 0) {
-        out.push_back(dangling(Place{document, grid.rows() + 1, 0, key},
-                               sentence(texts, Sentence::RowsPastTable,
-                                        {std::to_string(table.load.rows_not_loaded),
-                                         std::to_string(grid.rows())})));
+        out.push_back(dangling(
+            Place{document, grid.rows() + 1, 0, key},
+            sentence(texts, Sentence::RowsPastTable,
+                     {std::to_string(table.load.rows_not_loaded), std::to_string(grid.rows())})));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "check/check_passes.h"
+#include "check/finding_texts.h"
 #include "common/int_text.h"
 #include "documents/document_specs.h"
 #include "editors/model/sdo_server_table.h"
@@ -17,11 +18,10 @@ struct ServerEntry {
     std::int32_t size;
 };
 
-std::string object_name(std::int32_t index, std::int32_t sub) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Object 0x%04X sub-index %d", static_cast<unsigned>(index),
-                  static_cast<int>(sub));
-    return text;
+std::string object_name(const language::LangTable& texts, std::int32_t index, std::int32_t sub) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(index));
+    return sentence(texts, Sentence::ObjectName, {hex, std::to_string(sub)});
 }
 
 // CAN_BR positions of the two rates a master cannot take from the EDS or
@@ -30,18 +30,14 @@ constexpr std::int32_t kBitRate100 = 3;
 constexpr std::int32_t kBitRate800 = 7;
 
 // The bit rate the DCF commissions, against what the EDS declares.
-void add_bit_rate_finding(const LoadedConfiguration& configuration, std::vector<Finding>& out) {
+void add_bit_rate_finding(const LoadedConfiguration& configuration,
+                          const language::LangTable& texts, std::vector<Finding>& out) {
     const std::int32_t rate = configuration.par_gen.record.CAN_BR;
     std::string text;
     if (rate == kBitRate800) {
-        text =
-            "The bit rate is 800 kbit/s, which the EDS file declares unsupported "
-            "(BaudRate_800=0): a CANopen master's tool refuses to put the device on a network "
-            "at this rate";
+        text = sentence(texts, Sentence::BitRate800);
     } else if (rate == kBitRate100) {
-        text =
-            "The bit rate is 100 kbit/s, for which EDS and DCF files have no key: a CANopen "
-            "master's tool cannot select it from the file and must be set to it by hand";
+        text = sentence(texts, Sentence::BitRate100);
     } else {
         return;
     }
@@ -53,12 +49,13 @@ void add_bit_rate_finding(const LoadedConfiguration& configuration, std::vector<
 
 }  // namespace
 
-void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Finding>& out) {
+void add_eds_findings(const LoadedConfiguration& configuration, const language::LangTable& texts,
+                      std::vector<Finding>& out) {
     using namespace editors::sdo_server;
     const LoadedTable& table = configuration.sdo_server;
     const editors::TableGrid& grid = table.grid;
     const std::string document(table.document().file);
-    add_bit_rate_finding(configuration, out);
+    add_bit_rate_finding(configuration, texts, out);
 
     const auto warn = [&](int row, documents::FieldRef field, std::string text,
                           std::vector<Place> related = {}) {
@@ -76,29 +73,23 @@ void add_eds_findings(const LoadedConfiguration& configuration, std::vector<Find
         if (!index || !sub || !size)
             continue;  // the editor's checks and the build report these
         const ServerEntry entry{row, *index, *sub, *size};
-        const std::string name = object_name(entry.index, entry.sub);
+        const std::string name = object_name(texts, entry.index, entry.sub);
         // Every manufacturer object is written as a record, whose sub-index 0
         // a master reads as the highest sub-index: one unsigned byte.
         if (entry.sub == 0 && entry.size != 1) {
             warn(row, documents::sdo_server::nByte,
-                 name + " is given " + std::to_string(entry.size) +
-                     " bytes: a master expects sub-index 0 of a record to be the number of "
-                     "entries in 1 byte (UNSIGNED8) and refuses the object");
+                 sentence(texts, Sentence::SubIndexZeroSize, {name, std::to_string(entry.size)}));
         }
         if (entry.sub == 255) {
             warn(row, documents::sdo_server::SubIndex,
-                 name +
-                     ": sub-index 255 is reserved for the object's structure and a master "
-                     "refuses it");
+                 sentence(texts, Sentence::SubIndex255, {name}));
         }
         const auto [found, inserted] = first_rows.try_emplace({entry.index, entry.sub}, entry);
         if (!inserted && found->second.size != entry.size) {
             warn(row, documents::sdo_server::nByte,
-                 name + " is given " + std::to_string(entry.size) + " bytes here and " +
-                     std::to_string(found->second.size) + " in row " +
-                     std::to_string(found->second.row) +
-                     ": the EDS file describes it twice with different data types, which a "
-                     "master refuses",
+                 sentence(texts, Sentence::TwoDataTypes,
+                          {name, std::to_string(entry.size), std::to_string(found->second.size),
+                           std::to_string(found->second.row)}),
                  {Place{document, found->second.row, 0,
                         std::string(documents::sdo_server::nByte.name())}});
         }

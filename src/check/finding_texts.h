@@ -26,6 +26,14 @@ enum class Sentence {
     EmergencyFrame,
     ReceivePdoFrame,
     TransmitPdoFrame,
+    ImagesNotBuilt,  // "The device images cannot be built: %1" (the compiler's message)
+    EdsNotWritten,   // "The EDS file cannot be written: %1"
+    BitRate800,
+    BitRate100,
+    ObjectName,        // "Object %1 sub-index %2"
+    SubIndexZeroSize,  // %1 the object, %2 its bytes
+    SubIndex255,       // %1 the object
+    TwoDataTypes,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
 };
 
 // The first slot of the sentences, in the order above.

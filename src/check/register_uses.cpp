@@ -118,8 +118,8 @@ void transmit_range_uses(const LoadedTable& table, std::vector<RegisterUse>& out
                                             : "byte " + std::to_string(first_byte);
             out.push_back(RegisterUse{static_cast<std::uint16_t>(address),
                                       UseSource::TransmitPdoRange, Access::ReadWrite,
-                                      place_of(documents::transmit_pdo::SMA, row),
-                                      bytes, bytes, grid.cell(row, Mnemonic)});
+                                      place_of(documents::transmit_pdo::SMA, row), bytes, bytes,
+                                      grid.cell(row, Mnemonic)});
         }
     }
 }
@@ -182,14 +182,8 @@ void parameter_use(bool flag, const std::string& text, documents::FieldRef eleme
     const auto address = register_of(text);
     if (!address)
         return;
-    out.push_back(
-        RegisterUse{*address,
-                    UseSource::CommunicationParameter,
-                    access,
-                    place_of(element, 0),
-                    what,
-                    what,
-                    {}});
+    out.push_back(RegisterUse{
+        *address, UseSource::CommunicationParameter, access, place_of(element, 0), what, what, {}});
 }
 
 }  // namespace
@@ -213,8 +207,8 @@ std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
     const editors::ParGenRecord& p = c.par_gen.record;
     // Setting the CANopen state is a write from the Modbus side; the two node
     // guarding words report to it.
-    parameter_use(p.CAN_MB_Start, p.CAN_ADD_MB, documents::par_gen::CAN_ADD_MB, Access::ReadWrite, "CANopen state",
-                  out);
+    parameter_use(p.CAN_MB_Start, p.CAN_ADD_MB, documents::par_gen::CAN_ADD_MB, Access::ReadWrite,
+                  "CANopen state", out);
     parameter_use(p.CAN_Enable_NG, p.CAN_NG_W1, documents::par_gen::CAN_NG_W1, Access::ReadOnly,
                   "node guarding word 1", out);
     parameter_use(p.CAN_Enable_NG, p.CAN_NG_W2, documents::par_gen::CAN_NG_W2, Access::ReadOnly,

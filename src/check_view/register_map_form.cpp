@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -173,6 +175,7 @@ void TFRegisterMap::Set_Lang() {
 
 void TFRegisterMap::showEvent(QShowEvent* event) {
     refresh();
+    widen_to_columns();
     BandedDialog::showEvent(event);
     E_Filter_->setFocus(Qt::OtherFocusReason);
 }
@@ -186,6 +189,19 @@ void TFRegisterMap::refresh() {
     for (int column = 0; column < RegisterMapModel::Mnemonic; ++column)
         LV_Map_->setColumnWidth(column, std::min(LV_Map_->columnWidth(column), 240));
     show_summary();
+}
+
+void TFRegisterMap::widen_to_columns() {
+    // Every column in view without scrolling, as far as the screen allows;
+    // a window the user made wider stays as it is.
+    int columns = 0;
+    for (int column = 0; column < model_->columnCount(); ++column)
+        columns += LV_Map_->columnWidth(column);
+    const int chrome = width() - LV_Map_->viewport()->width();
+    const int wanted = columns + chrome + LV_Map_->verticalScrollBar()->sizeHint().width();
+    const int most = screen() != nullptr ? screen()->availableGeometry().width() : wanted;
+    if (wanted > width())
+        resize(std::min(wanted, most), height());
 }
 
 void TFRegisterMap::show_summary() {

@@ -53,6 +53,7 @@ class TFRegisterMap final : public gui::BandedDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void widen_to_columns();
     void build_body();
     void arrange_buttons();
     void show_summary();

@@ -650,10 +650,22 @@ constexpr std::string_view kBlock16[] = {
     "%1 row(s) from row %2 on come after row %3, whose %4 is blank: the editor ignores them and "
     "its next OK drops them, while the compilation still reads them",  // 1652
     "%1 row(s) lie past the table's %2 rows: the editor does not load them and its next OK "
-    "drops them",    // 1653
-    "emergency",     // 1654
-    "receive PDO",   // 1655
-    "transmit PDO",  // 1656
+    "drops them",                             // 1653
+    "emergency",                              // 1654
+    "receive PDO",                            // 1655
+    "transmit PDO",                           // 1656
+    "The device images cannot be built: %1",  // 1657
+    "The EDS file cannot be written: %1",     // 1658
+    "The bit rate is 800 kbit/s, which the EDS file declares unsupported (BaudRate_800=0): a "
+    "CANopen master's tool refuses to put the device on a network at this rate",  // 1659
+    "The bit rate is 100 kbit/s, for which EDS and DCF files have no key: a CANopen master's tool "
+    "cannot select it from the file and must be set to it by hand",  // 1660
+    "Object %1 sub-index %2",                                        // 1661
+    "%1 is given %2 bytes: a master expects sub-index 0 of a record to be the number of entries in "
+    "1 byte (UNSIGNED8) and refuses the object",                                         // 1662
+    "%1: sub-index 255 is reserved for the object's structure and a master refuses it",  // 1663
+    "%1 is given %2 bytes here and %3 in row %4: the EDS file describes it twice with different "
+    "data types, which a master refuses",  // 1664
 };
 
 // Block 17: the register map window TFRegisterMap.
@@ -705,7 +717,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 57 && std::size(kBlock17) == 35);
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -149,16 +149,29 @@ TEST_F(CheckFixture, Sentences_InTheLanguageOfTheTable) {
     texts.replace(1646, "%1 e %2");
     texts.replace(1649, "Registro %1: nessun byte di %2 %3");
     texts.replace(1655, "PDO in ricezione");
+    documents["sdo_server.xml"] =
+        table_document("SDO_Server", {server_row("20", "0x2200", "0", "2"),
+                                      server_row("21", "0x1018", "1", "2")});
+    texts.replace(1658, "Il file EDS non può essere scritto: %1");
+    texts.replace(1661, "Oggetto %1 sottoindice %2");
+    texts.replace(1662, "%1 ha %2 byte");
 
     const CheckReport report = run();
     const std::vector<Finding> conflicts = of_kind(report, FindingKind::RegisterConflict);
     const std::vector<Finding> dangling = of_kind(report, FindingKind::Dangling);
+    const std::vector<Finding> eds = of_kind(report, FindingKind::Eds);
+    const std::vector<Finding> build = of_kind(report, FindingKind::Build);
 
     ASSERT_EQ(conflicts.size(), 1u);
     EXPECT_EQ(conflicts[0].text,
               "Registro 10 (40011) usato da sdo.xml row 1 (IndexA) e sdopdo.xml row 1 (index)");
     ASSERT_EQ(dangling.size(), 1u);
     EXPECT_EQ(dangling[0].text, "Registro 41: nessun byte di PDO in ricezione 1");
+    ASSERT_EQ(eds.size(), 1u);
+    EXPECT_EQ(eds[0].text, "Oggetto 0x2200 sottoindice 0 ha 2 byte");
+    // The compiler's own message inside stays as the compiler says it.
+    ASSERT_EQ(build.size(), 1u);
+    EXPECT_EQ(build[0].text.rfind("Il file EDS non può essere scritto: ", 0), 0u) << build[0].text;
 }
 
 TEST_F(CheckFixture, CobIdConflicts_WithinAndAcrossDirections) {
