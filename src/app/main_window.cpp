@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/device_images.h"
 #include "app/soft_options_form.h"
 #include "common/product.h"
+#include "compiler/compile_project.h"
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
@@ -424,7 +424,11 @@ void TFPlexoreFirmWare::Build_EDS_File() {
 }
 
 void TFPlexoreFirmWare::Update_Device() {
-    if (!build_device_images(*compiler_, ws_.Project_Dir, services_.messages)) {
+    // The images of an earlier build must never reach the device.
+    const compiler::BuildResult built =
+        compiler::Compile_And_Write(*compiler_, ws_.Project_Dir, services_.messages);
+    if (!built.ok()) {
+        services_.messages.show(error_message(Message::kNoSlot, built.failure_text()));
         return;
     }
     show_form(MainButton::CreateBin, update_dialog_for(workspace::Select_Type_213(ws_)));

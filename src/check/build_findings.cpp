@@ -48,7 +48,7 @@ std::vector<TableCapacity> capacity_after_failure(const std::filesystem::path& p
 
 Finding build_error(const DocumentError& error, std::string_view what) {
     return Finding{Severity::Error, FindingKind::Build,
-                   Place{error.document, error.row, error.item, error.field},
+                   error.place(),
                    std::string(what) + error.message};
 }
 

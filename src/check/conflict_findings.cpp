@@ -11,15 +11,6 @@
 namespace plexor::check {
 namespace {
 
-std::string place_text(const Place& place) {
-    std::string text = place.document;
-    if (place.row > 0)
-        text += " row " + std::to_string(place.row);
-    if (place.item > 0)
-        text += " register " + std::to_string(place.item);
-    return text + " (" + place.field + ")";
-}
-
 std::string places_text(const std::vector<const Place*>& places) {
     std::string text;
     for (std::size_t i = 0; i < places.size(); ++i) {

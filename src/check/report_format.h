@@ -7,7 +7,7 @@
 
 namespace plexor::check {
 
-// One line per finding ("error sdo.xml row 3 IndexA: ..."), the capacity of
+// One line per finding ("error [editor] sdo.xml row 3 (IndexA): ..."), the capacity of
 // each device table, and the totals.
 std::string report_text(const CheckReport& report);
 

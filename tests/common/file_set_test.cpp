@@ -100,7 +100,7 @@ TEST_F(ReplaceFilesTogether, ACallFails_AllOldFilesRemainAndNothingOfOursIsLeft)
 
         ASSERT_TRUE(faulty.all_failed()) << c.what;
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.failed, folder / c.failed) << c.what;
+        EXPECT_EQ(result.file, folder / c.failed) << c.what;
         EXPECT_EQ(result.reason, c.reason) << c.what;
         expect_all("old");
         EXPECT_EQ(tree(folder.path()),
@@ -139,7 +139,7 @@ TEST_F(ReplaceFilesTogether, NoExchangeAndAWriteFails_AllOldFilesRemain) {
 
     ASSERT_TRUE(faulty.all_failed());
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failed, bin / "bank2.bin");
+    EXPECT_EQ(result.file, bin / "bank2.bin");
     expect_all("old");
     EXPECT_EQ(tree(folder.path()).size(), 5u);
 }
@@ -218,7 +218,7 @@ TEST_F(ReplaceFilesTogether, ANameOfTheSetIsNoPlainFile_NothingIsReplaced) {
         const SetWriteResult result = replace_files_together(bin, files);
 
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.failed, bin / "bank2.bin") << c.what;
+        EXPECT_EQ(result.file, bin / "bank2.bin") << c.what;
         EXPECT_EQ(result.reason, c.reason) << c.what;
         for (const char* name : {"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"})
             EXPECT_EQ(read_file(bin / name), std::string("old ") + name) << c.what;
@@ -231,7 +231,7 @@ TEST_F(ReplaceFilesTogether, MissingFolder_FailsNamingIt) {
     const SetWriteResult result = replace_files_together(bin, files);
 
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failed, bin);
+    EXPECT_EQ(result.file, bin);
     EXPECT_EQ(result.reason, "No such file or directory");
     EXPECT_FALSE(fs::exists(bin));
 }
