@@ -67,7 +67,7 @@ TEST(CompileProject_Failure, WritesNothingAndKeepsThePreviousFiles) {
         EXPECT_EQ(result.error->document, c.file);
         EXPECT_NE(result.error->message.find(c.fragment), std::string::npos)
             << result.error->message;
-        EXPECT_TRUE(failure);
+        EXPECT_FALSE(written.ok);
         for (const char* name : kBankFiles) {
             const auto bytes = project.read_bin(name);
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous") << name;
