@@ -46,9 +46,9 @@ void BM_CompileAndWriteMaximumConfiguration(benchmark::State& state) {
             state.SkipWithError(result.error->message.c_str());
             break;
         }
-        const auto failure = plexor::compiler::Write_Bank_Files(compiler, project());
-        if (failure) {
-            state.SkipWithError(failure->reason.c_str());
+        const auto written = plexor::compiler::Write_Bank_Files(compiler, project());
+        if (!written.ok) {
+            state.SkipWithError(written.reason.c_str());
             break;
         }
     }

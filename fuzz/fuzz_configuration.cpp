@@ -59,7 +59,7 @@ void check_images(const ProjectCompiler& compiler, const fs::path& project) {
     FUZZ_CHECK(std::equal(compiler.esp32_tables.image().begin(),
                           compiler.esp32_tables.image().end(), compiler.main.image().begin()));
 
-    FUZZ_CHECK(!plexor::compiler::Write_Bank_Files(compiler, project));
+    FUZZ_CHECK(plexor::compiler::Write_Bank_Files(compiler, project).ok);
     const std::pair<const char*, const ImageBuffer*> files[] = {
         {"bank.bin", &compiler.compact},
         {"bank2.bin", &compiler.main},

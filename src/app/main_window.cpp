@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/device_images.h"
 #include "app/soft_options_form.h"
 #include "check_view/check_config_form.h"
 #include "gui/place_editor.h"
 #include "common/product.h"
 #include "eds/dcf_writer.h"
+#include "compiler/compile_project.h"
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
@@ -119,7 +119,7 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     if (auto* options_form = form<TFSoftOptions>())
         options_form->set_language_switch([this] { Change_Language(); });
     if (auto* check_form = form<check_view::TFCheckConfig>())
-        check_form->set_place_opener([this](const check::Place& place) { open_document_at(place); });
+        check_form->set_place_opener([this](const Place& place) { open_document_at(place); });
     check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
         gui::FormContext{ws_, services_, this});
 }
@@ -393,7 +393,7 @@ void TFPlexoreFirmWare::show_form(MainButton button, std::optional<UpdateDialog>
     }
 }
 
-void TFPlexoreFirmWare::open_document_at(const check::Place& place) {
+void TFPlexoreFirmWare::open_document_at(const Place& place) {
     const MainForm* entry = form_for_document(forms_, place.document);
     if (!entry)
         return;
@@ -474,7 +474,11 @@ void TFPlexoreFirmWare::Build_DCF_File() {
 void TFPlexoreFirmWare::Update_Device() {
     if (!checked_before_writing())
         return;
-    if (!build_device_images(*compiler_, ws_.Project_Dir, services_.messages)) {
+    // The images of an earlier build must never reach the device.
+    const compiler::BuildResult built =
+        compiler::Compile_And_Write(*compiler_, ws_.Project_Dir, services_.messages);
+    if (!built.ok()) {
+        services_.messages.show(error_message(Message::kNoSlot, built.failure_text()));
         return;
     }
     show_form(MainButton::CreateBin, update_dialog_for(workspace::Select_Type_213(ws_)));

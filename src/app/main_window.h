@@ -53,7 +53,7 @@ class TFPlexoreFirmWare final : public QWidget {
     void Timer_UpdateTimer();
     // Shows the editor of the place's document at that place, as the
     // findings window asks; nothing for a document no form edits.
-    void open_document_at(const check::Place& place);
+    void open_document_at(const Place& place);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -49,8 +49,7 @@ std::vector<TableCapacity> capacity_after_failure(const std::filesystem::path& p
 
 Finding build_error(const DocumentError& error, const language::LangTable& texts, Sentence what) {
     return Finding{Severity::Error, FindingKind::Build,
-                   Place{error.document, error.row, error.item, error.field},
-                   sentence(texts, what, {error.message})};
+                   error.place(), sentence(texts, what, {error.message})};
 }
 
 }  // namespace

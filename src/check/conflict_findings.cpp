@@ -12,15 +12,6 @@
 namespace plexor::check {
 namespace {
 
-std::string place_text(const Place& place) {
-    std::string text = place.document;
-    if (place.row > 0)
-        text += " row " + std::to_string(place.row);
-    if (place.item > 0)
-        text += " register " + std::to_string(place.item);
-    return text + " (" + place.field + ")";
-}
-
 std::string places_text(const std::vector<const Place*>& places, const language::LangTable& texts) {
     std::string text;
     for (std::size_t i = 0; i + 1 < places.size(); ++i) {

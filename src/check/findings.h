@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/place.h"
+
 namespace plexor::check {
 
 enum class Severity { Error, Warning };
@@ -22,18 +24,6 @@ enum class FindingKind {
 
 std::string_view severity_name(Severity severity);
 std::string_view kind_name(FindingKind kind);
-
-// Where a finding points: the document, the row (1-based; 0 for ParGen.xml
-// and for a whole document), in emcyword.xml the register within the frame
-// element (1-based; 0 otherwise), and the attribute or element.
-struct Place {
-    std::string document;
-    int row = 0;
-    int item = 0;
-    std::string field;
-
-    friend bool operator==(const Place&, const Place&) = default;
-};
 
 struct Finding {
     Severity severity = Severity::Error;

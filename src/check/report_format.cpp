@@ -35,17 +35,6 @@ std::size_t utf8_sequence_length(std::string_view text) {
     return length;
 }
 
-std::string place_text(const Place& place) {
-    std::string text = place.document;
-    if (place.row > 0)
-        text += " row " + std::to_string(place.row);
-    if (place.item > 0)
-        text += " register " + std::to_string(place.item);
-    if (!place.field.empty())
-        text += " " + place.field;
-    return text;
-}
-
 std::string quoted(std::string_view text) {
     return "\"" + json_escaped(text) + "\"";
 }

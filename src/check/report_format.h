@@ -7,11 +7,11 @@
 
 namespace plexor::check {
 
-// "error [Editor] sdo.xml row 3 IndexA: ...": one finding as the text report
-// prints it, without the line end.
+// "error [editor] sdo.xml row 3 (IndexA): ...": one finding as the text
+// report prints it, without the line end.
 std::string finding_line(const Finding& finding);
 
-// One line per finding ("error sdo.xml row 3 IndexA: ..."), the capacity of
+// One line per finding ("error [editor] sdo.xml row 3 (IndexA): ..."), the capacity of
 // each device table, and the totals.
 std::string report_text(const CheckReport& report);
 

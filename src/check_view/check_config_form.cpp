@@ -239,7 +239,7 @@ void TFCheckConfig::apply_filters() {
     show_counts();
 }
 
-void TFCheckConfig::set_place_opener(std::function<void(const check::Place&)> opener) {
+void TFCheckConfig::set_place_opener(std::function<void(const Place&)> opener) {
     open_place_ = std::move(opener);
 }
 
@@ -311,7 +311,7 @@ void TFCheckConfig::open_finding(int row) {
     if (!found || !open_place_)
         return;
     // The place is copied: the check again replaces the findings.
-    const check::Place place = found->place;
+    const Place place = found->place;
     open_place_(place);
     refresh();
 }

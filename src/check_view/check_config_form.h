@@ -32,7 +32,7 @@ class TFCheckConfig final : public gui::BandedDialog {
     void Set_Lang() override;
 
     // How a place is opened: the main window shows its document's editor.
-    void set_place_opener(std::function<void(const check::Place&)> opener);
+    void set_place_opener(std::function<void(const Place&)> opener);
 
     // Checks the configuration again and shows what was found.
     void refresh();
@@ -59,7 +59,7 @@ class TFCheckConfig final : public gui::BandedDialog {
 
     const gui::GuiServices& services_;
     const gui::FormContext context_;
-    std::function<void(const check::Place&)> open_place_;
+    std::function<void(const Place&)> open_place_;
     std::unique_ptr<check::CheckReport> report_;
     FindingsModel* model_;
     FindingsFilter* filter_;

@@ -10,7 +10,7 @@ namespace plexor::check_view {
 
 namespace {
 
-QString place_line(const language::LangTable& texts, const check::Place& place) {
+QString place_line(const language::LangTable& texts, const Place& place) {
     QString line = from_std(place.document);
     if (place.row > 0)
         line += QLatin1Char(' ') + findings_text(texts, kHeaderSeverity + FindingsModel::Row) +
@@ -49,7 +49,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
     const check::Finding* found = finding(index.row());
     if (!found || index.column() < 0 || index.column() >= ColumnCount)
         return {};
-    const check::Place& place = found->place;
+    const Place& place = found->place;
     const auto column = static_cast<Column>(index.column());
     if (role == SortRole) {
         switch (column) {
@@ -95,7 +95,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && column == Text) {
         // The whole sentence, and every other place a conflict involves.
         QString tip = from_std(found->text);
-        for (const check::Place& other : found->related)
+        for (const Place& other : found->related)
             tip += QLatin1Char('\n') + place_line(texts_, other);
         return tip;
     }

@@ -28,7 +28,7 @@ int run_check_command(std::span<const std::string> args, std::ostream& out, std:
     const auto found =
         find_configuration(parsed->positional[0], workspace, "plexor-cli check: ", err);
     if (!found)
-        return kWrongUsage;
+        return kNoConfiguration;
 
     language::LangTable texts;
     language::Load_Default_Language(texts);

@@ -6,15 +6,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "workspace/workspace_root.h"
 
 namespace plexor::cli {
 
-// The exit codes of every command.
+// The exit codes, one rule for every command: 0 success; 1 the configuration
+// has errors or a file could not be written; 2 wrong usage or no such
+// configuration.
 inline constexpr int kSuccess = 0;
-inline constexpr int kFailed = 1;  // the operation failed
+inline constexpr int kFailed = 1;
 inline constexpr int kWrongUsage = 2;
+inline constexpr int kNoConfiguration = kWrongUsage;
 
 // Where a configuration named by its name is looked for: the workspace root
 // of --workspace DIR, else of the environment (as the configurator chooses it).
@@ -52,6 +56,13 @@ void print_help(std::ostream& out);
 std::optional<std::filesystem::path> find_configuration(std::string_view project,
                                                         const WorkspaceChoice& workspace,
                                                         std::string_view prefix, std::ostream& err);
+
+// plexor-cli with its arguments (the program name left out): takes
+// --workspace DIR, runs the command named first, prints the usage after wrong
+// usage. Returns the exit code. `environment` chooses the workspace when no
+// --workspace is given.
+int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+            const workspace::EnvironmentLookup& environment);
 
 int run_compile_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                         const WorkspaceChoice& workspace);

@@ -31,19 +31,15 @@ int run_compile_command(std::span<const std::string> args, std::ostream&, std::o
     }
     const auto found = find_configuration(args[0], workspace, "plexor-cli: ", err);
     if (!found) {
-        return kFailed;
+        return kNoConfiguration;
     }
     const std::filesystem::path& project_dir = *found;
 
     compiler::ProjectCompiler compiler;
     StreamSink sink(err);
-    const compiler::CompileResult result = compiler::Compile_Project(compiler, project_dir, sink);
-    if (!result.ok()) {
-        err << result.error->message << "\n";
-        return kFailed;
-    }
-    if (const auto failure = compiler::Write_Bank_Files(compiler, project_dir)) {
-        err << failure->file.string() << " was not written: " << failure->reason << "\n";
+    const compiler::BuildResult built = compiler::Compile_And_Write(compiler, project_dir, sink);
+    if (!built.ok()) {
+        err << built.failure_text() << "\n";
         return kFailed;
     }
     return kSuccess;

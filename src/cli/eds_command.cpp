@@ -81,7 +81,7 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
     const auto found = find_configuration(positional[0], workspace, "plexor-cli eds: ", err);
     const std::filesystem::path target(positional[1]);
     if (!found) {
-        return kFailed;
+        return kNoConfiguration;
     }
     const std::filesystem::path& project_dir = *found;
 

@@ -29,7 +29,7 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
     const auto found =
         find_configuration(parsed->positional[0], workspace, "plexor-cli map: ", err);
     if (!found)
-        return kWrongUsage;
+        return kNoConfiguration;
 
     if (target) {
         if (const auto document = documents::replaced_document(*found, *target)) {

@@ -16,8 +16,8 @@ namespace {
 
 using file_writing::failure_text;
 
-WriteResult fail(const std::string& what, int error) {
-    return WriteResult{false, failure_text(what, error)};
+WriteResult fail(const fs::path& target, const std::string& what, int error) {
+    return WriteResult{false, target, failure_text(what, error)};
 }
 
 // Reading a pipe or a device would block or never end.
@@ -43,11 +43,11 @@ WriteResult write_file_atomically(const fs::path& target, std::string_view conte
                                   FileSystem& fs) {
     const std::optional<fs::path> followed = file_writing::follow_links(target);
     if (!followed)
-        return fail("cannot write " + target.string(), errno);
+        return fail(target, "cannot write " + target.string(), errno);
     const fs::path& file = *followed;
     struct stat status {};
     if (::lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return WriteResult{false,
+        return WriteResult{false, target,
                            "cannot write " + target.string() + ": " + not_a_file(status.st_mode)};
 
     for (const fs::path& stale : file_writing::stale_temporaries(file)) {
@@ -58,7 +58,7 @@ WriteResult write_file_atomically(const fs::path& target, std::string_view conte
     fs::path temporary;
     const int fd = file_writing::create_temporary_file(fs, file, temporary);
     if (fd < 0)
-        return fail("cannot create a file in " + folder.string(), errno);
+        return fail(target, "cannot create a file in " + folder.string(), errno);
 
     int error = file_writing::fill_file(fs, fd, content, file_writing::attributes_for(file));
     if (fs.close(fd) != 0 && error == 0)
@@ -67,11 +67,11 @@ WriteResult write_file_atomically(const fs::path& target, std::string_view conte
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        return fail("cannot write " + target.string(), error);
+        return fail(target, "cannot write " + target.string(), error);
     }
     if (const int sync_error = file_writing::sync_folder(fs, folder); sync_error != 0)
-        return fail("cannot sync the folder of " + target.string(), sync_error);
-    return WriteResult{true, {}};
+        return fail(target, "cannot sync the folder of " + target.string(), sync_error);
+    return WriteResult{true, {}, {}};
 }
 
 WriteResult write_file_atomically(const fs::path& target, std::span<const unsigned char> content,

@@ -10,9 +10,12 @@
 
 namespace plexor {
 
+// How writing a file, or a set of files, went: on failure the file (or
+// folder) that could not be written and why, for the user.
 struct WriteResult {
     bool ok = false;
-    std::string reason;  // why the write failed, for the user
+    std::filesystem::path file;
+    std::string reason;
 };
 
 // Writes the whole content to a temporary file in the target's folder, syncs

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/file_system.h"
 
 namespace plexor {
@@ -15,11 +16,8 @@ struct SetFile {
     std::string_view content;
 };
 
-struct SetWriteResult {
-    bool ok = false;
-    std::filesystem::path failed;  // the file, or the folder, that could not be written
-    std::string reason;            // why, for the user
-};
+// On failure `file` is the file, or the folder, that could not be written.
+using SetWriteResult = WriteResult;
 
 // Replaces the files of a set in `folder` together: afterwards the folder
 // holds either all the old files or all the new ones, also when the writer is

@@ -69,9 +69,8 @@ CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::
     return CompileResult{};
 }
 
-std::optional<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
-                                                const std::filesystem::path& project_dir,
-                                                FileSystem& fs) {
+WriteResult Write_Bank_Files(const ProjectCompiler& compiler,
+                             const std::filesystem::path& project_dir, FileSystem& fs) {
     const std::filesystem::path bin = project_dir / documents::kBinFolder;
     const std::array<std::pair<std::string_view, const ImageBuffer*>, 4> images = {{
         {"bank.bin", &compiler.compact},
@@ -84,7 +83,7 @@ std::optional<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
     const bool compiled = std::all_of(images.begin(), images.end(),
                                       [](const auto& image) { return image.second->length > 0; });
     if (!compiled)
-        return BankFileFailure{bin, "the configuration has not been compiled"};
+        return WriteResult{false, bin, "the configuration has not been compiled"};
 
     std::vector<SetFile> files;
     for (const auto& [name, image] : images) {
@@ -96,10 +95,24 @@ std::optional<BankFileFailure> Write_Bank_Files(const ProjectCompiler& compiler,
     // a folder that cannot be made shows as the set's write failure.
     if (std::error_code ec; !std::filesystem::is_directory(bin, ec))
         std::filesystem::create_directory(bin, ec);
-    const SetWriteResult written = replace_files_together(bin, files, fs);
+    return replace_files_together(bin, files, fs);
+}
+
+std::string BuildResult::failure_text() const {
+    if (error)
+        return error->message;
     if (!written.ok)
-        return BankFileFailure{written.failed, written.reason};
-    return std::nullopt;
+        return written.file.string() + " was not written: " + written.reason;
+    return {};
+}
+
+BuildResult Compile_And_Write(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
+                              MessageSink& sink, FileSystem& fs) {
+    BuildResult result;
+    result.error = Compile_Project(compiler, project_dir, sink).error;
+    if (!result.error)
+        result.written = Write_Bank_Files(compiler, project_dir, fs);
+    return result;
 }
 
 }  // namespace plexor::compiler

@@ -8,19 +8,10 @@ namespace plexor::compiler {
 
 DocumentError located_error(std::string_view document, int row, int item, std::string attribute,
                             std::string text, const std::string& what) {
-    std::string message(document);
-    if (row > 0) {
-        // Emergency word rows sit inside their frame node.
-        message += item > 0
-                       ? ", frame " + std::to_string(row) + ", register " + std::to_string(item)
-                       : ", row " + std::to_string(row);
-    }
-    message += ": ";
-    if (!attribute.empty())
-        message += "attribute \"" + attribute + "\" ";
-    message += what;
-    return DocumentError{std::string(document), row, std::move(attribute), std::move(text),
-                         std::move(message),    item};
+    DocumentError error{Place{std::string(document), row, item, std::move(attribute)},
+                        std::move(text), {}};
+    error.message = place_heading(error) + what;
+    return error;
 }
 
 namespace {

@@ -57,10 +57,11 @@ void refuse(Out& out, std::string error) {
 template <typename Out>
 Out start_reading(const LoadedDocument& loaded) {
     Out out;
-    out.status = loaded.status;
+    ReadStatus& status = out;
+    status.status = loaded.status;
     if (loaded.status == LoadStatus::Malformed) {
-        out.located = loaded.line > 0;
-        out.parse_error = out.located ? loaded.where() : loaded.parse_error;
+        status.located = loaded.line > 0;
+        status.parse_error = status.located ? loaded.where() : loaded.parse_error;
     }
     return out;
 }

@@ -40,38 +40,31 @@ struct TextRow {
     const std::string& text(FieldRef field) const { return text(field.index); }
 };
 
-// A document read as rows of text cells. A missing file is not an error: it
-// reads as no rows with status Missing.
-struct TextRows {
+// How reading a document went, the same for every reader. A missing file is
+// not an error: it reads as nothing with status Missing.
+struct ReadStatus {
     LoadStatus status = LoadStatus::Missing;
     std::string parse_error;  // where and why, when Malformed
     bool located = false;     // parse_error starts with the line and column
-    std::vector<TextRow> rows;
-    std::size_t rows_not_kept = 0;  // child nodes past kMostRowsKept
+    std::size_t rows_not_kept = 0;  // child nodes past kMostRowsKept (frames and rows of a frame)
 
     bool malformed() const { return status == LoadStatus::Malformed; }
 };
 
-// emcyword.xml: one frame per child of the root, each with its rows.
-struct TextFrames {
-    LoadStatus status = LoadStatus::Missing;
-    std::string parse_error;
-    bool located = false;
-    std::vector<std::vector<TextRow>> frames;
-    std::size_t rows_not_kept = 0;  // frames and rows of a frame past kMostRowsKept
+// A document read as rows of text cells.
+struct TextRows : ReadStatus {
+    std::vector<TextRow> rows;
+};
 
-    bool malformed() const { return status == LoadStatus::Malformed; }
+// emcyword.xml: one frame per child of the root, each with its rows.
+struct TextFrames : ReadStatus {
+    std::vector<std::vector<TextRow>> frames;
 };
 
 // The fields of ParGen.xml by the spec's order: each the text of the first
 // child element of the root with that name, nothing when there is none.
-struct TextFields {
-    LoadStatus status = LoadStatus::Missing;
-    std::string parse_error;
-    bool located = false;
+struct TextFields : ReadStatus {
     std::vector<std::optional<std::string>> values;
-
-    bool malformed() const { return status == LoadStatus::Malformed; }
 };
 
 // Readers take the first top-level node as the root whatever its name, every

@@ -75,8 +75,7 @@ AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
             error.row = static_cast<int>(i + 1);
             error.field = sdo_server::Index.name();
             error.text = "0x" + hex_digits(index, 4);
-            error.message = error.document + ", row " + std::to_string(error.row) +
-                            ": attribute \"" + error.field + "\" is " + error.text +
+            error.message = place_heading(error) + "is " + error.text +
                             ", an object the EDS file already describes";
             return AppVarsResult{std::move(error), {}};
         }

@@ -29,9 +29,9 @@ DocumentError bad_value(std::string_view document, int row, std::string_view att
     error.row = row;
     error.field = attribute;
     error.text = text.value_or("");
-    error.message =
-        std::string(document) + ", row " + std::to_string(row) + ": attribute \"" + error.field +
-        "\"" + (text ? " has " + quoted_value(*text) + ", which is not an integer" : " is missing");
+    error.message = place_heading(error) + (text ? "has " + quoted_value(*text) +
+                                                        ", which is not an integer"
+                                                  : "is missing");
     return error;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "check/findings.h"
+#include "common/place.h"
 
 namespace plexor::gui {
 
@@ -15,7 +15,7 @@ class PlaceEditor {
     virtual std::string_view edited_document() const = 0;
     // The next showing, after it has loaded the document, makes `place`
     // current: its row and field, or its frame and register.
-    virtual void open_at(const check::Place& place) = 0;
+    virtual void open_at(const Place& place) = 0;
 
   protected:
     ~PlaceEditor() = default;

@@ -116,7 +116,7 @@ WriteResult Save_Setting(const Workspace& ws) {
     // those in use, which are the defaults if they could not be read at
     // start-up either. One that is not well-formed is replaced.
     if (const auto unreadable = unreadable_settings_file(ws.Settings_File))
-        return WriteResult{false,
+        return WriteResult{false, ws.Settings_File,
                            ws.Settings_File.string() + " is kept as it is: it " + *unreadable};
     return write_file_atomically(ws.Settings_File,
                                  settings_text(ws.Project_Name, ws.Software_Settings));

@@ -169,7 +169,7 @@ TEST_F(CheckViewTest, FindingsWindow_ListsEveryKindAndOpensEachAtItsPlace) {
         return a.severity < b.severity;
     });
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const check::Place& place = expected[i].place;
+        const Place& place = expected[i].place;
         SCOPED_TRACE(check::testing::where(place));
         EXPECT_EQ(opened[i].form, place.document);
         if (place.document == "ParGen.xml") {

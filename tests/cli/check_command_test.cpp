@@ -1,14 +1,12 @@
-// plexor-cli check and map, run as real processes.
+// plexor-cli check and map: in-process, and each once as the real executable.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "check/check_fixture.h"
+#include "cli_run.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -16,11 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+using plexor::cli::testing::CliRun;
+using plexor::cli::testing::run_binary;
+using plexor::cli::testing::run_in_process;
+using plexor::cli::testing::shell_words;
 
 class CheckCommand : public ::testing::Test {
   protected:
@@ -35,16 +32,7 @@ class CheckCommand : public ::testing::Test {
     }
 
     CliRun run(const std::string& arguments) const {
-        const fs::path out_file = root / "stdout.txt";
-        const fs::path err_file = root / "stderr.txt";
-        const std::string command = std::string("'") + PLEXOR_CLI_PATH + "' " + arguments + " >'" +
-                                    out_file.string() + "' 2>'" + err_file.string() + "'";
-        const int status = std::system(command.c_str());
-        CliRun result;
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = plexor::test_support::read_file(out_file);
-        result.err = plexor::test_support::read_file(err_file);
-        return result;
+        return run_in_process(shell_words(arguments));
     }
 
     // Every file and folder below the configuration, with its size.
@@ -66,7 +54,8 @@ class CheckCommand : public ::testing::Test {
 TEST_F(CheckCommand, CleanConfiguration_ExitsZeroAndWritesNothing) {
     const std::set<std::string> before = listing();
 
-    const CliRun result = run("check " + quoted_project());
+    // Once as the real executable.
+    const CliRun result = run_binary({"check", project.string()}, root);
 
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("0 error(s), 0 warning(s)"), std::string::npos) << result.out;
@@ -149,7 +138,9 @@ TEST_F(CheckCommand, Map_CsvToStandardOutput) {
 TEST_F(CheckCommand, Map_OutputFileWrittenWholeAndNothingElse) {
     const fs::path target = root / "map.html";
 
-    const CliRun result = run("map --format html -o '" + target.string() + "' " + quoted_project());
+    // Once as the real executable.
+    const CliRun result =
+        run_binary({"map", "--format", "html", "-o", target.string(), project.string()}, root);
 
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, "");

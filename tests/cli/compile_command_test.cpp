@@ -1,12 +1,10 @@
-// plexor-cli compile, run as a real process.
+// plexor-cli compile: in-process, and once as the real executable.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "cli_run.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -14,10 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string err;
-};
+using plexor::cli::testing::CliRun;
+using plexor::cli::testing::run_binary;
+using plexor::cli::testing::run_in_process;
+using plexor::cli::testing::shell_words;
 
 class CompileCommand : public ::testing::Test {
   protected:
@@ -28,14 +26,7 @@ class CompileCommand : public ::testing::Test {
     }
 
     CliRun run(const std::string& arguments) const {
-        const fs::path err_file = root / "stderr.txt";
-        const std::string command = std::string("'") + PLEXOR_CLI_PATH + "' compile " + arguments +
-                                    " >/dev/null 2>'" + err_file.string() + "'";
-        const int status = std::system(command.c_str());
-        CliRun out;
-        out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        out.err = plexor::test_support::read_file(err_file);
-        return out;
+        return run_in_process(shell_words("compile " + arguments));
     }
     std::string quoted_project() const { return "'" + project.string() + "'"; }
 
@@ -46,12 +37,12 @@ class CompileCommand : public ::testing::Test {
 
 constexpr const char* kImages[] = {"bank.bin", "bank2.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"};
 
-TEST_F(CompileCommand, SmallConfiguration_WritesFourImagesAndReportsMessages) {
+TEST_F(CompileCommand, RealExecutable_WritesFourImagesAndReportsMessages) {
     write("ParGen.xml", "<GeneralParameter><CAN_ID>12</CAN_ID></GeneralParameter>");
     write("sdo.xml", R"(<sdo><row conf="1" IndexA="10" SubindexA="0" devIDB="2" IndexB="0x2000" )"
                      R"(SubindexB="1" nbyteB="2" mnemonico="m"/></sdo>)");
 
-    const CliRun result = run(quoted_project());
+    const CliRun result = run_binary({"compile", project.string()}, root);
 
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "File EMCY xml not found\n");

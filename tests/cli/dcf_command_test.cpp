@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
 #include "support/configuration_document.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -21,29 +19,13 @@ using plexor::test_support::table_document;
 using plexor::test_support::TempFolder;
 using plexor::test_support::write_file;
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using plexor::cli::testing::CliRun;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the real executable with `args` in the folder `cwd`.
+// Runs the real executable's dcf command with `args` in the folder `cwd`.
 CliRun run_dcf(const fs::path& cwd, const std::vector<std::string>& args) {
-    std::string command = "cd " + quoted(cwd.string()) + " && " + quoted(PLEXOR_CLI_PATH) + " dcf";
-    for (const std::string& arg : args)
-        command += " " + quoted(arg);
-    const fs::path out = cwd / "stdout.txt";
-    const fs::path err = cwd / "stderr.txt";
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int status = std::system(command.c_str());
-    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
+    std::vector<std::string> arguments{"dcf"};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    return plexor::cli::testing::run_binary(arguments, cwd, cwd);
 }
 
 class DcfCommandTest : public testing::Test {
@@ -113,14 +95,14 @@ TEST_F(DcfCommandTest, RunDcf_ChecksTheConfigurationFirst) {
     const CliRun warned = run_dcf(scratch.path(), {project_dir(), "-o", target.string()});
 
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.err.find("error [editor] ParGen.xml CAN_ID: "), std::string::npos)
+    EXPECT_NE(refused.err.find("error [editor] ParGen.xml (CAN_ID): "), std::string::npos)
         << refused.err;
     EXPECT_NE(refused.err.find("1 error(s) in the configuration; " + target.string() +
                                " was not written"),
               std::string::npos)
         << refused.err;
     EXPECT_EQ(warned.exit_code, 0) << warned.err;
-    EXPECT_NE(warned.err.find("warning [eds] ParGen.xml CAN_BR: The bit rate is 800 kbit/s"),
+    EXPECT_NE(warned.err.find("warning [eds] ParGen.xml (CAN_BR): The bit rate is 800 kbit/s"),
               std::string::npos)
         << warned.err;
     EXPECT_NE(read_file(target).find("\r\nBaudrate=800\r\n"), std::string::npos);

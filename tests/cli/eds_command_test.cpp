@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
 #include "support/configuration_document.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -21,29 +20,15 @@ using plexor::test_support::table_document;
 using plexor::test_support::TempFolder;
 using plexor::test_support::write_file;
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using plexor::cli::testing::CliRun;
+using plexor::cli::testing::run_binary;
+using plexor::cli::testing::run_in_process;
+using plexor::cli::testing::shell_words;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the real executable with `args`.
-CliRun run_cli(const TempFolder& scratch, const std::vector<std::string>& args) {
-    std::string command = quoted(PLEXOR_CLI_PATH) + " eds";
-    for (const std::string& arg : args)
-        command += " " + quoted(arg);
-    const fs::path out = scratch.path() / "stdout.txt";
-    const fs::path err = scratch.path() / "stderr.txt";
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int status = std::system(command.c_str());
-    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
+// plexor-cli eds with `args`, in this process.
+CliRun run_cli(const TempFolder&, std::vector<std::string> args) {
+    args.insert(args.begin(), "eds");
+    return run_in_process(args);
 }
 
 class EdsCommandTest : public testing::Test {
@@ -67,8 +52,9 @@ class EdsCommandTest : public testing::Test {
 TEST_F(EdsCommandTest, RunEds_TimestampGivesIdenticalFiles) {
     const fs::path second = scratch.path() / "second.eds";
 
-    const CliRun first_run =
-        run_cli(scratch, {project_dir(), target.string(), "--timestamp", "2024-03-07T12:30"});
+    // Once as the real executable.
+    const CliRun first_run = run_binary(
+        {"eds", project_dir(), target.string(), "--timestamp", "2024-03-07T12:30"}, scratch.path());
     const CliRun second_run =
         run_cli(scratch, {"--timestamp", "2024-03-07T12:30", project_dir(), second.string()});
 
@@ -103,13 +89,13 @@ TEST_F(EdsCommandTest, RunEds_FaultyDocumentFailsWithoutFile) {
     EXPECT_FALSE(fs::exists(target));
 }
 
-TEST_F(EdsCommandTest, RunEds_OperationFailures) {
+TEST_F(EdsCommandTest, RunEds_NoConfigurationOrUnwritable) {
     const CliRun missing_project =
         run_cli(scratch, {(project.path() / "nothing").string(), target.string()});
     const CliRun unwritable =
         run_cli(scratch, {project_dir(), (scratch.path() / "no" / "device.eds").string()});
 
-    EXPECT_EQ(missing_project.exit_code, 1);
+    EXPECT_EQ(missing_project.exit_code, 2);
     EXPECT_NE(missing_project.err.find("is not a configuration folder"), std::string::npos);
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_NE(unwritable.err.find("cannot be written"), std::string::npos) << unwritable.err;

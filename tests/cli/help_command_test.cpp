@@ -1,30 +1,19 @@
-// plexor-cli --help, and plexor-cli without a known command, run as a real process.
+// plexor-cli --help, and plexor-cli without a known command.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "cli_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string read_text(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using plexor::cli::testing::CliRun;
+using plexor::cli::testing::run_binary;
+using plexor::cli::testing::run_in_process;
+using plexor::cli::testing::shell_words;
 
 class HelpCommand : public ::testing::Test {
   protected:
@@ -40,20 +29,15 @@ class HelpCommand : public ::testing::Test {
     }
 
     CliRun run(const std::string& arguments) const {
-        const fs::path out_file = root / "stdout.txt";
-        const fs::path err_file = root / "stderr.txt";
-        const std::string command = std::string("'") + PLEXOR_CLI_PATH + "' " + arguments + " >'" +
-                                    out_file.string() + "' 2>'" + err_file.string() + "'";
-        const int status = std::system(command.c_str());
-        return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out_file),
-                      read_text(err_file)};
+        return run_in_process(shell_words(arguments));
     }
 
     fs::path root;
 };
 
 TEST_F(HelpCommand, Help_ListsEveryCommandAsItsUsageSpellsIt) {
-    const CliRun help = run("--help");
+    // Once as the real executable.
+    const CliRun help = run_binary({"--help"}, root);
     const CliRun short_help = run("-h");
 
     EXPECT_EQ(help.exit_code, 0);

@@ -1,13 +1,13 @@
 // Configurations named by name: looked up in the workspace that --workspace,
-// PLEXOR_HOME or the XDG data folder gives, run as a real process.
+// PLEXOR_HOME or the XDG data folder gives, with the environment the test
+// sets (plexor-cli run in-process).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "cli_run.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit_code = -1;
-    std::string err;
-};
+using plexor::cli::testing::CliRun;
+using plexor::cli::testing::run_binary;
+using plexor::cli::testing::run_in_process;
+using plexor::cli::testing::shell_words;
 
 std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -29,15 +29,12 @@ class WorkspaceOption : public ::testing::Test {
     // Runs plexor-cli with HOME inside the test's folder and no other
     // variable that could choose a workspace, plus `environment`.
     CliRun run(const std::string& environment, const std::string& arguments) const {
-        const fs::path err_file = root / "stderr.txt";
-        const std::string command = "env -u PLEXOR_HOME -u XDG_DATA_HOME HOME=" + quoted(home) +
-                                    " " + environment + " '" + PLEXOR_CLI_PATH + "' " + arguments +
-                                    " >/dev/null 2>" + quoted(err_file);
-        const int status = std::system(command.c_str());
-        CliRun out;
-        out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        out.err = plexor::test_support::read_file(err_file);
-        return out;
+        std::map<std::string, std::string> variables{{"HOME", home.string()}};
+        for (const std::string& word : shell_words(environment)) {
+            const std::size_t equals = word.find('=');
+            variables[word.substr(0, equals)] = word.substr(equals + 1);
+        }
+        return run_in_process(shell_words(arguments), variables);
     }
 
     // A configuration named `name` in the workspace `workspace`, without bin.
@@ -78,7 +75,7 @@ TEST_F(WorkspaceOption, NameInChosenWorkspace_Compiled) {
     }
 }
 
-TEST_F(WorkspaceOption, NotFound_ExitsOneNamingWhereItLooked) {
+TEST_F(WorkspaceOption, NotFound_ExitsTwoNamingWhereItLooked) {
     make_configuration(root / "ws", "Line1");
     const struct {
         std::string arguments;
@@ -95,7 +92,7 @@ TEST_F(WorkspaceOption, NotFound_ExitsOneNamingWhereItLooked) {
 
         const CliRun result = run("", "--workspace " + quoted(root / "ws") + " " + c.arguments);
 
-        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.exit_code, 2);
         EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
     }
 }

@@ -100,7 +100,7 @@ TEST_F(ReplaceFilesTogether, ACallFails_AllOldFilesRemainAndNothingOfOursIsLeft)
 
         ASSERT_TRUE(faulty.all_failed()) << c.what;
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.failed, folder / c.failed) << c.what;
+        EXPECT_EQ(result.file, folder / c.failed) << c.what;
         EXPECT_EQ(result.reason, c.reason) << c.what;
         expect_all("old");
         EXPECT_EQ(tree(folder.path()),
@@ -154,7 +154,7 @@ TEST_F(ReplaceFilesTogether, NoExchangeAndARenameFails_AllOldFilesRemain) {
 
         ASSERT_TRUE(faulty.all_failed()) << c.what;
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.failed, bin) << c.what;
+        EXPECT_EQ(result.file, bin) << c.what;
         expect_all("old");
         EXPECT_EQ(tree(folder.path()).size(), 6u) << c.what;
     }
@@ -170,16 +170,16 @@ TEST_F(ReplaceFilesTogether, OldFolderCannotBeListedAfterTheSwap_KeptAndReported
 
     ASSERT_TRUE(faulty.all_failed());
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.failed.filename().string().starts_with(".bin.plexor-")) << result.failed;
+    EXPECT_TRUE(result.file.filename().string().starts_with(".bin.plexor-")) << result.file;
     EXPECT_NE(result.reason.find("Too many open files"), std::string::npos) << result.reason;
     expect_all("new");
-    EXPECT_EQ(read_file(result.failed / "sub" / "keep.txt"), "keep");
+    EXPECT_EQ(read_file(result.file / "sub" / "keep.txt"), "keep");
 
     // A later process puts it back.
-    make_stale(result.failed);
+    make_stale(result.file);
     ASSERT_TRUE(replace_files_together(bin, files).ok);
     EXPECT_EQ(read_file(bin / "sub" / "keep.txt"), "keep");
-    EXPECT_FALSE(fs::exists(result.failed));
+    EXPECT_FALSE(fs::exists(result.file));
 }
 
 TEST_F(ReplaceFilesTogether, StaleFolderCannotBeListed_KeptForALaterRun) {
@@ -231,7 +231,7 @@ TEST_F(ReplaceFilesTogether, ASubfolderCannotBeMovedBack_KeptReportedAndPutBackL
             old_folders.push_back(entry.path());
     }
     ASSERT_EQ(old_folders.size(), 1u);
-    EXPECT_EQ(result.failed, old_folders[0] / "archive");
+    EXPECT_EQ(result.file, old_folders[0] / "archive");
     EXPECT_EQ(read_file(old_folders[0] / "archive" / "a.txt"), "kept");
 
     // A run of a later process puts it back.
@@ -271,7 +271,7 @@ TEST_F(ReplaceFilesTogether, ANameOfTheSetIsNoPlainFile_NothingIsReplaced) {
         const SetWriteResult result = replace_files_together(bin, files);
 
         EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.failed, bin / "bank2.bin") << c.what;
+        EXPECT_EQ(result.file, bin / "bank2.bin") << c.what;
         EXPECT_EQ(result.reason, c.reason) << c.what;
         for (const char* name : {"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"})
             EXPECT_EQ(read_file(bin / name), std::string("old ") + name) << c.what;
@@ -284,7 +284,7 @@ TEST_F(ReplaceFilesTogether, MissingFolder_FailsNamingIt) {
     const SetWriteResult result = replace_files_together(bin, files);
 
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failed, bin);
+    EXPECT_EQ(result.file, bin);
     EXPECT_EQ(result.reason, "No such file or directory");
     EXPECT_FALSE(fs::exists(bin));
 }

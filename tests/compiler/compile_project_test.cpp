@@ -18,9 +18,9 @@ TEST(WriteBankFiles_EmptyConfiguration, FourImagesByteForByte) {
     const Compilation run(project.dir);
     ASSERT_TRUE(run.result.ok());
 
-    const auto failure = Write_Bank_Files(run.compiler, project.dir);
+    const WriteResult written = Write_Bank_Files(run.compiler, project.dir);
 
-    EXPECT_FALSE(failure) << failure->reason;
+    EXPECT_TRUE(written.ok) << written.reason;
     const auto bank2 = project.read_bin("bank2.bin");
     ASSERT_EQ(bank2.size(), 67584u);
     EXPECT_EQ(std::vector<std::uint8_t>(bank2.begin() + 0x107FC, bank2.end()),
@@ -63,13 +63,13 @@ TEST(CompileProject_Failure, WritesNothingAndKeepsThePreviousFiles) {
         CollectingSink sink;
 
         const CompileResult result = Compile_Project(compiler, project.dir, sink);
-        const auto failure = Write_Bank_Files(compiler, project.dir);
+        const WriteResult written = Write_Bank_Files(compiler, project.dir);
 
         ASSERT_FALSE(result.ok()) << c.file;
         EXPECT_EQ(result.error->document, c.file);
         EXPECT_NE(result.error->message.find(c.fragment), std::string::npos)
             << result.error->message;
-        EXPECT_TRUE(failure);
+        EXPECT_FALSE(written.ok);
         for (const char* name : kBankFiles) {
             const auto bytes = project.read_bin(name);
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous") << name;
@@ -151,10 +151,10 @@ TEST(CompileProject_AfterAFailure, AFailedCompilationLeavesNoImagesToWrite) {
     project.write("NodeGuard.xml", "<Node_Guarding><row NodeID=\"x\"/></Node_Guarding>");
     ASSERT_FALSE(Compile_Project(compiler, project.dir, sink).ok());
 
-    const auto failure = Write_Bank_Files(compiler, project.dir);
+    const WriteResult written = Write_Bank_Files(compiler, project.dir);
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->reason, "the configuration has not been compiled");
+    ASSERT_FALSE(written.ok);
+    EXPECT_EQ(written.reason, "the configuration has not been compiled");
     for (const char* name : kBankFiles)
         EXPECT_FALSE(project.has_bin(name)) << name;
 }
@@ -166,11 +166,11 @@ TEST(WriteBankFiles_BinFolderCannotBeMade, FailsNamingTheFolder) {
     const Compilation run(project.dir);
     ASSERT_TRUE(run.result.ok());
 
-    const auto failure = Write_Bank_Files(run.compiler, project.dir);
+    const WriteResult written = Write_Bank_Files(run.compiler, project.dir);
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->file, project.dir / "bin");
-    EXPECT_EQ(failure->reason, "Not a directory");
+    ASSERT_FALSE(written.ok);
+    EXPECT_EQ(written.file, project.dir / "bin");
+    EXPECT_EQ(written.reason, "Not a directory");
 }
 
 // The four images of one compilation stand or fall together: a device loaded
@@ -201,11 +201,11 @@ TEST_F(WriteBankFilesOverOldOnes, TheThirdTemporaryWriteFails_AllFourOldFilesRem
     test_support::FaultyFileSystem full_disk(test_support::FaultyFileSystem::Call::Write, 3,
                                              ENOSPC);
 
-    const auto failure = Write_Bank_Files(run.compiler, project.dir, full_disk);
+    const WriteResult written = Write_Bank_Files(run.compiler, project.dir, full_disk);
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->file, project.dir / "bin" / "bank_ESP32_1.bin");
-    EXPECT_EQ(failure->reason, "No space left on device");
+    ASSERT_FALSE(written.ok);
+    EXPECT_EQ(written.file, project.dir / "bin" / "bank_ESP32_1.bin");
+    EXPECT_EQ(written.reason, "No space left on device");
     expect_previous_files();
     // Nothing of the attempt is left: the configuration folder holds only bin,
     // and bin only the four files.
@@ -218,11 +218,11 @@ TEST_F(WriteBankFilesOverOldOnes, OneNameIsAFolder_NoneIsReplaced) {
     fs::remove(project.dir / "bin" / "bank2.bin");
     fs::create_directory(project.dir / "bin" / "bank2.bin");
 
-    const auto failure = Write_Bank_Files(run.compiler, project.dir);
+    const WriteResult written = Write_Bank_Files(run.compiler, project.dir);
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->file, project.dir / "bin" / "bank2.bin");
-    EXPECT_EQ(failure->reason, "it is a folder, not a file");
+    ASSERT_FALSE(written.ok);
+    EXPECT_EQ(written.file, project.dir / "bin" / "bank2.bin");
+    EXPECT_EQ(written.reason, "it is a folder, not a file");
     expect_previous_files();
 }
 
@@ -231,11 +231,11 @@ TEST_F(WriteBankFilesOverOldOnes, OldFolderCannotBeListedAfterTheSwap_TheUsersSu
     test_support::FaultyFileSystem out_of_descriptors(
         test_support::FaultyFileSystem::Call::ListFolder, 2, EMFILE);
 
-    const auto failure = Write_Bank_Files(run.compiler, project.dir, out_of_descriptors);
+    const WriteResult written = Write_Bank_Files(run.compiler, project.dir, out_of_descriptors);
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->file.parent_path(), project.dir);
-    EXPECT_EQ(test_support::read_file(failure->file / "sub" / "keep.txt"), "keep");
+    ASSERT_FALSE(written.ok);
+    EXPECT_EQ(written.file.parent_path(), project.dir);
+    EXPECT_EQ(test_support::read_file(written.file / "sub" / "keep.txt"), "keep");
 }
 
 }  // namespace

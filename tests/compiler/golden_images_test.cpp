@@ -53,7 +53,7 @@ class RichConfiguration : public ::testing::Test {
         const Compilation run(project.dir);
         ASSERT_TRUE(run.result.ok()) << run.result.error->message;
         ASSERT_TRUE(run.sink.messages.empty());
-        ASSERT_FALSE(Write_Bank_Files(run.compiler, project.dir));
+        ASSERT_TRUE(Write_Bank_Files(run.compiler, project.dir).ok);
     }
 
     TempProject project;

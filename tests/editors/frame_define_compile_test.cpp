@@ -23,7 +23,7 @@ class FrameDefineCompile : public FrameDefineFixture {
     void compile() {
         const compiler::CompileResult result = compiler::Compile_Project(compiler, folder, sink);
         ASSERT_TRUE(result.ok()) << result.error->message;
-        EXPECT_EQ(compiler::Write_Bank_Files(compiler, folder), std::nullopt);
+        EXPECT_TRUE(compiler::Write_Bank_Files(compiler, folder).ok);
         for (const char* image : {"bank.bin", "bank2.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"})
             EXPECT_TRUE(fs::exists(folder / "bin" / image)) << image;
     }

@@ -310,11 +310,11 @@ std::string_view FrameDefineForm::edited_document() const {
     return model_.spec().definition->file;
 }
 
-void FrameDefineForm::open_at(const check::Place& place) {
+void FrameDefineForm::open_at(const Place& place) {
     pending_place_ = place;
 }
 
-void FrameDefineForm::select_stored(const check::Place& place) {
+void FrameDefineForm::select_stored(const Place& place) {
     // The model keeps no record of where each register was read, so the
     // documents are read again for it; only when a place was asked for.
     const LoadedFrames loaded =

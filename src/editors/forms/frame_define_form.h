@@ -30,7 +30,7 @@ class FrameDefineForm : public gui::BandedDialog, public gui::PlaceEditor {
     const FrameDefine& model() const { return model_; }
 
     std::string_view edited_document() const override;
-    void open_at(const check::Place& place) override;
+    void open_at(const Place& place) override;
 
     // Cancel, Escape and the close box ask first when registers changed.
     void reject() override;
@@ -56,7 +56,7 @@ class FrameDefineForm : public gui::BandedDialog, public gui::PlaceEditor {
     // A refused Create or Modify leaves the lists as they are.
     void refused_or_refill(const std::optional<Message>& refusal);
     // Selects the frame and register stored at `place`, when there is one.
-    void select_stored(const check::Place& place);
+    void select_stored(const Place& place);
 
     MessageSink& messages_;
     FrameDefine model_;
@@ -83,7 +83,7 @@ class FrameDefineForm : public gui::BandedDialog, public gui::PlaceEditor {
     QPushButton* Btn_Delete_ = nullptr;
     QPushButton* Btn_Copy_ = nullptr;
     QPushButton* Btn_Paste_ = nullptr;
-    std::optional<check::Place> pending_place_;
+    std::optional<Place> pending_place_;
 };
 
 }  // namespace plexor::editors

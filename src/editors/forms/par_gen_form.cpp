@@ -396,7 +396,7 @@ std::string_view TFParGen::edited_document() const {
     return "ParGen.xml";
 }
 
-void TFParGen::open_at(const check::Place& place) {
+void TFParGen::open_at(const Place& place) {
     pending_element_ = place.field;
 }
 

@@ -33,7 +33,7 @@ class TFParGen final : public gui::BandedDialog, public gui::PlaceEditor {
 
     std::string_view edited_document() const override;
     // The control of the place's element gets the focus, its group unfolded.
-    void open_at(const check::Place& place) override;
+    void open_at(const Place& place) override;
 
   protected:
     void showEvent(QShowEvent* event) override;

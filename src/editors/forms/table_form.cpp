@@ -160,7 +160,7 @@ std::string_view TableForm::edited_document() const {
     return editor_.description().document->file;
 }
 
-void TableForm::open_at(const check::Place& place) {
+void TableForm::open_at(const Place& place) {
     show_cell(place.row, column_showing(place.field));
 }
 

@@ -35,7 +35,7 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     std::string_view edited_document() const override;
     // Opens at the place's row and the column that shows its field; the key
     // column when no column shows the field.
-    void open_at(const check::Place& place) override;
+    void open_at(const Place& place) override;
     // Shows row `row`, grid column `column`: the cell current, scrolled into
     // view, the grid focused. Called before the form is shown, the next
     // showing opens there instead of at row 1.

@@ -100,7 +100,7 @@ AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKind
         {{access_name, access_text}, {definition_name, definition_text}}};
     const SetWriteResult written = replace_files_together(paths.access.parent_path(), files, fs);
     if (!written.ok)
-        result.failure = write_failure(written.failed, WriteResult{false, written.reason});
+        result.failure = write_failure(written.file, written);
     return result;
 }
 
