@@ -33,7 +33,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # The shared libraries (Qt, pugixml, ...) are found by dpkg-shlibdeps; the
 # browser is opened through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+# libcurl is loaded when the version check first asks the server, so the
+# library scan cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libcurl4")
 # The reachability check falls back on ping without an ICMP socket of its own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, iputils-ping, qt6-wayland")
 include(CPack)

@@ -15,7 +15,7 @@
 #include "editors/forms/sdo_client_form.h"
 #include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
-#include "gui/place_editor.h"
+#include "documents/document_specs.h"
 #include "update/forms/boot_ser_form.h"
 #include "update/forms/boot_tcp_form.h"
 
@@ -28,44 +28,56 @@ std::unique_ptr<gui::ModalForm> create(const gui::FormContext& context) {
     return std::make_unique<Form>(context);
 }
 
-// The seventeen forms created after the main window, in creation order. They
-// live as long as the main window and are shown again and again; the
-// language switch recaptions them in this order too.
-constexpr FormPlace kForms[] = {
-    {create<update::TFBootSer>, MainButton::CreateBin, AfterClose::Nothing, UpdateDialog::Serial},
-    {create<update::TFBootTCP>, MainButton::CreateBin, AfterClose::Nothing, UpdateDialog::Ethernet},
-    {create<TFNew_Project>, MainButton::New, AfterClose::ShowConfiguration},
-    {create<TFOpenConf>, MainButton::Open, AfterClose::ShowConfiguration},
-    {create<TFAbout>, MainButton::Info},
-    {create<TFSoftOptions>, MainButton::Opz, AfterClose::ApplyOptions},
-    {create<editors::TFParGen>, MainButton::Prm_Gen, AfterClose::ReadDeviceType},
-    {create<editors::TFSDOClient>, MainButton::SDO_Client},
-    {create<editors::TFSDOServer>, MainButton::SDO_Server},
-    {create<editors::TFEMCYAccess>, MainButton::EMCY_Rec},
-    {create<editors::TFEMCYDefine>, MainButton::EMCY_Def},
-    {create<editors::TFPDOReceive>, MainButton::PDO_Rec},
-    {create<editors::TFRPDODefine>, MainButton::PDO_Rec_Def},
-    {create<editors::TFPDOTransmit>, MainButton::PDO_Tra},
-    {create<editors::TFTPDODefine>, MainButton::PDO_Tra_Def},
-    {create<editors::TFNodeGuard>, MainButton::NodeGuard},
-    {create<check_view::TFCheckConfig>, MainButton::Check_Config},
-};
+template <class Form>
+FormPlace place(MainButton button, AfterClose after_close = AfterClose::Nothing,
+                std::optional<UpdateDialog> update_dialog = std::nullopt,
+                std::string_view document = {}) {
+    return FormPlace{create<Form>, &typeid(Form), button, after_close, update_dialog, document};
+}
+
+template <class Form>
+FormPlace editor_of(MainButton button, const documents::DocumentSpec& document,
+                    AfterClose after_close = AfterClose::Nothing) {
+    return place<Form>(button, after_close, std::nullopt, document.file);
+}
 
 }  // namespace
 
-std::vector<MainForm> create_main_forms(const gui::FormContext& context) {
+std::vector<MainForm> main_forms() {
+    using documents::DocumentSpec;
+    // The seventeen forms of the main window. Once made they live as long as
+    // the main window and are shown again and again.
+    const FormPlace places[] = {
+        place<update::TFBootSer>(MainButton::CreateBin, AfterClose::Nothing, UpdateDialog::Serial),
+        place<update::TFBootTCP>(MainButton::CreateBin, AfterClose::Nothing,
+                                 UpdateDialog::Ethernet),
+        place<TFNew_Project>(MainButton::New, AfterClose::ShowConfiguration),
+        place<TFOpenConf>(MainButton::Open, AfterClose::ShowConfiguration),
+        place<TFAbout>(MainButton::Info),
+        place<TFSoftOptions>(MainButton::Opz, AfterClose::ApplyOptions),
+        editor_of<editors::TFParGen>(MainButton::Prm_Gen, documents::kParGen,
+                                     AfterClose::ReadDeviceType),
+        editor_of<editors::TFSDOClient>(MainButton::SDO_Client, documents::kSdo),
+        editor_of<editors::TFSDOServer>(MainButton::SDO_Server, documents::kSdoServer),
+        editor_of<editors::TFEMCYAccess>(MainButton::EMCY_Rec, documents::kEmcyDef),
+        editor_of<editors::TFEMCYDefine>(MainButton::EMCY_Def, documents::kEmcyWord),
+        editor_of<editors::TFPDOReceive>(MainButton::PDO_Rec, documents::kRpdoDef),
+        editor_of<editors::TFRPDODefine>(MainButton::PDO_Rec_Def, documents::kSdoPdo),
+        editor_of<editors::TFPDOTransmit>(MainButton::PDO_Tra, documents::kTransmitPdo),
+        editor_of<editors::TFTPDODefine>(MainButton::PDO_Tra_Def, documents::kTransmitPdoDefine),
+        editor_of<editors::TFNodeGuard>(MainButton::NodeGuard, documents::kNodeGuard),
+        place<check_view::TFCheckConfig>(MainButton::Check_Config),
+    };
     std::vector<MainForm> forms;
-    forms.reserve(std::size(kForms));
-    for (const FormPlace& place : kForms) {
-        forms.push_back(MainForm{place, place.create(context)});
-    }
+    forms.reserve(std::size(places));
+    for (const FormPlace& entry : places)
+        forms.push_back(MainForm{entry, nullptr});
     return forms;
 }
 
-const MainForm* form_for_document(const std::vector<MainForm>& forms, std::string_view document) {
-    for (const MainForm& entry : forms) {
-        const auto* editor = dynamic_cast<const gui::PlaceEditor*>(entry.form.get());
-        if (editor && editor->edited_document() == document)
+MainForm* form_for_document(std::vector<MainForm>& forms, std::string_view document) {
+    for (MainForm& entry : forms) {
+        if (!entry.place.document.empty() && entry.place.document == document)
             return &entry;
     }
     return nullptr;

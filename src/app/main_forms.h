@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "app/main_actions.h"
@@ -22,26 +23,32 @@ enum class AfterClose {
     ReadDeviceType,
 };
 
-// One form of the main window: how it is made, which button opens it and
-// what follows its closing.
+// One form of the main window: how it is made, which button opens it, what
+// follows its closing, and the document whose findings open it.
 struct FormPlace {
     std::unique_ptr<gui::ModalForm> (*create)(const gui::FormContext& context);
+    const std::type_info* type;  // the form's class
     MainButton opened_by;
     AfterClose after_close = AfterClose::Nothing;
     // Update Device opens one of its two dialogs, by the device type.
     std::optional<UpdateDialog> update_dialog = std::nullopt;
+    // The document the form edits ("sdo.xml"); empty for the other forms.
+    std::string_view document = {};
 };
 
+// A form of the main window. It is made the first time it is needed: a form
+// the user never opens costs neither start-up time nor memory.
 struct MainForm {
     FormPlace place;
-    std::unique_ptr<gui::ModalForm> form;
+    std::unique_ptr<gui::ModalForm> form;  // none until first needed
 };
 
-// Creates the forms of the main window, each captioned, in creation order.
-std::vector<MainForm> create_main_forms(const gui::FormContext& context);
+// The forms of the main window, none made yet, in the order the language
+// switch recaptions them.
+std::vector<MainForm> main_forms();
 
 // The form that edits `document` ("sdo.xml"); nothing for a document no
 // form edits.
-const MainForm* form_for_document(const std::vector<MainForm>& forms, std::string_view document);
+MainForm* form_for_document(std::vector<MainForm>& forms, std::string_view document);
 
 }  // namespace plexor::app

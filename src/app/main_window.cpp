@@ -115,13 +115,18 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     show_configuration_lines();
     Set_Lang();
 
-    forms_ = create_main_forms(gui::FormContext{ws_, services_, this});
-    if (auto* options_form = form<TFSoftOptions>())
-        options_form->set_language_switch([this] { Change_Language(); });
-    if (auto* check_form = form<check_view::TFCheckConfig>())
-        check_form->set_place_opener([this](const Place& place) { open_document_at(place); });
-    check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
-        gui::FormContext{ws_, services_, this});
+    forms_ = main_forms();
+}
+
+gui::ModalForm& TFPlexoreFirmWare::made(MainForm& entry) {
+    if (!entry.form) {
+        entry.form = entry.place.create(gui::FormContext{ws_, services_, this});
+        if (auto* options_form = dynamic_cast<TFSoftOptions*>(entry.form.get()))
+            options_form->set_language_switch([this] { Change_Language(); });
+        if (auto* check_form = dynamic_cast<check_view::TFCheckConfig*>(entry.form.get()))
+            check_form->set_place_opener([this](const Place& place) { open_document_at(place); });
+    }
+    return *entry.form;
 }
 
 TFPlexoreFirmWare::~TFPlexoreFirmWare() = default;
@@ -260,10 +265,13 @@ void TFPlexoreFirmWare::Set_Lang() {
 
 void TFPlexoreFirmWare::Change_Language() {
     Set_Lang();
+    // A form not made yet takes the language when it is made.
     for (const MainForm& entry : forms_) {
-        entry.form->Set_Lang();
+        if (entry.form)
+            entry.form->Set_Lang();
     }
-    check_before_write_->Set_Lang();
+    if (check_before_write_)
+        check_before_write_->Set_Lang();
 }
 
 void TFPlexoreFirmWare::show_configuration_lines() {
@@ -384,9 +392,9 @@ void TFPlexoreFirmWare::Btn_Click(MainButton button) {
 }
 
 void TFPlexoreFirmWare::show_form(MainButton button, std::optional<UpdateDialog> update_dialog) {
-    for (const MainForm& entry : forms_) {
+    for (MainForm& entry : forms_) {
         if (entry.place.opened_by == button && entry.place.update_dialog == update_dialog) {
-            const int result = services_.dialogs.run(*entry.form);
+            const int result = services_.dialogs.run(made(entry));
             after_form_closed(entry.place.after_close, result);
             return;
         }
@@ -394,11 +402,12 @@ void TFPlexoreFirmWare::show_form(MainButton button, std::optional<UpdateDialog>
 }
 
 void TFPlexoreFirmWare::open_document_at(const Place& place) {
-    const MainForm* entry = form_for_document(forms_, place.document);
+    MainForm* entry = form_for_document(forms_, place.document);
     if (!entry)
         return;
-    dynamic_cast<gui::PlaceEditor&>(*entry->form).open_at(place);
-    const int result = services_.dialogs.run(*entry->form);
+    gui::ModalForm& form = made(*entry);
+    dynamic_cast<gui::PlaceEditor&>(form).open_at(place);
+    const int result = services_.dialogs.run(form);
     after_form_closed(entry->place.after_close, result);
 }
 
@@ -434,6 +443,10 @@ void TFPlexoreFirmWare::save_settings() {
 }
 
 bool TFPlexoreFirmWare::checked_before_writing() {
+    if (!check_before_write_) {
+        check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
+            gui::FormContext{ws_, services_, this});
+    }
     return check_view::check_before_writing(ws_, services_.dialogs, *check_before_write_);
 }
 

@@ -38,13 +38,13 @@ class TFPlexoreFirmWare final : public QWidget {
     void HardwareChange();
     void Btn_Click(MainButton button);
 
-    // The other form of type `Form`; nothing when there is none.
+    // The other form of type `Form`, made now if it was not yet; nothing when
+    // the main window has no such form.
     template <class Form>
-    Form* form() const {
-        for (const MainForm& entry : forms_) {
-            if (auto* found = dynamic_cast<Form*>(entry.form.get())) {
-                return found;
-            }
+    Form* form() {
+        for (MainForm& entry : forms_) {
+            if (*entry.place.type == typeid(Form))
+                return static_cast<Form*>(&made(entry));
         }
         return nullptr;
     }
@@ -105,8 +105,11 @@ class TFPlexoreFirmWare final : public QWidget {
     // Kept for the run: its image buffers are allocated once.
     std::unique_ptr<compiler::ProjectCompiler> compiler_ =
         std::make_unique<compiler::ProjectCompiler>();
+    // The form of `entry`, made on its first use.
+    gui::ModalForm& made(MainForm& entry);
+
     std::vector<MainForm> forms_;
-    std::unique_ptr<check_view::TFCheckBeforeWrite> check_before_write_;
+    std::unique_ptr<check_view::TFCheckBeforeWrite> check_before_write_;  // made on first use
     BackgroundVersionCheck update_check_{services_.http};
 };
 

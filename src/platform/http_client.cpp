@@ -1,9 +1,11 @@
 #include "platform/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace plexor::platform {
 
@@ -31,32 +33,93 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stop.stop_requested() ? 1 : 0;
 }
 
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+// The functions of libcurl that a transfer uses, found in the library once
+// it is loaded. The library stays loaded until the process ends.
+struct Curl {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_perform) easy_perform;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
 };
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
+
+// The package's libcurl, by its soname: the one the headers describe.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+template <class Function>
+bool find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Loads and initialises libcurl on the first call, from whichever thread;
+// later calls return the same. Nothing, with `why` set, when it cannot be
+// loaded.
+const Curl* loaded_curl(std::string& why) {
+    static std::once_flag once;
+    static std::optional<Curl> curl;
+    static std::string failure;
+    std::call_once(once, [] {
+        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* error = dlerror();
+            failure = std::string("the HTTP library cannot be loaded: ") +
+                      (error != nullptr ? error : kCurlLibrary);
+            return;
+        }
+        Curl found{};
+        const bool complete = find(library, "curl_global_init", found.global_init) &&
+                              find(library, "curl_easy_init", found.easy_init) &&
+                              find(library, "curl_easy_setopt", found.easy_setopt) &&
+                              find(library, "curl_easy_perform", found.easy_perform) &&
+                              find(library, "curl_easy_getinfo", found.easy_getinfo) &&
+                              find(library, "curl_easy_strerror", found.easy_strerror) &&
+                              find(library, "curl_easy_cleanup", found.easy_cleanup) &&
+                              find(library, "curl_slist_append", found.slist_append) &&
+                              find(library, "curl_slist_free_all", found.slist_free_all);
+        if (!complete) {
+            failure = std::string("the HTTP library lacks a function: ") + kCurlLibrary;
+            return;
+        }
+        // Once per process, before any transfer.
+        if (found.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            failure = "the HTTP library could not be initialised";
+            return;
+        }
+        curl = found;
+    });
+    if (!curl) {
+        why = failure;
+        return nullptr;
+    }
+    return &*curl;
+}
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
-    // Once per process, before any transfer and any thread that makes one.
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {}
 
 HttpResult CurlHttpClient::get(const HttpRequest& request, std::stop_token stop) {
     HttpResult result;
-    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    const Curl* curl = loaded_curl(result.error);
+    if (curl == nullptr)
+        return result;
+    const auto easy_cleanup = [curl](CURL* easy) { curl->easy_cleanup(easy); };
+    const auto list_free = [curl](curl_slist* list) { curl->slist_free_all(list); };
+    const auto curl_easy_setopt = curl->easy_setopt;
+    const std::unique_ptr<CURL, decltype(easy_cleanup)> easy(curl->easy_init(), easy_cleanup);
     if (!easy) {
         result.error = "the HTTP library could not start a transfer";
         return result;
     }
-    std::unique_ptr<curl_slist, ListDeleter> headers;
+    std::unique_ptr<curl_slist, decltype(list_free)> headers(nullptr, list_free);
     for (const HttpHeader& header : request.headers) {
         const std::string line = header.name + ": " + header.value;
-        curl_slist* longer = curl_slist_append(headers.get(), line.c_str());
+        curl_slist* longer = curl->slist_append(headers.get(), line.c_str());
         if (longer == nullptr) {
             result.error = "out of memory for the request headers";
             return result;
@@ -90,13 +153,13 @@ HttpResult CurlHttpClient::get(const HttpRequest& request, std::stop_token stop)
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
 
-    const CURLcode code = curl_easy_perform(handle);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+    const CURLcode code = curl->easy_perform(handle);
+    curl->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
     if (transfer.too_long) {
         result.error =
             "the answer is longer than " + std::to_string(limits_.max_body_bytes) + " bytes";
     } else if (code != CURLE_OK) {
-        result.error = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+        result.error = error_text[0] != '\0' ? error_text : curl->easy_strerror(code);
     } else if (result.status < 200 || result.status > 299) {
         result.error = "the server answered with status " + std::to_string(result.status);
     } else {

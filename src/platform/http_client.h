@@ -49,7 +49,9 @@ class HttpClient {
 
 // libcurl: HTTP/1.0, only http and https addresses, no cookies, no
 // authentication, redirects answered but not followed (a 3xx status is a
-// failure like every status outside 2xx).
+// failure like every status outside 2xx). The library (and the TLS and
+// name-service libraries it brings) is loaded by the first request, not at
+// start: most runs of the configurator never ask a server anything.
 class CurlHttpClient final : public HttpClient {
   public:
     explicit CurlHttpClient(HttpLimits limits = {});
