@@ -93,6 +93,21 @@ TEST_F(MainWindowTest, FormButtons_WithConfiguration_EachOpensItsForm) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(MainWindowTest, Forms_MadeOnFirstUseAndKept) {
+    make_configuration("P", 1);
+    TFPlexoreFirmWare& main = start();
+    EXPECT_TRUE(main.findChildren<QDialog*>().isEmpty());
+
+    open_through_dialog("P");
+    button("Btn_SDO_Client").click();
+
+    auto* table = main.form<editors::TFSDOClient>();
+    EXPECT_EQ(main.findChildren<QDialog*>().size(), 2);  // the open dialog and the table
+    button("Btn_SDO_Client").click();
+    EXPECT_EQ(main.form<editors::TFSDOClient>(), table);
+    EXPECT_EQ(dialogs.shown, (std::vector<QDialog*>{main.form<TFOpenConf>(), table, table}));
+}
+
 TEST_F(MainWindowTest, Close_SettingsCannotBeWritten_ReportedAndStillCloses) {
     TFPlexoreFirmWare& main = start();
     fs::create_directory(exe_dir / "Plexor.xml");  // a folder where the file belongs
@@ -157,6 +172,9 @@ TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOld
                "STR0100 = Crea Nuova Configurazione\r\nSTR0403 = Annulla\r\n"
                "STR0032 = Aggiorna da USB\r\n");
     TFPlexoreFirmWare& main = start();
+    // One form made before the switch (recaptioned by it), one after (made in
+    // the new language).
+    TFNew_Project* made_before = main.form<TFNew_Project>();
 
     language::switch_language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language,
                               "Italiano");
@@ -170,7 +188,7 @@ TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOld
     EXPECT_EQ(button("Btn_Update_USB").text(), q("Aggiorna da USB"));
     EXPECT_TRUE(button("Btn_Update_USB").isHidden());
     EXPECT_EQ(text_of("L_Name_Conf"), "None Configuration Opened ");
-    EXPECT_EQ(main.form<TFNew_Project>()->windowTitle(), q("Crea Nuova Configurazione"));
+    EXPECT_EQ(made_before->windowTitle(), q("Crea Nuova Configurazione"));
     EXPECT_EQ(main.form<editors::TFParGen>()->findChild<QAbstractButton*>(q("Btn_Cancel"))->text(),
               q("Annulla"));
     EXPECT_EQ(ws.Software_Settings.language, "English");
