@@ -131,7 +131,23 @@ void BM_ShowSdoServerForm(benchmark::State& state) {
         state.SkipWithError("not a full table");
 }
 
-// Creating the form, as start-up does for each of the six: no document is
+// The first opening of the form, from the click to the painted window: the
+// main window makes a form when it is first asked for, so this is the
+// creation, the load of the 1500 rows and the first paint.
+void BM_FirstOpenSdoServerForm(benchmark::State& state) {
+    BenchServices bench;
+    for (auto _ : state) {
+        TFSDOServer form(bench.context());
+        form.show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        form.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Creating the form, as its first use does for each of the six: no document is
 // read and no cell gets a widget, whatever the number of rows.
 template <typename Form>
 void BM_CreateForm(benchmark::State& state) {
@@ -146,6 +162,7 @@ BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Validate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowSdoServerForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOpenSdoServerForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateForm<TFSDOServer>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateForm<TFNodeGuard>)->Unit(benchmark::kMillisecond);
 
