@@ -28,10 +28,13 @@ std::vector<std::string> arguments_of(int argc, char** argv) {
 }
 
 // The programs' icon: the installed one of the icon theme where there is
-// one, else the same picture drawn here.
+// one, else the same picture drawn here. The window system is handed every
+// size at start, so only the sizes of title bars and task lists are drawn:
+// each larger one cost start-up time and memory (256 px alone, a few ms and
+// a quarter of a megabyte), and the installed icon has them all.
 QIcon program_icon() {
     QIcon drawn;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : {16, 32, 48, 64})
         drawn.addPixmap(plexor::gui::logo_picture(size));
     return QIcon::fromTheme(QString::fromUtf8("plexor"), drawn);
 }
