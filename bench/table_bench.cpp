@@ -114,19 +114,23 @@ struct BenchServices {
     }
 };
 
+// Shows the form and lets it paint (timed), then hides it again (not timed).
+void show_painted(QWidget& form, benchmark::State& state) {
+    form.show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    form.hide();
+    QApplication::processEvents();
+    state.ResumeTiming();
+}
+
 // Showing the form as the main window does: the document is loaded, the
 // grid's model reset and the window painted; then it is hidden again.
 void BM_ShowSdoServerForm(benchmark::State& state) {
     BenchServices bench;
     TFSDOServer form(bench.context());
-    for (auto _ : state) {
-        form.show();
-        QApplication::processEvents();
-        state.PauseTiming();
-        form.hide();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        show_painted(form, state);
     if (form.editor().grid().used_rows() != 1500 || !bench.messages.messages.empty())
         state.SkipWithError("not a full table");
 }
@@ -138,12 +142,7 @@ void BM_FirstOpenSdoServerForm(benchmark::State& state) {
     BenchServices bench;
     for (auto _ : state) {
         TFSDOServer form(bench.context());
-        form.show();
-        QApplication::processEvents();
-        state.PauseTiming();
-        form.hide();
-        QApplication::processEvents();
-        state.ResumeTiming();
+        show_painted(form, state);
     }
 }
 

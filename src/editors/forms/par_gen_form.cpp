@@ -401,38 +401,43 @@ void TFParGen::open_at(const Place& place) {
 }
 
 QWidget* TFParGen::control_of(std::string_view element) {
-    const std::pair<std::string_view, QWidget*> controls[] = {
-        {"Device_Type", CB_Select_Device_},
-        {"CAN_ID", E_ID_CANopen_},
-        {"CAN_BR", CB_Baud_CANopen_},
-        {"CAN_OaS", CB_Set_Ope_CANopen_},
-        {"CAN_NetS", CB_Net_Ope_CANopen_},
-        {"CAN_Delay", E_NO_Delay_CANopen_},
-        {"CAN_TO_SDO", E_SDO_TO_CANopen_},
-        {"CAN_MB_Start", CB_State_on_Modbus_CANopen_},
-        {"CAN_ADD_MB", E_State_on_Modbus_CANopen_},
-        {"CAN_Enable_NG", CB_En_NodeGuard_CANopen_},
-        {"CAN_NG_W1", E_NodeGuard_Reg1_CANopen_},
-        {"CAN_NG_W2", E_NodeGuard_Reg2_CANopen_},
-        {"CAN_Enable_SYNC", CB_CANopen_Sync_},
-        {"CAN_SYNC_Time", E_CANopen_SyncTime_},
-        {"CAN_Heartbeat_Time", E_CANopen_Heartbeat_Time_},
-        {"CAN_Ethernet_Conf_Enable", CB_CANopen_Eth_Conf_SDO_},
-        {"CAN_Ethernet_Conf_SDO_Index", E_CANopen_Eth_Conf_SDO_},
-        {"ETH_EN_GAT", CB_ModTCPs_EN_GAT_},
-        {"ETH_Port", E_PORT_},
+    namespace pg = documents::par_gen;
+    const std::pair<documents::Field<pg::Document>, QWidget*> controls[] = {
+        {pg::Device_Type, CB_Select_Device_},
+        {pg::CAN_ID, E_ID_CANopen_},
+        {pg::CAN_BR, CB_Baud_CANopen_},
+        {pg::CAN_OaS, CB_Set_Ope_CANopen_},
+        {pg::CAN_NetS, CB_Net_Ope_CANopen_},
+        {pg::CAN_Delay, E_NO_Delay_CANopen_},
+        {pg::CAN_TO_SDO, E_SDO_TO_CANopen_},
+        {pg::CAN_MB_Start, CB_State_on_Modbus_CANopen_},
+        {pg::CAN_ADD_MB, E_State_on_Modbus_CANopen_},
+        {pg::CAN_Enable_NG, CB_En_NodeGuard_CANopen_},
+        {pg::CAN_NG_W1, E_NodeGuard_Reg1_CANopen_},
+        {pg::CAN_NG_W2, E_NodeGuard_Reg2_CANopen_},
+        {pg::CAN_Enable_SYNC, CB_CANopen_Sync_},
+        {pg::CAN_SYNC_Time, E_CANopen_SyncTime_},
+        {pg::CAN_Heartbeat_Time, E_CANopen_Heartbeat_Time_},
+        {pg::CAN_Ethernet_Conf_Enable, CB_CANopen_Eth_Conf_SDO_},
+        {pg::CAN_Ethernet_Conf_SDO_Index, E_CANopen_Eth_Conf_SDO_},
+        {pg::ETH_IP_1, E_IP_[0]},
+        {pg::ETH_IP_2, E_IP_[1]},
+        {pg::ETH_IP_3, E_IP_[2]},
+        {pg::ETH_IP_4, E_IP_[3]},
+        {pg::ETH_SM_1, E_SM_[0]},
+        {pg::ETH_SM_2, E_SM_[1]},
+        {pg::ETH_SM_3, E_SM_[2]},
+        {pg::ETH_SM_4, E_SM_[3]},
+        {pg::ETH_GAT_1, E_GAT_[0]},
+        {pg::ETH_GAT_2, E_GAT_[1]},
+        {pg::ETH_GAT_3, E_GAT_[2]},
+        {pg::ETH_GAT_4, E_GAT_[3]},
+        {pg::ETH_EN_GAT, CB_ModTCPs_EN_GAT_},
+        {pg::ETH_Port, E_PORT_},
     };
-    for (const auto& [name, control] : controls) {
-        if (name == element)
+    for (const auto& [field, control] : controls) {
+        if (field.name() == element)
             return control;
-    }
-    // The address octets: ETH_IP_1 .. ETH_GAT_4.
-    const std::pair<std::string_view, const std::array<QLineEdit*, 4>*> octets[] = {
-        {"ETH_IP_", &E_IP_}, {"ETH_SM_", &E_SM_}, {"ETH_GAT_", &E_GAT_}};
-    for (const auto& [prefix, fields] : octets) {
-        if (element.size() == prefix.size() + 1 && element.substr(0, prefix.size()) == prefix &&
-            element.back() >= '1' && element.back() <= '4')
-            return (*fields)[static_cast<std::size_t>(element.back() - '1')];
     }
     return nullptr;
 }
