@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -68,7 +69,6 @@ int main(int argc, char** argv) {
     }
 
     QApplication::setDesktopFileName(QString::fromUtf8("plexor"));
-    QApplication::setWindowIcon(program_icon());
     const fs::path exe_dir = QCoreApplication::applicationDirPath().toStdString();
     if (const auto shipped = plexor::workspace::shipped_language_dir(exe_dir))
         plexor::language::set_shipped_language_dir(*shipped);
@@ -85,5 +85,9 @@ int main(int argc, char** argv) {
         workspace, *root,
         plexor::gui::GuiServices{messages, dialogs, browser, eds_file, nullptr, &http});
     main_window.show();
+    // The icon comes once the window is on its way: looking it up in the icon
+    // theme and drawing it is the slowest part of the start the user waits
+    // for, and every window takes the application's icon when it is set.
+    QTimer::singleShot(0, &application, [] { QApplication::setWindowIcon(program_icon()); });
     return application.exec();
 }
