@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libpugixml-dev libcurl4-openssl-dev libmodbus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libxcb1-dev
   python3-pymodbus python3-serial-asyncio python3-can can-utils
   dpkg-dev file
 )
