@@ -110,6 +110,9 @@ HttpResult CurlHttpClient::get(const HttpRequest& request, std::stop_token stop)
         return result;
     const auto easy_cleanup = [curl](CURL* easy) { curl->easy_cleanup(easy); };
     const auto list_free = [curl](curl_slist* list) { curl->slist_free_all(list); };
+    // The options below are set through the loaded library's function under
+    // the usual name (curl's header may wrap that name in a type-checking
+    // macro, which then calls this one).
     const auto curl_easy_setopt = curl->easy_setopt;
     const std::unique_ptr<CURL, decltype(easy_cleanup)> easy(curl->easy_init(), easy_cleanup);
     if (!easy) {
