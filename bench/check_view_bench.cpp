@@ -9,21 +9,15 @@
 
 #include "check_view/check_config_form.h"
 #include "check_view/register_map_form.h"
-#include "common/message.h"
-#include "gui/gui_services.h"
-#include "gui/modal_form.h"
+#include "form_bench.h"
 #include "language/lang_table.h"
 #include "maximum_configuration.h"
 #include "workspace/workspace.h"
 
 namespace {
 
-class NoBrowser final : public plexor::platform::UrlOpener {
-  public:
-    bool open(const std::string&) override { return false; }
-};
-
-struct BenchServices {
+// The largest configuration, opened as the main window opens one.
+struct BenchServices : plexor::bench::FormServices {
     BenchServices() {
         ws.Project_Dir = plexor::bench::make_maximum_configuration("plexor_check_view_bench");
         plexor::workspace::Set_Files(ws);
@@ -31,27 +25,16 @@ struct BenchServices {
     }
 
     plexor::workspace::Workspace ws;
-    plexor::CollectingSink messages;
-    plexor::gui::ModalRunner dialogs;
-    NoBrowser browser;
-    plexor::gui::SaveEdsDialog eds;
-    plexor::gui::GuiServices services{messages, dialogs, browser, eds};
 
-    plexor::gui::FormContext context() { return plexor::gui::FormContext{ws, services, nullptr}; }
+    plexor::gui::FormContext context() { return FormServices::context(ws); }
 };
 
 template <typename Form>
 void BM_ShowWindow(benchmark::State& state) {
     BenchServices bench;
     Form form(bench.context());
-    for (auto _ : state) {
-        form.show();
-        QApplication::processEvents();
-        state.PauseTiming();
-        form.hide();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        plexor::bench::show_painted(form, state);
 }
 
 BENCHMARK(BM_ShowWindow<plexor::check_view::TFCheckConfig>)->Unit(benchmark::kMillisecond);

@@ -16,10 +16,8 @@
 #include "editors/model/sdo_server_table.h"
 #include "editors/model/table_document.h"
 #include "editors/model/table_validation.h"
-#include "gui/gui_services.h"
-#include "gui/modal_form.h"
+#include "form_bench.h"
 #include "language/lang_table.h"
-#include "platform/url_opener.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -95,34 +93,12 @@ void BM_Save(benchmark::State& state) {
     state.SetLabel(table.document->file.data());
 }
 
-// A browser the benchmark never opens.
-class NoBrowser final : public plexor::platform::UrlOpener {
-  public:
-    bool open(const std::string&) override { return false; }
+// What a form is created with, over the benchmark's configuration.
+struct BenchServices : plexor::bench::FormServices {
+    plexor::gui::FormContext context() { return FormServices::context(configuration().ws); }
 };
 
-// What a form is created with; nothing here is ever asked for.
-struct BenchServices {
-    plexor::CollectingSink messages;
-    plexor::gui::ModalRunner dialogs;
-    NoBrowser browser;
-    plexor::gui::SaveEdsDialog eds;
-    plexor::gui::GuiServices services{messages, dialogs, browser, eds};
-
-    plexor::gui::FormContext context() {
-        return plexor::gui::FormContext{configuration().ws, services, nullptr};
-    }
-};
-
-// Shows the form and lets it paint (timed), then hides it again (not timed).
-void show_painted(QWidget& form, benchmark::State& state) {
-    form.show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    form.hide();
-    QApplication::processEvents();
-    state.ResumeTiming();
-}
+using plexor::bench::show_painted;
 
 // Showing the form as the main window does: the document is loaded, the
 // grid's model reset and the window painted; then it is hidden again.

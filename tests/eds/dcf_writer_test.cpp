@@ -21,6 +21,7 @@ namespace plexor::eds {
 namespace {
 
 namespace fs = std::filesystem;
+using test::golden;
 using test::dcf_number;
 using test::dcf_problems;
 using test::EdsFile;
@@ -36,17 +37,6 @@ using test_support::write_table_document;
 
 constexpr LocalTime kGoldenTime{2025, 11, 3, 16, 42};
 const fs::path kRich(PLEXOR_RICH_CONFIGURATION_DIR);
-
-std::string golden(const char* name) {
-    const std::string lf = read_file(fs::path(PLEXOR_TEST_DATA_DIR) / name);
-    std::string crlf;
-    for (const char c : lf) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    return crlf;
-}
 
 DcfOptions options_for(const fs::path& project, std::optional<std::int64_t> node_id = {}) {
     DcfOptions options;

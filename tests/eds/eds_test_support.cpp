@@ -1,7 +1,10 @@
 #include "eds_test_support.h"
 
+#include <filesystem>
 #include <set>
 #include <sstream>
+
+#include "support/files.h"
 
 namespace plexor::eds::test {
 namespace {
@@ -266,6 +269,18 @@ test_support::Attributes sdo_server_row(std::string_view index, std::string_view
             {"SubIndex", std::string(sub)},
             {"nByte", std::string(n_byte)},
             {"Mnemonic", ""}};
+}
+
+std::string golden(const char* name) {
+    const std::string lf =
+        test_support::read_file(std::filesystem::path(PLEXOR_TEST_DATA_DIR) / name);
+    std::string crlf;
+    for (const char c : lf) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
 }
 
 }  // namespace plexor::eds::test

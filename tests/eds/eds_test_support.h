@@ -58,4 +58,8 @@ std::vector<test_support::Attributes> pdo_rows(std::string_view cob_key,
 test_support::Attributes sdo_server_row(std::string_view index, std::string_view sub,
                                         std::string_view n_byte);
 
+// A fixture file of the test data, kept with LF line ends, as the writers'
+// CR LF text.
+std::string golden(const char* name);
+
 }  // namespace plexor::eds::test

@@ -13,6 +13,7 @@ namespace plexor::eds {
 namespace {
 
 namespace fs = std::filesystem;
+using test::golden;
 using test::EdsFile;
 using test::KeyValue;
 using test::pdo_rows;
@@ -51,18 +52,6 @@ class WriteEdsFileTest : public testing::Test {
     TempFolder output;
     fs::path target = output.path() / "device.eds";
 };
-
-// A fixture file, kept with LF line ends, as the writer's CR LF text.
-std::string golden(const char* name) {
-    const std::string lf = read_file(fs::path(PLEXOR_TEST_DATA_DIR) / name);
-    std::string crlf;
-    for (const char c : lf) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    return crlf;
-}
 
 TEST_F(WriteEdsFileTest, Write_EDS_File_EmptyConfiguration) {
     const EdsResult result = generate(0, target);
