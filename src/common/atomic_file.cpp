@@ -107,12 +107,16 @@ ReadResult read_whole_file(const fs::path& path, std::uint64_t limit) {
     if (static_cast<std::uint64_t>(status.st_size) > limit)
         return read_failure(too_large);
 
-    // The size was only a hint: the file may change while it is read.
+    // The size was only a hint: the file may change while it is read. The
+    // text goes straight into its string, which has room for one byte more
+    // than the size seen, so that a file of that size ends at the first read.
     ReadResult out;
-    out.bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char chunk[1 << 16];
+    std::size_t length = 0;
+    out.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (length == out.bytes.size())
+            out.bytes.resize(length + (std::size_t{1} << 16));
+        const ssize_t got = ::read(fd, out.bytes.data() + length, out.bytes.size() - length);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -120,10 +124,11 @@ ReadResult read_whole_file(const fs::path& path, std::uint64_t limit) {
         }
         if (got == 0)
             break;
-        if (out.bytes.size() + static_cast<std::size_t>(got) > limit)
+        length += static_cast<std::size_t>(got);
+        if (length > limit)
             return read_failure(too_large);
-        out.bytes.append(chunk, static_cast<std::size_t>(got));
     }
+    out.bytes.resize(length);
     out.ok = true;
     return out;
 }

@@ -26,10 +26,14 @@ std::string_view strip_hex_prefix(std::string_view text, bool& is_hex) {
 }  // namespace
 
 std::optional<std::int32_t> parse_int_text(std::string_view text) {
-    std::size_t pos = text.find_first_not_of(' ');
-    if (pos == std::string_view::npos)
+    // A plain loop: find_first_not_of compares each character through a
+    // search of the one-character set, which costs more than the parse.
+    std::size_t blanks = 0;
+    while (blanks < text.size() && text[blanks] == ' ')
+        ++blanks;
+    if (blanks == text.size())
         return std::nullopt;
-    text.remove_prefix(pos);
+    text.remove_prefix(blanks);
 
     bool negative = false;
     if (text.front() == '+' || text.front() == '-') {

@@ -1,7 +1,10 @@
 #include "common/xml_doc.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace plexor {
 namespace {
@@ -20,6 +23,10 @@ constexpr std::size_t kAttributeBytes = 40;
 constexpr std::size_t kMostTreeTimesSize = 6;
 // Below this, any shape of document is parsed.
 constexpr std::size_t kTreeBytesAlwaysAllowed = std::size_t{32} << 20;
+// Every node and attribute the estimate counts starts at a character of its
+// own, so a text of up to this many bytes cannot reach the allowance above
+// and is not counted at all.
+constexpr std::size_t kTextBytesAlwaysParsed = kTreeBytesAlwaysAllowed / kNodeBytes;
 
 struct TreeEstimate {
     std::size_t nodes = 0;
@@ -70,6 +77,42 @@ void locate(std::string_view text, std::ptrdiff_t offset, LoadedDocument& out) {
     }
 }
 
+// The refusal of a document whose tree would take many times its size; nothing
+// when it may be parsed.
+std::optional<LoadedDocument> refused_unparsed(std::string_view text) {
+    if (text.size() <= kTextBytesAlwaysParsed)
+        return std::nullopt;
+    const TreeEstimate estimate = estimate_tree(text);
+    if (estimate.bytes() <= std::max(kMostTreeTimesSize * text.size(), kTreeBytesAlwaysAllowed))
+        return std::nullopt;
+    // Refused before parsing: the tree alone would take many times the
+    // document's size, which no document of a configuration comes near.
+    LoadedDocument out;
+    out.status = LoadStatus::Malformed;
+    out.parse_error = "is not read: it holds about " + std::to_string(estimate.nodes) +
+                      " elements and texts and " + std::to_string(estimate.attributes) +
+                      " attributes in " + std::to_string(text.size()) +
+                      " bytes, far more than a configuration document holds";
+    return out;
+}
+
+unsigned parse_options(BlankText blanks) {
+    return blanks == BlankText::KeptAsValue ? kParseOptions | pugi::parse_ws_pcdata_single
+                                            : kParseOptions;
+}
+
+// The file's text, or the document that says why there is none.
+std::optional<LoadedDocument> unreadable_file(const ReadResult& file) {
+    if (file.missing)
+        return LoadedDocument{};
+    if (file.ok)
+        return std::nullopt;
+    LoadedDocument out;
+    out.status = LoadStatus::Malformed;
+    out.parse_error = "cannot be read: " + file.reason;
+    return out;
+}
+
 }  // namespace
 
 std::string LoadedDocument::where() const {
@@ -79,23 +122,11 @@ std::string LoadedDocument::where() const {
 }
 
 LoadedDocument parse_document(std::string_view text, BlankText blanks) {
+    if (std::optional<LoadedDocument> refused = refused_unparsed(text))
+        return std::move(*refused);
     LoadedDocument out;
-    const TreeEstimate estimate = estimate_tree(text);
-    if (estimate.bytes() > std::max(kMostTreeTimesSize * text.size(), kTreeBytesAlwaysAllowed)) {
-        // Refused before parsing: the tree alone would take many times the
-        // document's size, which no document of a configuration comes near.
-        out.status = LoadStatus::Malformed;
-        out.parse_error = "is not read: it holds about " + std::to_string(estimate.nodes) +
-                          " elements and texts and " + std::to_string(estimate.attributes) +
-                          " attributes in " + std::to_string(text.size()) +
-                          " bytes, far more than a configuration document holds";
-        return out;
-    }
-    const unsigned options = blanks == BlankText::KeptAsValue
-                                 ? kParseOptions | pugi::parse_ws_pcdata_single
-                                 : kParseOptions;
     const pugi::xml_parse_result result =
-        out.doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+        out.doc.load_buffer(text.data(), text.size(), parse_options(blanks), pugi::encoding_auto);
     if (result) {
         out.status = LoadStatus::Loaded;
         return out;
@@ -108,15 +139,25 @@ LoadedDocument parse_document(std::string_view text, BlankText blanks) {
 }
 
 LoadedDocument load_document(const std::filesystem::path& path, BlankText blanks) {
-    const ReadResult file = read_whole_file(path);
-    if (file.missing)
-        return LoadedDocument{};
-    if (!file.ok) {
-        LoadedDocument out;
-        out.status = LoadStatus::Malformed;
-        out.parse_error = "cannot be read: " + file.reason;
+    ReadResult file = read_whole_file(path);
+    if (std::optional<LoadedDocument> unread = unreadable_file(file))
+        return std::move(*unread);
+    if (std::optional<LoadedDocument> refused = refused_unparsed(file.bytes))
+        return std::move(*refused);
+    // Parsed where it was read, the tree pointing into the text that the
+    // document keeps: a large document is not copied a second time.
+    LoadedDocument out;
+    out.text = std::make_unique<std::string>(std::move(file.bytes));
+    if (out.doc.load_buffer_inplace(out.text->data(), out.text->size(), parse_options(blanks),
+                                    pugi::encoding_auto)) {
+        out.status = LoadStatus::Loaded;
         return out;
     }
+    // Parsing in place rewrote the text, so the failure is found again in a
+    // fresh reading of the file, where its line and column can be counted.
+    file = read_whole_file(path);
+    if (std::optional<LoadedDocument> unread = unreadable_file(file))
+        return std::move(*unread);
     return parse_document(file.bytes, blanks);
 }
 

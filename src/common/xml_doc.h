@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ enum class LoadStatus { Missing, Malformed, Loaded };
 // so that no document under the size limit can exhaust the memory.
 struct LoadedDocument {
     LoadStatus status = LoadStatus::Missing;
+    // The file's text when the tree was parsed in place and points into it;
+    // held apart so that moving the document leaves it where it is.
+    std::unique_ptr<std::string> text;
     pugi::xml_document doc;
     std::string parse_error;  // pugixml's description when Malformed
     std::size_t line = 0;     // 1-based line of the parse failure; 0 when unreadable

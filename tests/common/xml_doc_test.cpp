@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "support/temp_folder.h"
 
@@ -50,6 +52,34 @@ TEST(ParseDocument_Malformed, SaysWhereParsingFailed) {
     EXPECT_EQ(doc.status, LoadStatus::Malformed);
     EXPECT_EQ(doc.line, 2u);
     EXPECT_NE(doc.where().find("line 2"), std::string::npos);
+}
+
+// A file is parsed where it was read, which rewrites its text (line ends,
+// entities, the ends of names): the document must keep that text alive
+// through moves, and a failure must still be placed in the file as written.
+TEST(LoadDocument_File, ReadsInPlaceAndPlacesFailuresAsWritten) {
+    const test_support::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "doc.xml";
+    auto write = [&](std::string_view text) {
+        ASSERT_TRUE(write_file_atomically(file, text).ok);
+    };
+
+    write("<a b='1&amp;2'/>");  // shorter than a string's inline buffer
+    LoadedDocument small = load_document(file);
+    const LoadedDocument moved = std::move(small);
+    ASSERT_TRUE(moved.loaded());
+    EXPECT_EQ(attribute_text(document_root(moved.doc), "b"), "1&2");
+
+    for (const std::string_view text :
+         {std::string_view("<R a=\"x\r\ny\">\r\n<row\r\nb=\"&amp;&lt;\"/>\r\n<c>1</d>\r\n</R>"),
+          std::string_view("<R>\r<row\rb=\"\r\"/>\r\r<c>1</d></R>"),
+          std::string_view("<R>\n<row b=\"&#10;&#10;\"/>\n<c x=\"1\"\n y=2/></R>")}) {
+        write(text);
+        const LoadedDocument from_file = load_document(file);
+        const LoadedDocument from_text = parse_document(text);
+        EXPECT_EQ(from_file.status, LoadStatus::Malformed);
+        EXPECT_EQ(from_file.where(), from_text.where()) << text;
+    }
 }
 
 TEST(SaveDocument_RoundTrip, NoDeclarationRootThenVersionComment) {
