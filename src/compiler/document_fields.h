@@ -2,25 +2,41 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documents/document_specs.h"
+#include "documents/row_cells.h"
 #include "documents/text_rows.h"
 
 namespace plexor::compiler {
 
-// One attribute of a row as read: its text (null when the row does not have
-// the attribute) and that text read as integer text (nothing when it is not).
-// The text belongs to the DocumentFields that holds this value.
+// One attribute of a row as read: its text (nothing when the row does not
+// have the attribute) and that text read as integer text (nothing when it is
+// not). The text belongs to the DocumentFields the value was read from.
 struct FieldValue {
-    const std::string* text = nullptr;
+    std::optional<std::string_view> text;
     std::optional<std::int32_t> number;
 
-    bool present() const { return text != nullptr; }
+    bool present() const { return text.has_value(); }
 };
+
+// How a value is kept: its integer value read once, and where its text lies
+// among the texts of its row. Eight bytes, for the tens of thousands of
+// values of a large configuration.
+struct StoredValue {
+    std::int32_t number = 0;
+    std::uint16_t offset = 0;  // in its row's texts
+    std::uint16_t size : 13 = 0;
+    bool present : 1 = false;
+    bool numeric : 1 = false;
+
+    FieldValue read(const char* row_texts) const;
+};
+static_assert(sizeof(StoredValue) == 8);
+static_assert(documents::kMostCellBytes < (1 << 13), "a cell's size fits StoredValue::size");
 
 // The values of one row of `Document`, read by that document's fields:
 // `row[documents::sdo_client::IndexA]`. A field of another document does not
@@ -28,52 +44,56 @@ struct FieldValue {
 template <class Document>
 class RowFields {
   public:
-    explicit RowFields(const FieldValue* values) : values_(values) {}
+    RowFields(const StoredValue* values, const char* texts) : values_(values), texts_(texts) {}
 
-    const FieldValue& operator[](documents::Field<Document> field) const {
-        return values_[field.index];
+    FieldValue operator[](documents::Field<Document> field) const {
+        return values_[field.index].read(texts_);
     }
 
   private:
-    const FieldValue* values_;
+    const StoredValue* values_;
+    const char* texts_;
 };
 
-// Reads every field of every row once, each with its integer value parsed
-// once, appending `width` values per row to `values`.
-void read_field_values(const std::vector<documents::TextRow>& rows, std::size_t width,
-                       std::vector<FieldValue>& values);
+// Every field of every row of one document, each read once with its integer
+// value, the texts of all rows kept together: the rows as a reader hands
+// them over (documents::read_row_cells), `width` values per row.
+class FieldStore : public documents::RowCellSink {
+  public:
+    explicit FieldStore(std::size_t width) : width_(width) {}
+
+    void row(bool is_element, documents::RowCells cells) override;
+    // Room for `rows` more rows and `text_bytes` more bytes of text.
+    void reserve(std::size_t rows, std::size_t text_bytes);
+
+    std::size_t size() const { return row_texts_.size(); }
+    const StoredValue* values(std::size_t row) const { return values_.data() + row * width_; }
+    const char* texts(std::size_t row) const { return texts_.data() + row_texts_[row]; }
+
+  private:
+    std::size_t width_;
+    std::string texts_;
+    std::vector<std::size_t> row_texts_;  // where each row's texts start
+    std::vector<StoredValue> values_;     // row r holds [r * width, (r + 1) * width)
+};
 
 // The rows of a table document with every field read once per compilation,
-// for the compact build and the table build alike. It keeps the rows it was
-// given, so the texts its values point to live exactly as long as it does.
+// for the compact build and the table build alike.
 template <class Document>
-class DocumentFields {
+class DocumentFields final : public FieldStore {
   public:
-    static constexpr std::size_t kWidth = documents::kFieldCount<Document>;
+    // The texts of one row are at most this many cells long, so that each
+    // starts at an offset StoredValue holds.
+    static_assert((documents::kFieldCount<Document> - 1) * documents::kMostCellBytes <= 0xFFFF);
 
-    DocumentFields() = default;
+    DocumentFields() : FieldStore(documents::kFieldCount<Document>) {}
     DocumentFields(const DocumentFields&) = delete;
     DocumentFields& operator=(const DocumentFields&) = delete;
 
-    // Takes the rows as read with the document's spec.
-    void append(std::vector<documents::TextRow>&& rows) {
-        read_field_values(rows, kWidth, values_);
-        rows_ += rows.size();
-        // Moving a row moves its cells' buffer, so texts keep their addresses.
-        texts_.insert(texts_.end(), std::make_move_iterator(rows.begin()),
-                      std::make_move_iterator(rows.end()));
-    }
-
-    std::size_t size() const { return rows_; }
-    bool empty() const { return rows_ == 0; }
+    bool empty() const { return size() == 0; }
     RowFields<Document> operator[](std::size_t row) const {
-        return RowFields<Document>(values_.data() + row * kWidth);
+        return RowFields<Document>(values(row), texts(row));
     }
-
-  private:
-    std::vector<documents::TextRow> texts_;
-    std::vector<FieldValue> values_;  // row r holds [r * kWidth, (r + 1) * kWidth)
-    std::size_t rows_ = 0;
 };
 
 // A run of consecutive rows of a DocumentFields.

@@ -1,8 +1,12 @@
 #include "compiler/project_documents.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "documents/document_specs.h"
+#include "documents/row_cells.h"
 
 namespace plexor::compiler {
 
@@ -42,36 +46,72 @@ std::optional<DocumentError> too_many_rows(std::string_view name, std::size_t ke
     return error;
 }
 
+std::size_t child_count(pugi::xml_node parent) {
+    return static_cast<std::size_t>(std::distance(parent.begin(), parent.end()));
+}
+
+// The texts of a document's values are part of its text, so room for as many
+// bytes holds them all; what they do not use is never touched.
+std::size_t text_bytes(const LoadedDocument& loaded) {
+    return loaded.text ? loaded.text->size() : 0;
+}
+
+// The document at `file` loaded, or the error that stops the compilation.
+std::optional<DocumentError> open_document(const std::filesystem::path& file, std::string_view name,
+                                  LoadedDocument& loaded) {
+    loaded = load_document(file);
+    if (loaded.status != LoadStatus::Malformed)
+        return std::nullopt;
+    const bool located = loaded.line > 0;
+    return unreadable(name, located ? loaded.where() : loaded.parse_error, located);
+}
+
 template <class Document>
 std::optional<DocumentError> load_table(const std::filesystem::path& project_dir,
                                         TableDocument<Document>& table) {
-    documents::TextRows read = documents::read_text_rows(project_dir / table.spec.file, table.spec);
-    if (read.malformed())
-        return unreadable(table.spec.file, read.parse_error, read.located);
-    if (auto error = too_many_rows(table.spec.file, read.rows.size(), read.rows_not_kept))
+    const std::string_view name = table.spec.file;
+    LoadedDocument loaded;
+    if (auto error = open_document(project_dir / name, name, loaded))
         return error;
-    table.status = read.status;
-    table.rows.append(std::move(read.rows));
-    return std::nullopt;
+    table.status = loaded.status;
+    if (!loaded.loaded())
+        return std::nullopt;
+    const pugi::xml_node root = document_root(loaded.doc);
+    table.rows.reserve(std::min(child_count(root), documents::kMostRowsKept), text_bytes(loaded));
+    std::size_t not_kept = 0;
+    std::string refused;
+    if (!documents::read_row_cells(root, table.spec, "", table.rows, not_kept, refused))
+        return unreadable(name, std::move(refused), false);
+    return too_many_rows(name, table.rows.size(), not_kept);
 }
 
 std::optional<DocumentError> load_frames(const std::filesystem::path& project_dir,
                                          FrameDocument& words) {
-    documents::TextFrames read =
-        documents::read_text_frames(project_dir / documents::kEmcyWord.file, documents::kEmcyWord);
-    if (read.malformed())
-        return unreadable(documents::kEmcyWord.file, read.parse_error, read.located);
-    std::size_t kept = 0;
-    for (const std::vector<documents::TextRow>& frame : read.frames)
-        kept += frame.size();
-    if (auto error = too_many_rows(documents::kEmcyWord.file, kept, read.rows_not_kept))
+    const documents::DocumentSpec& spec = documents::kEmcyWord;
+    LoadedDocument loaded;
+    if (auto error = open_document(project_dir / spec.file, spec.file, loaded))
         return error;
-    words.status = read.status;
-    for (std::vector<documents::TextRow>& frame : read.frames) {
-        words.registers.append(std::move(frame));
+    words.status = loaded.status;
+    if (!loaded.loaded())
+        return std::nullopt;
+    const pugi::xml_node root = document_root(loaded.doc);
+    std::size_t rows = 0;
+    for (pugi::xml_node frame = root.first_child(); frame; frame = frame.next_sibling())
+        rows += std::min(child_count(frame), documents::kMostRowsKept);
+    words.registers.reserve(rows, text_bytes(loaded));
+    std::size_t not_kept = 0;
+    for (pugi::xml_node frame = root.first_child(); frame; frame = frame.next_sibling()) {
+        if (words.frames() == documents::kMostRowsKept) {
+            ++not_kept;
+            continue;
+        }
+        std::string refused;
+        const std::string where = "frame " + std::to_string(words.frames() + 1) + ", ";
+        if (!documents::read_row_cells(frame, spec, where, words.registers, not_kept, refused))
+            return unreadable(spec.file, std::move(refused), false);
         words.frame_ends.push_back(words.registers.size());
     }
-    return std::nullopt;
+    return too_many_rows(spec.file, words.registers.size(), not_kept);
 }
 
 }  // namespace
@@ -80,13 +120,9 @@ std::optional<DocumentError> load_project_documents(const std::filesystem::path&
                                                     ProjectDocuments& out) {
     // Loaded in this order, so that of several unreadable documents the first
     // is the one reported.
-    out.ParGen = load_document(project_dir / documents::kParGen.file);
-    if (out.ParGen.status == LoadStatus::Malformed) {
-        const bool located = out.ParGen.line > 0;
-        return unreadable(documents::kParGen.file,
-                          located ? out.ParGen.where() : out.ParGen.parse_error, located);
-    }
     std::optional<DocumentError> error;
+    if ((error = open_document(project_dir / documents::kParGen.file, documents::kParGen.file, out.ParGen)))
+        return error;
     auto load = [&](auto&... tables) {
         return ((error = load_table(project_dir, tables)).has_value() || ...);
     };

@@ -9,7 +9,7 @@ DocumentError unreadable_value(std::string_view document, int row, int item,
                                std::string_view attribute, const FieldValue& read) {
     if (!read.present())
         return located_error(document, row, item, std::string(attribute), {}, "is missing");
-    const std::string text = *read.text;
+    const std::string text(*read.text);
     return located_error(document, row, item, std::string(attribute), text,
                          "has " + quoted_value(text) + ", which is not an integer");
 }
@@ -17,7 +17,7 @@ DocumentError unreadable_value(std::string_view document, int row, int item,
 DocumentError rejected_value(std::string_view document, int row, int item,
                              std::string_view attribute, const FieldValue& read,
                              const std::string& why) {
-    const std::string text = read.present() ? *read.text : std::string();
+    const std::string text(read.text.value_or(std::string_view()));
     return located_error(document, row, item, std::string(attribute), text,
                          "has " + quoted_value(text) + ", " + why);
 }

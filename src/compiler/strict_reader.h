@@ -33,7 +33,7 @@ class StrictRow {
 
     // The field's value; on failure 0 and the error is noted.
     std::int32_t require(Field field) {
-        const FieldValue& read = values_[field];
+        const FieldValue read = values_[field];
         if (!error_ && read.number)
             return *read.number;
         if (!error_)

@@ -1,50 +1,44 @@
 #include "documents/text_rows.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "documents/row_cells.h"
+
 namespace plexor::documents {
 namespace {
 
 const std::string kEmptyText;
 
-// Reads the row; false, with `error` saying where, when a cell is too long.
-bool read_row(pugi::xml_node node, const DocumentSpec& spec, TextRow& row, std::string& error) {
-    row.cells.resize(spec.fields.size());
-    row.is_element = node.type() == pugi::node_element;
-    if (!row.is_element)
-        return true;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-        const pugi::xml_attribute attribute =
-            node.attribute(std::string(spec.fields[i].name).c_str());
-        if (!attribute)
-            continue;
-        const std::string_view value = attribute.value();
-        if (value.size() > kMostCellBytes) {
-            error = "attribute \"" + std::string(spec.fields[i].name) + "\" holds " +
-                    std::to_string(value.size()) + " bytes of text, more than the " +
-                    std::to_string(kMostCellBytes) + " a cell holds";
-            return false;
+// Keeps each row read as a TextRow with its own copy of every cell.
+class TextRowSink final : public RowCellSink {
+  public:
+    TextRowSink(const DocumentSpec& spec, std::vector<TextRow>& rows)
+        : width_(spec.fields.size()), rows_(rows) {}
+
+    void row(bool is_element, RowCells cells) override {
+        TextRow& row = rows_.emplace_back();
+        row.is_element = is_element;
+        row.cells.resize(width_);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i])
+                row.cells[i].emplace(*cells[i]);
         }
-        row.cells[i] = std::string(value);
     }
-    return true;
-}
+
+  private:
+    std::size_t width_;
+    std::vector<TextRow>& rows_;
+};
 
 // The rows of `parent`, at most kMostRowsKept of them; `where` names the
 // parent in an error ("" for the root, "frame 2, " for a frame).
-bool read_rows(pugi::xml_node parent, const DocumentSpec& spec, const std::string& where,
+bool read_rows(pugi::xml_node parent, const DocumentSpec& spec, std::string_view where,
                std::vector<TextRow>& rows, std::size_t& not_kept, std::string& error) {
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (rows.size() == kMostRowsKept) {
-            ++not_kept;
-            continue;
-        }
-        TextRow row;
-        if (!read_row(child, spec, row, error)) {
-            error = where + "row " + std::to_string(rows.size() + 1) + ", " + error;
-            return false;
-        }
-        rows.push_back(std::move(row));
-    }
-    return true;
+    rows.reserve(std::min<std::size_t>(
+        static_cast<std::size_t>(std::distance(parent.begin(), parent.end())), kMostRowsKept));
+    TextRowSink sink(spec, rows);
+    return read_row_cells(parent, spec, where, sink, not_kept, error);
 }
 
 template <typename Out>

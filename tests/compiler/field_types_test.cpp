@@ -3,7 +3,10 @@
 // runtime case checks that a field reads its own attribute.
 #include <concepts>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,14 +45,12 @@ static_assert(sdo_client::kFields[sdo_client::IndexA.index].name == "IndexA");
 static_assert(documents::FieldRef(sdo_server::nByte).document == &documents::kSdoServer);
 
 TEST(DocumentFields_Read, FieldReadsItsOwnAttribute) {
-    documents::TextRow stored;
-    stored.cells.resize(documents::kSdo.fields.size());
-    stored.cells[sdo_client::IndexA.index] = "0x10";
-    stored.cells[sdo_client::mnemonico.index] = "Pump";
-    std::vector<documents::TextRow> rows{stored};
+    std::vector<std::optional<std::string_view>> cells(documents::kSdo.fields.size());
+    cells[sdo_client::IndexA.index] = "0x10";
+    cells[sdo_client::mnemonico.index] = "Pump";
 
     DocumentFields<SdoClient> fields;
-    fields.append(std::move(rows));
+    fields.row(true, cells);
 
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(fields[0][sdo_client::IndexA].number, 16);
