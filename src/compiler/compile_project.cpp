@@ -20,6 +20,15 @@ std::optional<DocumentError> build_model(CompileModel& model, const ProjectDocum
 
 }  // namespace
 
+ProjectCompiler::ProjectCompiler() : image_memory_(4 * kImageBufferSize) {
+    const std::span<std::uint8_t> memory = image_memory_.as<std::uint8_t>();
+    std::size_t next = 0;
+    for (ImageBuffer* image : {&compact, &main, &esp32_parameters, &esp32_tables}) {
+        image->bytes = memory.subspan(next, kImageBufferSize);
+        next += kImageBufferSize;
+    }
+}
+
 std::optional<DocumentError> Build_Table_Images(ProjectCompiler& compiler,
                                                 const ProjectDocuments& docs) {
     if (auto error = build_model(compiler.model, docs))

@@ -69,34 +69,34 @@ struct EmcyRow {
     std::uint8_t Error_Register = 0;
 };
 
-// A table of fixed capacity; rows past `count` are zero.
+// A table of fixed capacity; rows past `count` read as zero. Room for every
+// row is reserved at once but only the appended rows are ever written, so a
+// large table that a configuration hardly uses costs no memory it touches.
 template <class Row>
 class FixedTable {
   public:
-    explicit FixedTable(std::size_t capacity) : rows_(capacity) {}
+    explicit FixedTable(std::size_t capacity) : capacity_(capacity) { rows_.reserve(capacity); }
 
-    std::size_t capacity() const { return rows_.size(); }
-    std::size_t count() const { return count_; }
-    bool full() const { return count_ == rows_.size(); }
-    const Row& operator[](std::size_t i) const { return rows_[i]; }
+    std::size_t capacity() const { return capacity_; }
+    std::size_t count() const { return rows_.size(); }
+    bool full() const { return rows_.size() == capacity_; }
+    const Row& operator[](std::size_t i) const { return i < rows_.size() ? rows_[i] : kZeroRow; }
+    // The appended rows.
     std::span<const Row> rows() const { return rows_; }
 
     // Appends in order; false (and nothing changes) when the table is full.
     bool append(const Row& row) {
         if (full())
             return false;
-        rows_[count_++] = row;
+        rows_.push_back(row);
         return true;
     }
-    // Only rows that were appended can differ from zero.
-    void clear() {
-        std::fill(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(count_), Row{});
-        count_ = 0;
-    }
+    void clear() { rows_.clear(); }
 
   private:
+    static constexpr Row kZeroRow{};
+    std::size_t capacity_;
     std::vector<Row> rows_;
-    std::size_t count_ = 0;
 };
 
 inline constexpr std::size_t kTableRegionSize = 55040;  // 0xD700
@@ -180,7 +180,7 @@ struct CompileTables {
     std::array<std::uint32_t, kTableCount> counts() const;
 };
 
-// Zeroes every row of all ten tables over their full capacity.
+// Empties all ten tables.
 void Clear_Tables(CompileTables& tables);
 
 // Appends an object row and notes its offset for Find_Server_Offset.
