@@ -61,8 +61,8 @@ CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::
          {&compiler.compact, &compiler.main, &compiler.esp32_parameters, &compiler.esp32_tables})
         image->length = 0;
 
-    ProjectDocuments docs;
-    if (auto error = load_project_documents(project_dir, docs))
+    const ProjectDocuments& docs = compiler.documents;
+    if (auto error = load_project_documents(project_dir, compiler.documents))
         return CompileResult{error};
 
     const CompactResult compact =

@@ -19,6 +19,12 @@ void FieldStore::reserve(std::size_t rows, std::size_t text_bytes) {
     texts_.reserve(texts_.size() + text_bytes);
 }
 
+void FieldStore::clear() {
+    texts_.clear();
+    row_texts_.clear();
+    values_.clear();
+}
+
 void FieldStore::row(bool /*is_element*/, documents::RowCells cells) {
     const std::size_t row_start = texts_.size();
     row_texts_.push_back(row_start);

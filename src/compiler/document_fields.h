@@ -65,6 +65,8 @@ class FieldStore : public documents::RowCellSink {
     void row(bool is_element, documents::RowCells cells) override;
     // Room for `rows` more rows and `text_bytes` more bytes of text.
     void reserve(std::size_t rows, std::size_t text_bytes);
+    // No rows, the room kept for the next reading.
+    void clear();
 
     std::size_t size() const { return row_texts_.size(); }
     const StoredValue* values(std::size_t row) const { return values_.data() + row * width_; }

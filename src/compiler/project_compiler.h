@@ -10,6 +10,7 @@
 #include "compiler/compact_image.h"
 #include "compiler/compile_project.h"
 #include "compiler/config_loader.h"
+#include "compiler/project_documents.h"
 
 namespace plexor::compiler {
 
@@ -34,6 +35,7 @@ class ProjectCompiler {
 
     CompileModel model;
     CompactLists compact_lists;
+    ProjectDocuments documents;  // of the latest compilation
 
     ImageBuffer compact;           // bank.bin
     ImageBuffer main;              // bank2.bin

@@ -116,8 +116,22 @@ std::optional<DocumentError> load_frames(const std::filesystem::path& project_di
 
 }  // namespace
 
+void ProjectDocuments::clear() {
+    ParGen = LoadedDocument{};
+    Sdo.clear();
+    Sdo_Server.clear();
+    Emcy_Def.clear();
+    Emcy_Word.clear();
+    Rpdo_Def.clear();
+    Sdo_Pdo.clear();
+    Transmit_Pdo.clear();
+    Transmit_PDO_Define.clear();
+    NodeGuard.clear();
+}
+
 std::optional<DocumentError> load_project_documents(const std::filesystem::path& project_dir,
                                                     ProjectDocuments& out) {
+    out.clear();
     // Loaded in this order, so that of several unreadable documents the first
     // is the one reported.
     std::optional<DocumentError> error;

@@ -25,6 +25,10 @@ struct TableDocument {
     DocumentFields<Document> rows;
 
     bool loaded() const { return status == LoadStatus::Loaded; }
+    void clear() {
+        status = LoadStatus::Missing;
+        rows.clear();
+    }
 };
 
 using EmcyWordDocument = documents::emcy_word::Document;
@@ -37,6 +41,11 @@ struct FrameDocument {
     std::vector<std::size_t> frame_ends;         // frame f: registers [end of f - 1, end of f)
 
     bool loaded() const { return status == LoadStatus::Loaded; }
+    void clear() {
+        status = LoadStatus::Missing;
+        registers.clear();
+        frame_ends.clear();
+    }
     std::size_t frames() const { return frame_ends.size(); }
     RowRange<EmcyWordDocument> frame(std::size_t f) const {
         const std::size_t first = f == 0 ? 0 : frame_ends[f - 1];
@@ -45,7 +54,8 @@ struct FrameDocument {
 };
 
 // The ten documents of a configuration, each loaded and its rows read once per
-// compilation, and read by the compact build and both table builds.
+// compilation, and read by the compact build and both table builds. Loading
+// into documents that held an earlier configuration reuses their storage.
 struct ProjectDocuments {
     LoadedDocument ParGen;
     TableDocument<documents::sdo_client::Document> Sdo;
@@ -61,11 +71,14 @@ struct ProjectDocuments {
     ProjectDocuments() = default;
     ProjectDocuments(const ProjectDocuments&) = delete;
     ProjectDocuments& operator=(const ProjectDocuments&) = delete;
+
+    void clear();
 };
 
-// Loads every document of `project_dir` into `out`. A missing document is
-// not an error; one that cannot be read or is not well-formed XML stops the
-// compilation, with its name and where parsing failed.
+// Loads every document of `project_dir` into `out`, replacing what it held. A
+// missing document is not an error; one that cannot be read or is not
+// well-formed XML stops the compilation, with its name and where parsing
+// failed.
 std::optional<DocumentError> load_project_documents(const std::filesystem::path& project_dir,
                                                     ProjectDocuments& out);
 
