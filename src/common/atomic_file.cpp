@@ -107,16 +107,12 @@ ReadResult read_whole_file(const fs::path& path, std::uint64_t limit) {
     if (static_cast<std::uint64_t>(status.st_size) > limit)
         return read_failure(too_large);
 
-    // The size was only a hint: the file may change while it is read. The
-    // text goes straight into its string, which has room for one byte more
-    // than the size seen, so that a file of that size ends at the first read.
+    // The size was only a hint: the file may change while it is read.
     ReadResult out;
-    std::size_t length = 0;
-    out.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+    out.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[1 << 16];
     for (;;) {
-        if (length == out.bytes.size())
-            out.bytes.resize(length + (std::size_t{1} << 16));
-        const ssize_t got = ::read(fd, out.bytes.data() + length, out.bytes.size() - length);
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -124,11 +120,10 @@ ReadResult read_whole_file(const fs::path& path, std::uint64_t limit) {
         }
         if (got == 0)
             break;
-        length += static_cast<std::size_t>(got);
-        if (length > limit)
+        if (out.bytes.size() + static_cast<std::size_t>(got) > limit)
             return read_failure(too_large);
+        out.bytes.append(chunk, static_cast<std::size_t>(got));
     }
-    out.bytes.resize(length);
     out.ok = true;
     return out;
 }
