@@ -58,7 +58,7 @@ std::size_t text_bytes(const LoadedDocument& loaded) {
 
 // The document at `file` loaded, or the error that stops the compilation.
 std::optional<DocumentError> open_document(const std::filesystem::path& file, std::string_view name,
-                                  LoadedDocument& loaded) {
+                                           LoadedDocument& loaded) {
     loaded = load_document(file);
     if (loaded.status != LoadStatus::Malformed)
         return std::nullopt;
@@ -135,7 +135,8 @@ std::optional<DocumentError> load_project_documents(const std::filesystem::path&
     // Loaded in this order, so that of several unreadable documents the first
     // is the one reported.
     std::optional<DocumentError> error;
-    if ((error = open_document(project_dir / documents::kParGen.file, documents::kParGen.file, out.ParGen)))
+    if ((error = open_document(project_dir / documents::kParGen.file, documents::kParGen.file,
+                               out.ParGen)))
         return error;
     auto load = [&](auto&... tables) {
         return ((error = load_table(project_dir, tables)).has_value() || ...);

@@ -60,9 +60,7 @@ TEST(ParseDocument_Malformed, SaysWhereParsingFailed) {
 TEST(LoadDocument_File, ReadsInPlaceAndPlacesFailuresAsWritten) {
     const test_support::TempFolder folder;
     const std::filesystem::path file = folder.path() / "doc.xml";
-    auto write = [&](std::string_view text) {
-        ASSERT_TRUE(write_file_atomically(file, text).ok);
-    };
+    auto write = [&](std::string_view text) { ASSERT_TRUE(write_file_atomically(file, text).ok); };
 
     write("<a b='1&amp;2'/>");  // shorter than a string's inline buffer
     LoadedDocument small = load_document(file);
