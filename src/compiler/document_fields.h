@@ -49,6 +49,11 @@ class RowFields {
     FieldValue operator[](documents::Field<Document> field) const {
         return values_[field.index].read(texts_);
     }
+    // The field's integer value alone, for the many reads that want no text.
+    std::optional<std::int32_t> number(documents::Field<Document> field) const {
+        const StoredValue& value = values_[field.index];
+        return value.numeric ? std::optional<std::int32_t>(value.number) : std::nullopt;
+    }
 
   private:
     const StoredValue* values_;

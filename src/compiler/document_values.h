@@ -17,7 +17,7 @@ namespace plexor::compiler {
 template <class Document>
 std::int32_t field_or(RowFields<Document> row, documents::Field<Document> field,
                       std::int32_t fallback) {
-    return row[field].number.value_or(fallback);
+    return row.number(field).value_or(fallback);
 }
 
 // True when the value's text, upper-cased, is exactly `expected` (given in

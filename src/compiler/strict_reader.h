@@ -33,16 +33,16 @@ class StrictRow {
 
     // The field's value; on failure 0 and the error is noted.
     std::int32_t require(Field field) {
-        const FieldValue read = values_[field];
-        if (!error_ && read.number)
-            return *read.number;
-        if (!error_)
-            error_ = unreadable_value(Document::spec.file, row_, item_, field.name(), read);
+        if (error_)
+            return 0;
+        if (const std::optional<std::int32_t> number = values_.number(field))
+            return *number;
+        error_ = unreadable_value(Document::spec.file, row_, item_, field.name(), values_[field]);
         return 0;
     }
     // The field's value, or `fallback` when it is missing or unreadable.
     std::int32_t value_or(Field field, std::int32_t fallback) const {
-        return values_[field].number.value_or(fallback);
+        return values_.number(field).value_or(fallback);
     }
     // Notes an error about a value that was read but cannot be used.
     void reject(Field field, const std::string& why) {
