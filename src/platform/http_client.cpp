@@ -2,10 +2,14 @@
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace plexor::platform {
 
@@ -16,7 +20,43 @@ struct Transfer {
     std::size_t max_body_bytes = 0;
     bool too_long = false;
     std::stop_token stop;
+
+    // The transfer's open sockets. curl looks at the stop only at its progress
+    // calls, up to a second apart while a server is silent; a stop shuts the
+    // sockets down so that the wait on them ends at once (closing the program
+    // waits for a version check still under way).
+    std::mutex sockets_mutex;
+    std::vector<curl_socket_t> sockets;
+    bool stopped = false;
+
+    void stop_now() {
+        const std::lock_guard lock(sockets_mutex);
+        stopped = true;
+        for (const curl_socket_t socket : sockets)
+            ::shutdown(socket, SHUT_RDWR);
+    }
 };
+
+curl_socket_t on_open_socket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::lock_guard lock(transfer.sockets_mutex);
+    if (transfer.stopped)
+        return CURL_SOCKET_BAD;
+    const curl_socket_t socket =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket != CURL_SOCKET_BAD)
+        transfer.sockets.push_back(socket);
+    return socket;
+}
+
+// Closed under the lock, so that a stop never shuts down a descriptor that
+// has been closed and handed out again.
+int on_close_socket(void* user, curl_socket_t socket) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::lock_guard lock(transfer.sockets_mutex);
+    std::erase(transfer.sockets, socket);
+    return ::close(socket);
+}
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
@@ -108,6 +148,11 @@ HttpResult CurlHttpClient::get(const HttpRequest& request, std::stop_token stop)
     const Curl* curl = loaded_curl(result.error);
     if (curl == nullptr)
         return result;
+    // Made before the handle: cleaning the handle up closes its sockets
+    // through the transfer.
+    Transfer transfer;
+    transfer.max_body_bytes = limits_.max_body_bytes;
+    transfer.stop = stop;
     const auto easy_cleanup = [curl](CURL* easy) { curl->easy_cleanup(easy); };
     const auto list_free = [curl](curl_slist* list) { curl->slist_free_all(list); };
     // The options below are set through the loaded library's function under
@@ -131,9 +176,6 @@ HttpResult CurlHttpClient::get(const HttpRequest& request, std::stop_token stop)
         headers.reset(longer);
     }
 
-    Transfer transfer;
-    transfer.max_body_bytes = limits_.max_body_bytes;
-    transfer.stop = stop;
     char error_text[CURL_ERROR_SIZE] = {};
 
     CURL* handle = easy.get();
@@ -155,7 +197,12 @@ HttpResult CurlHttpClient::get(const HttpRequest& request, std::stop_token stop)
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, on_progress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, on_open_socket);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, on_close_socket);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &transfer);
 
+    const std::stop_callback on_stop(stop, [&transfer] { transfer.stop_now(); });
     const CURLcode code = curl->easy_perform(handle);
     curl->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
     if (transfer.too_long) {
