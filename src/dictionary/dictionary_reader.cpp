@@ -146,6 +146,10 @@ class Reader {
                 warn(section->line, "the object [" + section->name +
                                         "] is in no object list; it is read all the same");
         }
+        std::stable_sort(out_.warnings.begin(), out_.warnings.end(),
+                         [](const DictionaryWarning& a, const DictionaryWarning& b) {
+                             return a.line < b.line;
+                         });
         if (error_)
             return DictionaryRead{std::nullopt, std::move(out_.warnings), std::move(error_)};
         std::sort(dictionary_.objects.begin(), dictionary_.objects.end(),
@@ -428,7 +432,7 @@ class Reader {
             SubObject sub = shared;
             sub.sub = static_cast<std::uint8_t>(i);
             const IniKey* own_name = names != nullptr ? names->find(std::to_string(i)) : nullptr;
-            sub.name = own_name != nullptr ? own_name->value : object.name + "sub" + hex_text(i, 0);
+            sub.name = own_name != nullptr ? own_name->value : object.name + " " + std::to_string(i);
             sub.parameter_value.reset();
             if (const IniKey* value = values != nullptr ? values->find(std::to_string(i)) : nullptr)
                 sub.parameter_value = resolved(*value, "ParameterValue");

@@ -118,7 +118,7 @@ TEST(DictionaryReader, CompactArray_GetsItsSubIndexesFromTheObjectSection) {
         EXPECT_EQ(errors->subs[sub].access, "ro");
         EXPECT_EQ(errors->subs[sub].default_value, "0");
     }
-    EXPECT_EQ(errors->subs[2].name, "Pre-defined error fieldsub2");
+    EXPECT_EQ(errors->subs[2].name, "Pre-defined error field 2");
 }
 
 TEST(DictionaryReader, DeviceConfigurationFile_KeepsItsParameterValues) {
@@ -134,7 +134,7 @@ TEST(DictionaryReader, DeviceConfigurationFile_KeepsItsParameterValues) {
     const DictionaryObject* consumer = d.find(0x1016);
     ASSERT_NE(consumer, nullptr);
     ASSERT_EQ(consumer->subs.size(), 3u);
-    EXPECT_EQ(consumer->subs[1].name, "Consumer heartbeat timesub1");
+    EXPECT_EQ(consumer->subs[1].name, "Consumer heartbeat time 1");
     EXPECT_EQ(consumer->subs[1].parameter_value, "0x000101F4");
     EXPECT_EQ(consumer->subs[2].name, "Master heartbeat");
     EXPECT_EQ(consumer->subs[2].parameter_value, std::nullopt);
