@@ -17,9 +17,9 @@ enum class Outcome : std::uint8_t {
 
 struct ClientResult {
     Outcome outcome = Outcome::Ok;
-    std::uint8_t exception = 0;          // the code, for Outcome::Exception
-    std::vector<std::uint16_t> values;   // the registers read
-    std::string reason;                  // what failed, in the library's words
+    std::uint8_t exception = 0;         // the code, for Outcome::Exception
+    std::vector<std::uint16_t> values;  // the registers read
+    std::string reason;                 // what failed, in the library's words
 
     bool ok() const { return outcome == Outcome::Ok; }
 };

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "check/check_fixture.h"
 #include "live/libmodbus_client.h"
+#include "live/poll_runner.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -137,6 +139,41 @@ TEST_F(LibmodbusAgainstTheTwin, ReadsWritesAndReportsTheExceptionsOfARealServer)
 
     client->close();
     EXPECT_EQ(client->read_registers(1, 1).outcome, Outcome::Disconnected);
+}
+
+TEST_F(LibmodbusAgainstTheTwin, TheRunnerPollsTheHeaderAndWritesThroughLibmodbus) {
+    PollInput input;
+    input.registers = {{20, true, true}, {50, true, true}, {51, true, true}};
+    input.header = {1, 2, 3};
+    PollSettings settings;
+    settings.period = 50ms;
+    PollRunner runner(make_libmodbus_client(address), input, settings);
+
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    WriteTag tag = 0;
+    bool written = false;
+    std::optional<std::uint16_t> value_50;
+    std::optional<std::uint16_t> state;
+    while (std::chrono::steady_clock::now() < until && !(written && value_50 == 42 && state)) {
+        runner.wait_for_update(100ms);
+        for (const PollUpdate& update : runner.take_updates()) {
+            if (update.link && update.link->state == LinkState::Connected && tag == 0)
+                tag = runner.write({50, {42}});
+            for (const WriteResult& write : update.writes)
+                written = written || (write.tag == tag && write.outcome == Outcome::Ok);
+            for (const RegisterUpdate& row : update.registers) {
+                if (row.address == 50 && row.state.status == RegisterStatus::Ok)
+                    value_50 = row.state.value;
+                if (row.address == 1 && row.state.status == RegisterStatus::Ok)
+                    state = row.state.value;
+            }
+        }
+    }
+    EXPECT_TRUE(written);
+    EXPECT_EQ(value_50, 42);
+    // The gateway's NMT state: pre-operational, operational or stopped.
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(*state == 4 || *state == 5 || *state == 127 || *state == 0) << *state;
 }
 
 TEST(LibmodbusClient, AClosedPortIsDisconnectedWithTheReason) {
