@@ -15,9 +15,15 @@ std::vector<ReadRequest> plan_reads(const PollInput& input) {
     return plan_reads(std::move(addresses));
 }
 
-std::vector<ReadRequest> plan_reads(std::vector<std::uint16_t> addresses) {
-    std::sort(addresses.begin(), addresses.end());
+void sort_unique(std::vector<std::uint16_t>& addresses) {
+    const auto sorted_end = std::is_sorted_until(addresses.begin(), addresses.end());
+    std::sort(sorted_end, addresses.end());
+    std::inplace_merge(addresses.begin(), sorted_end, addresses.end());
     addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+}
+
+std::vector<ReadRequest> plan_reads(std::vector<std::uint16_t> addresses) {
+    sort_unique(addresses);
     std::vector<ReadRequest> reads;
     for (const std::uint16_t address : addresses) {
         if (!reads.empty()) {

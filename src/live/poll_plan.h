@@ -26,4 +26,8 @@ std::vector<ReadRequest> plan_reads(const PollInput& input);
 // The same from addresses in any order, repeats allowed.
 std::vector<ReadRequest> plan_reads(std::vector<std::uint16_t> addresses);
 
+// Sorts ascending and drops repeats; cheap on what the table hands in, its
+// registers in order followed by a few of the header's.
+void sort_unique(std::vector<std::uint16_t>& addresses);
+
 }  // namespace plexor::live

@@ -17,8 +17,7 @@ void Poller::take_input(PollInput input) {
     for (const LiveRegister& row : input.registers)
         addresses.push_back(row.address);
     addresses.insert(addresses.end(), input.header.begin(), input.header.end());
-    std::sort(addresses.begin(), addresses.end());
-    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    sort_unique(addresses);
 
     // States carry over to the new table by address.
     std::vector<RegisterState> states(addresses.size());
