@@ -176,6 +176,60 @@ TEST_F(LibmodbusAgainstTheTwin, TheRunnerPollsTheHeaderAndWritesThroughLibmodbus
     EXPECT_TRUE(*state == 4 || *state == 5 || *state == 127 || *state == 0) << *state;
 }
 
+// A listening socket on a free loopback port that the test drives by hand.
+class HandServer {
+  public:
+    HandServer() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in bound{};
+        bound.sin_family = AF_INET;
+        bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+        EXPECT_EQ(::listen(socket_, 4), 0);
+        socklen_t length = sizeof bound;
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&bound), &length);
+        port = ntohs(bound.sin_port);
+    }
+    ~HandServer() {
+        if (client_ >= 0)
+            ::close(client_);
+        ::close(socket_);
+    }
+    HandServer(const HandServer&) = delete;
+    HandServer& operator=(const HandServer&) = delete;
+
+    void accept() { client_ = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC); }
+    void close_client() {
+        ::close(client_);
+        client_ = -1;
+    }
+
+    std::uint16_t port = 0;
+
+  private:
+    int socket_ = -1;
+    int client_ = -1;
+};
+
+TEST(LibmodbusClient, ASilentServerTimesOutAndAClosedConnectionIsDisconnected) {
+    HandServer server;
+    ClientAddress address;
+    address.port = server.port;
+    address.response_timeout = 100ms;
+    const std::unique_ptr<ModbusClient> client = make_libmodbus_client(address);
+    ASSERT_TRUE(client->connect().ok());
+    server.accept();
+
+    const ClientResult silent = client->read_registers(0, 1);
+    EXPECT_EQ(silent.outcome, Outcome::TimedOut) << silent.reason;
+    EXPECT_EQ(client->write_register(0, 1).outcome, Outcome::TimedOut);
+
+    server.close_client();
+    const ClientResult lost = client->read_registers(0, 1);
+    EXPECT_EQ(lost.outcome, Outcome::Disconnected) << lost.reason;
+    EXPECT_EQ(client->read_registers(0, 1).outcome, Outcome::Disconnected);
+}
+
 TEST(LibmodbusClient, AClosedPortIsDisconnectedWithTheReason) {
     // A port the system just gave out, closed again: nobody listens on it.
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
