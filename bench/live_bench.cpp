@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using plexor::live::LiveTime;
 
 // Every register of the configuration's map, each once, all visible; the
-// header's state and node-guarding registers (1, 2 and 3 there).
+// header's state and node-guarding registers, as the configuration sets them.
 const plexor::live::PollInput& maximum_input() {
     static const plexor::live::PollInput input = [] {
         const fs::path project = plexor::bench::make_maximum_configuration("plexor_live_bench");
@@ -27,13 +27,15 @@ const plexor::live::PollInput& maximum_input() {
         plexor::language::Load_Default_Language(texts);
         const plexor::check::RegisterMap map = plexor::check::Register_Map(project, texts);
         std::map<std::uint16_t, bool> read_write;
-        for (const auto& use : map.uses)
+        plexor::live::PollInput made;
+        for (const auto& use : map.uses) {
             read_write[use.address] =
                 read_write[use.address] || use.access == plexor::check::Access::ReadWrite;
-        plexor::live::PollInput made;
+            if (use.source == plexor::check::UseSource::CommunicationParameter)
+                made.header.push_back(use.address);
+        }
         for (const auto& [address, writable] : read_write)
             made.registers.push_back({address, writable, true});
-        made.header = {1, 2, 3};
         return made;
     }();
     return input;

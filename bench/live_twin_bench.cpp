@@ -50,13 +50,15 @@ plexor::live::PollInput input_of(const fs::path& dir) {
     plexor::language::Load_Default_Language(texts);
     const plexor::check::RegisterMap map = plexor::check::Register_Map(dir, texts);
     std::map<std::uint16_t, bool> read_write;
-    for (const auto& use : map.uses)
+    plexor::live::PollInput input;
+    for (const auto& use : map.uses) {
         read_write[use.address] =
             read_write[use.address] || use.access == plexor::check::Access::ReadWrite;
-    plexor::live::PollInput input;
+        if (use.source == plexor::check::UseSource::CommunicationParameter)
+            input.header.push_back(use.address);
+    }
     for (const auto& [address, writable] : read_write)
         input.registers.push_back({address, writable, true});
-    input.header = {1, 2, 3};
     return input;
 }
 
