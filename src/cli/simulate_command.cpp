@@ -14,20 +14,41 @@
 #include "twin_io/simulate_run.h"
 
 namespace plexor::cli {
+namespace {
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<unsigned> whole_number(const std::string& text, unsigned low, unsigned high) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 int run_simulate_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                          const WorkspaceChoice& workspace) {
-    // --explain takes no value: taken out before the options that do.
+    // The switches take no value: taken out before the options that do.
     std::vector<std::string> rest;
     bool explain = false;
+    bool trace_append = false;
+    bool socketcand_rtr = false;
     for (const std::string& arg : args) {
         if (arg == "--explain")
             explain = true;
+        else if (arg == "--trace-append")
+            trace_append = true;
+        else if (arg == "--socketcand-rtr")
+            socketcand_rtr = true;
         else
             rest.push_back(arg);
     }
     static const OptionSpec kOptions[] = {
-        {"--bind", {}}, {"--port", {}}, {"--can", {}}, {"--nodes", {}}, {"--trace", {}}};
+        {"--bind", {}},          {"--port", {}},    {"--can", {}},
+        {"--nodes", {}},         {"--trace", {}},   {"--modbus-clients", {}},
+        {"--socketcand-clients", {}}, {"--idle-timeout", {}}};
     const auto parsed = parse_command_arguments(rest, kOptions, "simulate", err);
     if (!parsed)
         return kWrongUsage;
@@ -58,6 +79,38 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
         }
         options.can = std::get<twin_io::CanChoice>(choice);
     }
+    struct Limit {
+        const char* option;
+        unsigned low;
+        unsigned high;
+    };
+    for (const Limit& limit : {Limit{"--modbus-clients", 1, 1000},
+                               Limit{"--socketcand-clients", 1, 1000},
+                               Limit{"--idle-timeout", 0, 86400}}) {
+        const auto text = parsed->value(limit.option);
+        if (!text)
+            continue;
+        const auto value = whole_number(*text, limit.low, limit.high);
+        if (!value) {
+            err << "plexor-cli simulate: " << limit.option << " is a number from " << limit.low
+                << " to " << limit.high << ", not '" << *text << "'\n";
+            return kWrongUsage;
+        }
+        if (limit.option == std::string_view("--modbus-clients")) {
+            options.modbus.max_clients = *value;
+        } else if (limit.option == std::string_view("--socketcand-clients")) {
+            options.socketcand.max_clients = *value;
+        } else {
+            options.modbus.idle_timeout_micros = std::int64_t{*value} * 1'000'000;
+            options.socketcand.idle_timeout_micros = std::int64_t{*value} * 1'000'000;
+        }
+    }
+    options.socketcand.remote_frames = socketcand_rtr;
+    if (trace_append && !parsed->value("--trace")) {
+        err << "plexor-cli simulate: --trace-append goes with --trace FILE\n";
+        return kWrongUsage;
+    }
+    options.trace_append = trace_append;
     if (const auto nodes = parsed->value("--nodes"))
         options.nodes_file = std::filesystem::path(*nodes);
     if (const auto trace = parsed->value("--trace"))
