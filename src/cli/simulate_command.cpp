@@ -26,6 +26,32 @@ std::optional<unsigned> whole_number(const std::string& text, unsigned low, unsi
     return value;
 }
 
+// How the servers treat their clients, with the options of this run.
+std::string connections_text(const twin_io::SimulateOptions& options) {
+    const auto seconds = [](std::int64_t micros) {
+        return micros == 0 ? std::string("none") : std::to_string(micros / 1'000'000) + " s";
+    };
+    return "Connections\n"
+           "  Modbus TCP: at most " + std::to_string(options.modbus.max_clients) +
+           " clients at once (--modbus-clients); socketcand: at most " +
+           std::to_string(options.socketcand.max_clients) +
+           " (--socketcand-clients). A new client beyond takes the place of the one idle "
+           "longest.\n"
+           "  Idle time-out: " + seconds(options.modbus.idle_timeout_micros) +
+           " (--idle-timeout, 0 for none): a Modbus client that sends nothing while no answer "
+           "of it waits, or a socketcand client with no byte either way, is closed.\n"
+           "  Request time-out: " + seconds(options.modbus.request_timeout_micros) +
+           ": a Modbus request whose bytes have not all come by then closes its connection.\n"
+           "  Framing: every request is taken by its MBAP length; a protocol identifier other "
+           "than 0 or a length under 2 closes the connection unanswered; a request longer than "
+           "254 bytes is read whole and answered with exception 03.\n"
+           "  Remote frames to socketcand clients: " +
+           std::string(options.socketcand.remote_frames
+                           ? "sent as < rtr ID SECONDS.MICROS LENGTH > (--socketcand-rtr)"
+                           : "none (--socketcand-rtr sends them)") +
+           "\n";
+}
+
 }  // namespace
 
 int run_simulate_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -131,7 +157,7 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
         return kFailed;
     }
     if (explain) {
-        out << twin::explain_text(*loaded.config, texts);
+        out << twin::explain_text(*loaded.config, texts) << '\n' << connections_text(options);
         return kSuccess;
     }
     return twin_io::run_simulation(*loaded.config, options, out, err);
