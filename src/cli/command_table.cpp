@@ -34,7 +34,8 @@ constexpr std::array kCommands{
             "write the configuration's Modbus register map", run_map_command},
     Command{"simulate",
             "PROJECT [--bind ADDR] [--port N] [--can TRANSPORT] [--nodes FILE] [--trace FILE] "
-            "[--explain]",
+            "[--trace-append] [--modbus-clients N] [--socketcand-clients N] [--idle-timeout S] "
+            "[--socketcand-rtr] [--explain]",
             "run the configuration as a software gateway: Modbus TCP (127.0.0.1:1502), a CAN "
             "bus with simulated nodes; --can socketcand:HOST:PORT or socketcan:IFACE",
             run_simulate_command},

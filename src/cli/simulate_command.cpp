@@ -14,20 +14,67 @@
 #include "twin_io/simulate_run.h"
 
 namespace plexor::cli {
+namespace {
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<unsigned> whole_number(const std::string& text, unsigned low, unsigned high) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high)
+        return std::nullopt;
+    return value;
+}
+
+// How the servers treat their clients, with the options of this run.
+std::string connections_text(const twin_io::SimulateOptions& options) {
+    const auto seconds = [](std::int64_t micros) {
+        return micros == 0 ? std::string("none") : std::to_string(micros / 1'000'000) + " s";
+    };
+    return "Connections\n"
+           "  Modbus TCP: at most " + std::to_string(options.modbus.max_clients) +
+           " clients at once (--modbus-clients); socketcand: at most " +
+           std::to_string(options.socketcand.max_clients) +
+           " (--socketcand-clients). A new client beyond takes the place of the one idle "
+           "longest.\n"
+           "  Idle time-out: " + seconds(options.modbus.idle_timeout_micros) +
+           " (--idle-timeout, 0 for none): a Modbus client that sends nothing while no answer "
+           "of it waits, or a socketcand client with no byte either way, is closed.\n"
+           "  Request time-out: " + seconds(options.modbus.request_timeout_micros) +
+           ": a Modbus request whose bytes have not all come by then closes its connection.\n"
+           "  Framing: every request is taken by its MBAP length; a protocol identifier other "
+           "than 0 or a length under 2 closes the connection unanswered; a request longer than "
+           "254 bytes is read whole and answered with exception 03.\n"
+           "  Remote frames to socketcand clients: " +
+           std::string(options.socketcand.remote_frames
+                           ? "sent as < rtr ID SECONDS.MICROS LENGTH > (--socketcand-rtr)"
+                           : "none (--socketcand-rtr sends them)") +
+           "\n";
+}
+
+}  // namespace
 
 int run_simulate_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                          const WorkspaceChoice& workspace) {
-    // --explain takes no value: taken out before the options that do.
+    // The switches take no value: taken out before the options that do.
     std::vector<std::string> rest;
     bool explain = false;
+    bool trace_append = false;
+    bool socketcand_rtr = false;
     for (const std::string& arg : args) {
         if (arg == "--explain")
             explain = true;
+        else if (arg == "--trace-append")
+            trace_append = true;
+        else if (arg == "--socketcand-rtr")
+            socketcand_rtr = true;
         else
             rest.push_back(arg);
     }
     static const OptionSpec kOptions[] = {
-        {"--bind", {}}, {"--port", {}}, {"--can", {}}, {"--nodes", {}}, {"--trace", {}}};
+        {"--bind", {}},          {"--port", {}},    {"--can", {}},
+        {"--nodes", {}},         {"--trace", {}},   {"--modbus-clients", {}},
+        {"--socketcand-clients", {}}, {"--idle-timeout", {}}};
     const auto parsed = parse_command_arguments(rest, kOptions, "simulate", err);
     if (!parsed)
         return kWrongUsage;
@@ -58,6 +105,38 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
         }
         options.can = std::get<twin_io::CanChoice>(choice);
     }
+    struct Limit {
+        const char* option;
+        unsigned low;
+        unsigned high;
+    };
+    for (const Limit& limit : {Limit{"--modbus-clients", 1, 1000},
+                               Limit{"--socketcand-clients", 1, 1000},
+                               Limit{"--idle-timeout", 0, 86400}}) {
+        const auto text = parsed->value(limit.option);
+        if (!text)
+            continue;
+        const auto value = whole_number(*text, limit.low, limit.high);
+        if (!value) {
+            err << "plexor-cli simulate: " << limit.option << " is a number from " << limit.low
+                << " to " << limit.high << ", not '" << *text << "'\n";
+            return kWrongUsage;
+        }
+        if (limit.option == std::string_view("--modbus-clients")) {
+            options.modbus.max_clients = *value;
+        } else if (limit.option == std::string_view("--socketcand-clients")) {
+            options.socketcand.max_clients = *value;
+        } else {
+            options.modbus.idle_timeout_micros = std::int64_t{*value} * 1'000'000;
+            options.socketcand.idle_timeout_micros = std::int64_t{*value} * 1'000'000;
+        }
+    }
+    options.socketcand.remote_frames = socketcand_rtr;
+    if (trace_append && !parsed->value("--trace")) {
+        err << "plexor-cli simulate: --trace-append goes with --trace FILE\n";
+        return kWrongUsage;
+    }
+    options.trace_append = trace_append;
     if (const auto nodes = parsed->value("--nodes"))
         options.nodes_file = std::filesystem::path(*nodes);
     if (const auto trace = parsed->value("--trace"))
@@ -78,7 +157,7 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
         return kFailed;
     }
     if (explain) {
-        out << twin::explain_text(*loaded.config, texts);
+        out << twin::explain_text(*loaded.config, texts) << '\n' << connections_text(options);
         return kSuccess;
     }
     return twin_io::run_simulation(*loaded.config, options, out, err);

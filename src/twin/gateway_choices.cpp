@@ -82,7 +82,9 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
              std::to_string(c.guard_rows_per_register) +
              " (bit 0 = row 1), register 2 rows " + std::to_string(c.guard_rows_per_register + 1) +
              "-" + std::to_string(2 * c.guard_rows_per_register) +
-             "; 1 = alive. A node is not alive before its first answer."},
+             "; 1 = alive. A node is not alive before its first answer. An answer counts only "
+             "when its toggle bit differs from the last answer's (a boot-up starts it at 0 "
+             "again); a node outside the twin may answer without a remote request."},
         {"State register",
          "Reading gives the gateway's NMT state (CiA 301 codes: " + states +
              "); writing an NMT command (1 start, 2 stop, 128 pre-operational, 129 reset node, "

@@ -133,6 +133,7 @@ struct GuardedNode {
     bool awaiting = false;
     bool answered = false;  // ever, since the last start-up
     Micros last_answer = 0;
+    std::uint8_t toggle = 0;  // the toggle bit the next answer must carry, 0x00 or 0x80
     bool reported_alive = false;
 };
 
@@ -505,7 +506,7 @@ struct Twin::Impl {
             bus.pop_front();
             output.frames.push_back(BusFrame{now, item.frame, item.source});
             if (item.source != FrameSource::Gateway)
-                gateway_receives(item.frame);
+                gateway_receives(item.frame, item.source == FrameSource::External);
             if (!nodes.empty())
                 nodes_receive(item.frame, item.source == FrameSource::Node ? item.node : 0);
         }
@@ -535,6 +536,7 @@ struct Twin::Impl {
         for (std::size_t row = 0; row < guarded.size(); ++row) {
             GuardedNode& node = guarded[row];
             node.awaiting = node.answered = node.reported_alive = false;
+            node.toggle = 0;
             if (guarding && node.period > 0)
                 arm(guard_timer(row), now + node.period);
             else
@@ -585,7 +587,7 @@ struct Twin::Impl {
         apply_nmt(command);
     }
 
-    void gateway_receives(const CanFrame& frame) {
+    void gateway_receives(const CanFrame& frame, bool from_outside) {
         const std::uint32_t id = frame.id;
         if (frame.remote)
             return;
@@ -595,7 +597,9 @@ struct Twin::Impl {
             return;
         }
         if (id > kErrorControlBase && id <= kErrorControlBase + 127) {
-            guard_answer(static_cast<std::uint8_t>(id - kErrorControlBase));
+            if (frame.length >= 1)
+                guard_answer(static_cast<std::uint8_t>(id - kErrorControlBase), frame.data[0],
+                             from_outside);
             return;
         }
         if (state == kChoices.state_stopped)
@@ -680,11 +684,22 @@ struct Twin::Impl {
         put(request, FrameSource::Gateway);
     }
 
-    void guard_answer(std::uint8_t id) {
+    // An answer counts when its toggle bit is the other one than the last
+    // answer's (a node repeating itself is not answering). A node outside
+    // may answer without having seen the remote request: a socketcand client
+    // gets none unless it asks.
+    void guard_answer(std::uint8_t id, std::uint8_t byte, bool from_outside) {
         for (std::size_t row = 0; row < guarded.size(); ++row) {
             GuardedNode& node = guarded[row];
-            if (node.node != id || !node.awaiting)
+            if (node.node != id)
                 continue;
+            if (byte == 0) {
+                node.toggle = 0;  // boot-up: the node's toggle starts again
+                continue;
+            }
+            if ((!node.awaiting && !from_outside) || (byte & 0x80) != node.toggle)
+                continue;
+            node.toggle ^= 0x80;
             node.awaiting = false;
             node.answered = true;
             node.last_answer = now;

@@ -41,9 +41,23 @@ class InProcessBus final : public CanTransport {
     std::vector<twin::CanFrame> service(const PollSet&, std::int64_t) override { return {}; }
 };
 
+// How the socketcand endpoint serves its clients.
+struct SocketcandOptions {
+    // The most clients at once; a new one beyond takes the place of the one
+    // that has been idle longest.
+    std::size_t max_clients = 32;
+    // A client with no bytes either way for this long is closed (a quiet bus
+    // counts: the twin's heartbeat keeps a watcher busy); 0 for never.
+    std::int64_t idle_timeout_micros = 60'000'000;
+    // Remote frames go to clients as "< rtr ID SECONDS.MICROS LENGTH >".
+    // Off, none go out: socketcand's raw mode has no remote frame that
+    // python-can parses, and it takes that form for a broken message.
+    bool remote_frames = false;
+};
+
 // The bus served as a socketcand endpoint in raw mode on `address`:`port`.
 std::variant<std::unique_ptr<CanTransport>, std::string> open_socketcand_server(
-    const std::string& address, std::uint16_t port);
+    const std::string& address, std::uint16_t port, SocketcandOptions options = {});
 
 // A SocketCAN interface ("can0", "vcan0"). Refused with the reason where the
 // system has no SocketCAN or no such interface.

@@ -1,10 +1,23 @@
 #include "twin_io/candump_trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "documents/document_specs.h"
+
 namespace plexor::twin_io {
 namespace {
+
+// The process's file mode mask, read without changing it for long.
+mode_t current_umask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
 
 std::string stamp(std::int64_t unix_micros) {
     char text[40];
@@ -48,11 +61,56 @@ std::string candump_comment(std::string_view text, std::int64_t unix_micros) {
     return line;
 }
 
+std::string trace_refusal(const std::filesystem::path& path,
+                          const std::filesystem::path& project_dir) {
+    if (!project_dir.empty()) {
+        if (const auto document = documents::replaced_document(project_dir, path))
+            return path.string() + " is the configuration's " + std::string(*document);
+    }
+    struct stat about {};
+    if (::stat(path.c_str(), &about) != 0)
+        return {};  // a new file; whether it can be made is for create to say
+    if (S_ISDIR(about.st_mode))
+        return path.string() + " is a folder";
+    if (S_ISFIFO(about.st_mode))
+        return path.string() + " is a fifo";
+    if (S_ISCHR(about.st_mode) || S_ISBLK(about.st_mode))
+        return path.string() + " is a device";
+    if (S_ISSOCK(about.st_mode))
+        return path.string() + " is a socket";
+    return {};
+}
+
 std::variant<std::unique_ptr<TraceFile>, std::string> TraceFile::create(
-    const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
+    const std::filesystem::path& path, bool append) {
+    if (append) {
+        std::FILE* file = std::fopen(path.c_str(), "ae");
+        if (file == nullptr)
+            return path.string() + ": " + std::strerror(errno);
+        return std::unique_ptr<TraceFile>(new TraceFile(file));
+    }
+    // Through a link, the file it names is replaced and the link kept.
+    std::error_code error;
+    std::filesystem::path place = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        place = path;
+    std::string temporary = (place.parent_path() / ("." + place.filename().string() + ".XXXXXX"))
+                                .string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
         return path.string() + ": " + std::strerror(errno);
+    ::fchmod(fd, 0666 & ~current_umask());
+    if (::rename(temporary.c_str(), place.c_str()) != 0) {
+        const int rename_error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return path.string() + ": " + std::strerror(rename_error);
+    }
+    std::FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr) {
+        ::close(fd);
+        return path.string() + ": " + std::strerror(errno);
+    }
     return std::unique_ptr<TraceFile>(new TraceFile(file));
 }
 

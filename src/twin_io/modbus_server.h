@@ -13,8 +13,9 @@
 
 namespace plexor::twin_io {
 
-// The request and answer as the twin takes and gives them; the framing is
-// libmodbus's.
+// The request and answer as the twin takes and gives them. The server frames
+// requests itself, by the MBAP header's length field; libmodbus builds the
+// answers.
 using ModbusRequest = twin::ModbusRequest;
 using ModbusReply = twin::ModbusReply;
 
@@ -37,17 +38,30 @@ class ModbusHandler {
     virtual void client_event(const std::string& /*text*/) {}
 };
 
+// How many clients the server keeps and how long it waits for them.
+struct ModbusLimits {
+    // The most clients at once; a new one beyond takes the place of the one
+    // that has been idle longest.
+    std::size_t max_clients = 64;
+    // A client that sends nothing for this long (no answer of it waiting) is
+    // closed; 0 keeps idle clients for ever.
+    std::int64_t idle_timeout_micros = 60'000'000;
+    // A request whose bytes have not all come this long after its first one
+    // closes its connection: a client that trickles cannot hold a slot.
+    std::int64_t request_timeout_micros = 5'000'000;
+};
+
 // A Modbus TCP server on one listening socket, several clients at once, all
-// served from the caller's poll loop. libmodbus reads and answers the frames;
-// one request of each client is in progress at a time, so an answer that
-// waits (an SDO upload) holds that client only.
+// served from the caller's poll loop without ever waiting on one of them:
+// every socket is non-blocking and each client's unfinished request is kept
+// in its own buffer. Requests are framed by the MBAP length field whatever
+// their function code; one request of each client is in progress at a time,
+// so an answer that waits (an SDO upload) holds that client only.
 class ModbusServer {
   public:
-    // The most clients at once; more are accepted and closed.
-    static constexpr std::size_t kMaxClients = 32;
-
     static std::variant<std::unique_ptr<ModbusServer>, std::string> listen(
-        const std::string& address, std::uint16_t port, ModbusHandler& handler);
+        const std::string& address, std::uint16_t port, ModbusHandler& handler,
+        ModbusLimits limits = {});
     ~ModbusServer();
     ModbusServer(const ModbusServer&) = delete;
     ModbusServer& operator=(const ModbusServer&) = delete;
@@ -56,7 +70,10 @@ class ModbusServer {
     std::size_t client_count() const;
 
     void prepare(PollSet& set);
-    void service(const PollSet& set);
+    // `now` is the steady clock in microseconds (steady_micros()).
+    void service(const PollSet& set, std::int64_t now);
+    // When a time-out of a client next falls due (steady clock); 0 for never.
+    std::int64_t next_wakeup() const;
     // Answers a request the handler left waiting. A tag whose client has gone
     // is ignored.
     void complete(ModbusTag tag, const ModbusReply& reply);

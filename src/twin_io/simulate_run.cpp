@@ -17,6 +17,7 @@
 #include "twin_io/can_transport.h"
 #include "twin_io/candump_trace.h"
 #include "twin_io/command_language.h"
+#include "twin_io/log_output.h"
 #include "twin_io/modbus_server.h"
 #include "twin_io/tcp_socket.h"
 
@@ -108,9 +109,9 @@ class StopSignals {
 
 class Simulation final : public ModbusHandler {
   public:
-    Simulation(const twin::TwinConfig& config, const SimulateOptions& options, std::ostream& out)
+    Simulation(const twin::TwinConfig& config, const SimulateOptions& options, LogOutput& log)
         : twin_(config, twin::TwinOptions{options.can.kind != CanChoice::Kind::SocketCan}),
-          out_(out) {}
+          log_(log) {}
 
     void set_trace(std::unique_ptr<TraceFile> trace) { trace_ = std::move(trace); }
     void set_transport(std::unique_ptr<CanTransport> transport) {
@@ -145,13 +146,15 @@ class Simulation final : public ModbusHandler {
             const std::size_t input_slot = read_input ? set.add(STDIN_FILENO, POLLIN) : 0;
             server_->prepare(set);
             transport_->prepare(set);
+            log_.prepare(set);
             ::poll(set.fds().data(), set.fds().size(), timeout_ms());
             tick();
             if (set.returned(stop_slot) & POLLIN) {
                 signals.consume();
                 return kRunEnded;
             }
-            server_->service(set);
+            log_.service(set);
+            server_->service(set, steady_micros());
             for (const twin::CanFrame& frame : transport_->service(set, unix_now_))
                 twin_.receive_frame(frame, now_);
             if (read_input && (set.returned(input_slot) & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
@@ -235,7 +238,7 @@ class Simulation final : public ModbusHandler {
 
   private:
     void report(const std::string& text) {
-        out_ << text << "\n" << std::flush;
+        log_.line(text);
         if (trace_)
             trace_->comment(text, unix_now_);
     }
@@ -255,13 +258,15 @@ class Simulation final : public ModbusHandler {
                 wait, static_cast<std::int64_t>(*deadline) - static_cast<std::int64_t>(now_));
         if (const std::int64_t wakeup = transport_->next_wakeup(); wakeup != 0)
             wait = std::min(wait, wakeup - unix_now_);
+        if (const std::int64_t wakeup = server_->next_wakeup(); wakeup != 0)
+            wait = std::min(wait, wakeup - steady_micros());
         if (wait <= 0)
             return 0;
         return static_cast<int>((wait + 999) / 1000);
     }
 
     twin::Twin twin_;
-    std::ostream& out_;
+    LogOutput& log_;
     std::unique_ptr<TraceFile> trace_;
     std::unique_ptr<CanTransport> transport_;
     std::unique_ptr<ModbusServer> server_;
@@ -330,7 +335,15 @@ std::variant<CanChoice, std::string> parse_can_choice(std::string_view text) {
 
 int run_simulation(const twin::TwinConfig& config, const SimulateOptions& options,
                    std::ostream& out, std::ostream& err) {
-    Simulation simulation(config, options, out);
+    if (options.trace_file) {
+        if (const std::string refusal = trace_refusal(*options.trace_file, config.project_dir);
+            !refusal.empty()) {
+            err << "plexor-cli simulate: --trace " << refusal << "; name a file for the log\n";
+            return kRunNotStarted;
+        }
+    }
+    LogOutput log(out);
+    Simulation simulation(config, options, log);
 
     std::unique_ptr<CanTransport> transport;
     std::uint16_t socketcand_bound = 0;
@@ -338,7 +351,8 @@ int run_simulation(const twin::TwinConfig& config, const SimulateOptions& option
         transport = std::make_unique<InProcessBus>();
     } else {
         auto opened = options.can.kind == CanChoice::Kind::Socketcand
-                          ? open_socketcand_server(options.can.host, options.can.port)
+                          ? open_socketcand_server(options.can.host, options.can.port,
+                                                   options.socketcand)
                           : open_socketcan(options.can.interface_name);
         if (auto* error = std::get_if<std::string>(&opened)) {
             err << "plexor-cli simulate: " << *error << "\n";
@@ -349,7 +363,7 @@ int run_simulation(const twin::TwinConfig& config, const SimulateOptions& option
     }
     simulation.set_transport(std::move(transport));
 
-    auto listened = ModbusServer::listen(options.bind, options.port, simulation);
+    auto listened = ModbusServer::listen(options.bind, options.port, simulation, options.modbus);
     if (auto* error = std::get_if<std::string>(&listened)) {
         err << "plexor-cli simulate: Modbus TCP " << *error << "\n";
         return kRunNotStarted;
@@ -358,7 +372,7 @@ int run_simulation(const twin::TwinConfig& config, const SimulateOptions& option
     simulation.set_server(std::move(std::get<std::unique_ptr<ModbusServer>>(listened)));
 
     if (options.trace_file) {
-        auto created = TraceFile::create(*options.trace_file);
+        auto created = TraceFile::create(*options.trace_file, options.trace_append);
         if (auto* error = std::get_if<std::string>(&created)) {
             err << "plexor-cli simulate: the trace cannot be written: " << *error << "\n";
             return kRunFailed;
@@ -380,13 +394,14 @@ int run_simulation(const twin::TwinConfig& config, const SimulateOptions& option
         err << "plexor-cli simulate: no signal descriptor: " << std::strerror(errno) << "\n";
         return kRunFailed;
     }
-    out << "Modbus TCP server on " << options.bind << ":" << modbus_port << "\n"
-        << "CAN: " << describe_can(options.can, socketcand_bound) << "\n";
+    log.line("Modbus TCP server on " + options.bind + ":" + std::to_string(modbus_port));
+    log.line("CAN: " + describe_can(options.can, socketcand_bound));
     if (options.trace_file)
-        out << "Trace: " << options.trace_file->string() << "\n";
-    out << (options.read_standard_input ? "Commands are read from standard input. " : "")
-        << "Ctrl+C ends the twin.\n"
-        << std::flush;
+        log.line("Trace: " + options.trace_file->string() +
+                 (options.trace_append ? " (appended to)" : ""));
+    log.line(std::string(options.read_standard_input ? "Commands are read from standard input. "
+                                                     : "") +
+             "Ctrl+C ends the twin.");
 
     simulation.start();
     if (options.nodes_file) {
@@ -398,7 +413,9 @@ int run_simulation(const twin::TwinConfig& config, const SimulateOptions& option
     }
     simulation.flush_twin();
     const int code = simulation.loop(signals, options.read_standard_input);
-    out << "The twin has ended.\n" << std::flush;
+    // Said if the reader takes it now; the end does not wait for a reader.
+    log.line("The twin has ended.");
+    log.flush();
     return code;
 }
 

@@ -9,6 +9,8 @@
 #include <variant>
 
 #include "twin/twin_config.h"
+#include "twin_io/can_transport.h"
+#include "twin_io/modbus_server.h"
 
 namespace plexor::twin_io {
 
@@ -31,13 +33,17 @@ struct SimulateOptions {
     CanChoice can;
     std::optional<std::filesystem::path> nodes_file;
     std::optional<std::filesystem::path> trace_file;
+    bool trace_append = false;  // add to the trace file instead of replacing it
     bool read_standard_input = true;
+    ModbusLimits modbus;
+    SocketcandOptions socketcand;
 };
 
 // The exit codes of a run.
 inline constexpr int kRunEnded = 0;       // ended by SIGINT or SIGTERM
 inline constexpr int kRunFailed = 1;      // the trace or the nodes file could not be used
-inline constexpr int kRunNotStarted = 2;  // a port not bound, no such CAN interface
+inline constexpr int kRunNotStarted = 2;  // a port not bound, no such CAN interface, a trace
+                                          // that names no file for a log
 
 // Runs `config` as a software gateway until SIGINT or SIGTERM: the Modbus
 // TCP server, the CAN side, the commands of --nodes and standard input, the

@@ -1,6 +1,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -11,8 +12,6 @@
 namespace plexor::twin_io {
 namespace {
 
-// The most clients at once; more are greeted with an error and closed.
-constexpr std::size_t kMaxClients = 16;
 // The text a client may leave unread before it is dropped: a client that
 // stops reading must not make the twin hold the whole bus in memory.
 constexpr std::size_t kMaxUnsent = 256 * 1024;
@@ -27,13 +26,16 @@ struct Client {
     SocketcandSession session;
     std::string unsent;
     std::int64_t hold_until = 0;
+    // When a byte last went either way.
+    std::int64_t last_active = 0;
     std::size_t slot = 0;
     bool polled = false;
 };
 
 class SocketcandServer final : public CanTransport {
   public:
-    explicit SocketcandServer(Listener listener) : listener_(std::move(listener)) {}
+    SocketcandServer(Listener listener, SocketcandOptions options)
+        : listener_(std::move(listener)), options_(options) {}
 
     std::string_view name() const override { return "can0"; }
     std::uint16_t port() const { return listener_.port; }
@@ -54,6 +56,7 @@ class SocketcandServer final : public CanTransport {
 
     std::vector<twin::CanFrame> service(const PollSet& set, std::int64_t unix_micros) override {
         std::vector<twin::CanFrame> frames;
+        last_time_ = std::max(last_time_, unix_micros);
         for (auto& client : clients_) {
             if (client->hold_until != 0 && unix_micros >= client->hold_until) {
                 client->hold_until = 0;
@@ -69,10 +72,15 @@ class SocketcandServer final : public CanTransport {
                 close(*client, "disconnected");
             if (client->fd && (events & POLLOUT))
                 flush(*client);
+            if (client->fd && options_.idle_timeout_micros > 0 &&
+                unix_micros - client->last_active >= options_.idle_timeout_micros)
+                close(*client, "idle for " +
+                                   std::to_string(options_.idle_timeout_micros / 1'000'000) +
+                                   " s");
         }
         std::erase_if(clients_, [](const std::unique_ptr<Client>& client) { return !client->fd; });
         if (set.returned(listener_slot_) & POLLIN)
-            accept_all();
+            accept_all(unix_micros);
         return frames;
     }
 
@@ -81,6 +89,9 @@ class SocketcandServer final : public CanTransport {
         for (const auto& client : clients_) {
             if (client->hold_until != 0 && (soonest == 0 || client->hold_until < soonest))
                 soonest = client->hold_until;
+            const std::int64_t idle_end = client->last_active + options_.idle_timeout_micros;
+            if (options_.idle_timeout_micros > 0 && (soonest == 0 || idle_end < soonest))
+                soonest = idle_end;
         }
         return soonest;
     }
@@ -117,12 +128,16 @@ class SocketcandServer final : public CanTransport {
                 return;
             }
             client.unsent.erase(0, static_cast<std::size_t>(sent));
+            client.last_active = last_time_;
         }
     }
 
     // A frame on the bus reaches every client in raw mode except the one that
     // sent it, as a frame on a CAN bus reaches every other node.
     void forward(const twin::CanFrame& frame, std::int64_t unix_micros, const Client* from) {
+        last_time_ = std::max(last_time_, unix_micros);
+        if (frame.remote && !options_.remote_frames)
+            return;
         const std::string text = socketcand_frame_text(frame, unix_micros);
         for (auto& client : clients_) {
             if (client.get() != from && client->fd &&
@@ -143,6 +158,7 @@ class SocketcandServer final : public CanTransport {
                 close(client, "disconnected");
             return;
         }
+        client.last_active = last_time_ = std::max(last_time_, unix_micros);
         SocketcandSession::Output out =
             client.session.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
         if (!out.reply.empty())
@@ -157,19 +173,32 @@ class SocketcandServer final : public CanTransport {
             close(client, out.close_reason);
     }
 
-    void accept_all() {
+    // The client idle longest.
+    Client* longest_idle() {
+        Client* found = nullptr;
+        for (auto& client : clients_) {
+            if (client->fd && (!found || client->last_active < found->last_active))
+                found = client.get();
+        }
+        return found;
+    }
+
+    void accept_all(std::int64_t unix_micros) {
+        last_time_ = std::max(last_time_, unix_micros);
         for (;;) {
             std::string peer;
             Fd fd = accept_tcp(listener_.fd.get(), &peer);
             if (!fd)
                 return;
-            if (clients_.size() >= kMaxClients) {
-                static constexpr std::string_view kBusy = "< error too many clients >";
-                [[maybe_unused]] const ssize_t ignored =
-                    ::send(fd.get(), kBusy.data(), kBusy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                events_.push_back("socketcand client " + peer + " refused: already " +
-                                  std::to_string(kMaxClients) + " clients");
-                continue;
+            if (options_.max_clients == 0)
+                continue;  // closed as it goes out of scope
+            std::erase_if(clients_, [](const std::unique_ptr<Client>& c) { return !c->fd; });
+            if (clients_.size() >= options_.max_clients) {
+                if (Client* oldest = longest_idle())
+                    close(*oldest, "makes room for " + peer + " (" +
+                                       std::to_string(options_.max_clients) +
+                                       " clients at most)");
+                std::erase_if(clients_, [](const std::unique_ptr<Client>& c) { return !c->fd; });
             }
             // A small send buffer keeps what a stalled client costs the
             // kernel near the bound this server keeps itself.
@@ -178,6 +207,7 @@ class SocketcandServer final : public CanTransport {
             auto client = std::make_unique<Client>();
             client->fd = std::move(fd);
             client->peer = peer;
+            client->last_active = last_time_;
             events_.push_back("socketcand client " + peer + " connected");
             queue(*client, SocketcandSession::kGreeting);
             clients_.push_back(std::move(client));
@@ -185,6 +215,9 @@ class SocketcandServer final : public CanTransport {
     }
 
     Listener listener_;
+    SocketcandOptions options_;
+    // The latest time the loop gave, for what happens between its calls.
+    std::int64_t last_time_ = 0;
     std::size_t listener_slot_ = 0;
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<std::string> events_;
@@ -193,12 +226,12 @@ class SocketcandServer final : public CanTransport {
 }  // namespace
 
 std::variant<std::unique_ptr<CanTransport>, std::string> open_socketcand_server(
-    const std::string& address, std::uint16_t port) {
+    const std::string& address, std::uint16_t port, SocketcandOptions options) {
     auto listened = listen_tcp(address, port);
     if (auto* error = std::get_if<std::string>(&listened))
         return "socketcand " + *error;
     return std::unique_ptr<CanTransport>(
-        std::make_unique<SocketcandServer>(std::move(std::get<Listener>(listened))));
+        std::make_unique<SocketcandServer>(std::move(std::get<Listener>(listened)), options));
 }
 
 std::uint16_t socketcand_port(const CanTransport& transport) {

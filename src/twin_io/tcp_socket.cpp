@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -34,6 +35,12 @@ bool set_non_blocking(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+std::int64_t steady_micros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::variant<Listener, std::string> listen_tcp(const std::string& address, std::uint16_t port) {
     const std::string where = address + ":" + std::to_string(port);
     addrinfo hints{};
@@ -55,8 +62,10 @@ std::variant<Listener, std::string> listen_tcp(const std::string& address, std::
         }
         const int on = 1;
         ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (::bind(fd.get(), at->ai_addr, at->ai_addrlen) != 0 || ::listen(fd.get(), 16) != 0 ||
-            !set_non_blocking(fd.get())) {
+        // The kernel's longest queue of connections not yet accepted: a
+        // burst of clients beyond a short one waits a second for a SYN again.
+        if (::bind(fd.get(), at->ai_addr, at->ai_addrlen) != 0 ||
+            ::listen(fd.get(), SOMAXCONN) != 0 || !set_non_blocking(fd.get())) {
             last_error = errno;
             continue;
         }

@@ -54,4 +54,7 @@ std::variant<HostPort, std::string> parse_host_port(std::string_view text);
 
 bool set_non_blocking(int fd);
 
+// The steady clock in microseconds, for time-outs.
+std::int64_t steady_micros();
+
 }  // namespace plexor::twin_io

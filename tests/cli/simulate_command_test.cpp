@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <netinet/in.h>
@@ -174,6 +175,98 @@ TEST_F(SimulateCommand, PymodbusAndPythonCanDriveTheTwinAndSigtermEndsIt) {
         EXPECT_NE(plexor::test_support::read_file(folder / "trace.asc").find("201"),
                   std::string::npos);
     }
+}
+
+// A connection to 127.0.0.1:`port`, -1 when none.
+int connect_to(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A read of register 0 on a new connection: whether any answer came in 3 s.
+bool answers_a_read(int port) {
+    const int fd = connect_to(port);
+    if (fd < 0)
+        return false;
+    const unsigned char request[] = {0, 1, 0, 0, 0, 6, 1, 3, 0, 0, 0, 1};
+    bool answered = ::send(fd, request, sizeof request, MSG_NOSIGNAL) == sizeof request;
+    pollfd p{fd, POLLIN, 0};
+    char answer[64];
+    answered = answered && ::poll(&p, 1, 3000) > 0 && ::recv(fd, answer, sizeof answer, 0) >= 9;
+    ::close(fd);
+    return answered;
+}
+
+// Nobody reads the twin's standard output for a while: it serves on, drops
+// log lines rather than wait, says so once read again, and SIGTERM ends it.
+TEST_F(SimulateCommand, AnUnreadStandardOutputNeverHoldsTheTwin) {
+    Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt");
+    const auto port = twin.wait_for_line(std::regex(R"(Modbus TCP server on 127\.0\.0\.1:(\d+))"));
+    ASSERT_TRUE(port) << err();
+    // Two lines of about 50 bytes for each: far more than a pipe holds.
+    for (int i = 0; i < 3000; ++i) {
+        const int fd = connect_to(std::stoi(*port));
+        ASSERT_GE(fd, 0) << "connection " << i;
+        ::close(fd);
+    }
+    EXPECT_TRUE(answers_a_read(std::stoi(*port)));
+    EXPECT_TRUE(twin.wait_for_line(std::regex(R"(\d+ line\(s\) of the log dropped)")));
+    EXPECT_EQ(twin.end_with(SIGTERM), 0);
+}
+
+// A trace that names no file for a log is refused before anything is
+// written; an existing trace is replaced whole at the start, or added to.
+TEST_F(SimulateCommand, TheTraceIsRefusedWhereItWouldHarmAndReplacedOrAppendedElsewhere) {
+    const std::string sdo_before = plexor::test_support::read_file(project / "sdo.xml");
+    const fs::path fifo = folder / "trace.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        fs::path trace;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {project / "sdo.xml", "is the configuration's sdo.xml"},
+        {project / "." / "NodeGuard.xml", "is the configuration's NodeGuard.xml"},
+        {folder.path(), "is a folder"},
+        {fifo, "is a fifo"},
+        {"/dev/null", "is a device"},
+    };
+    for (const Case& c : cases) {
+        Twin twin({project.string(), "--port", "0", "--trace", c.trace.string()},
+                  folder / "stderr.txt");
+        EXPECT_EQ(twin.wait_exit(), 2) << c.reason;
+        EXPECT_NE(err().find(c.reason), std::string::npos) << err();
+    }
+    EXPECT_EQ(plexor::test_support::read_file(project / "sdo.xml"), sdo_before);
+
+    const fs::path trace = folder / "trace.log";
+    const fs::path kept = folder / "kept.log";
+    plexor::test_support::write_file(trace, "earlier run\n");
+    fs::create_hard_link(trace, kept);
+    for (const bool append : {false, true}) {
+        std::vector<std::string> arguments = {project.string(), "--port", "0", "--trace",
+                                              trace.string()};
+        if (append)
+            arguments.push_back("--trace-append");
+        Twin twin(arguments, folder / "stderr.txt");
+        ASSERT_TRUE(twin.wait_for_line(std::regex("Ctrl\\+C ends the twin"))) << err();
+        EXPECT_EQ(twin.end_with(SIGTERM), 0);
+        const std::string text = plexor::test_support::read_file(trace);
+        EXPECT_EQ(text.starts_with("earlier run\n"), append) << text;
+        EXPECT_NE(text.find(" can0 "), std::string::npos) << text;
+        if (!append)
+            plexor::test_support::write_file(trace, "earlier run\n");
+    }
+    // The old file itself was never written: a second name of it keeps it.
+    EXPECT_EQ(plexor::test_support::read_file(kept), "earlier run\n");
 }
 
 TEST_F(SimulateCommand, SigintEndsItCleanly) {

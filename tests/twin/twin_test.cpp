@@ -331,6 +331,33 @@ TEST_F(TwinTest, NodeGuarding_ANodeThatStopsAnsweringClearsItsBitAfterItsLifeTim
     EXPECT_EQ(value(2), 0b11);
 }
 
+// Answers count only with the toggle bit alternating; a node outside (a
+// socketcand client that is sent no remote frames) may answer unasked.
+TEST_F(TwinTest, NodeGuarding_AnswersMustToggleAndANodeOutsideMayAnswerUnasked) {
+    parameters().CAN_Flags = compiler::kFlagNodeGuarding;
+    parameters().NG_Register_1 = 2;
+    parameters().NG_Register_2 = 3;
+    tables().NodeGuard_Table.append({100, 5, 3});  // life time 300 ms
+    start(TwinOptions{false});
+    collect(ms(50));
+    receive(frame(0x705, {0x05}));
+    EXPECT_EQ(value(2), 0b1) << "unasked, before the first remote request";
+
+    for (int at = 150; at <= 450; at += 100) {
+        collect(ms(at));
+        receive(frame(0x705, {0x05}));  // the same toggle again and again
+    }
+    EXPECT_EQ(value(2), 0) << "a repeated toggle is no answer";
+    receive(frame(0x705, {0x85}));
+    EXPECT_EQ(value(2), 0b1);
+
+    receive(frame(0x705, {0x00}));  // boot-up: the toggle starts at 0 again
+    collect(ms(900));
+    EXPECT_EQ(value(2), 0);
+    receive(frame(0x705, {0x05}));
+    EXPECT_EQ(value(2), 0b1);
+}
+
 // ---- NMT and the state register ------------------------------------------------------------
 
 class StateRegister : public TwinTest {

@@ -130,8 +130,8 @@ TEST(SocketcandFrameText, IsWhatSocketcandSends) {
 // The server's poll loop on a thread of its own; frames from clients are kept.
 class ServerLoop {
   public:
-    ServerLoop() {
-        auto opened = open_socketcand_server("127.0.0.1", 0);
+    explicit ServerLoop(SocketcandOptions options = {}) {
+        auto opened = open_socketcand_server("127.0.0.1", 0, options);
         transport_ = std::move(std::get<std::unique_ptr<CanTransport>>(opened));
         thread_ = std::thread([this] {
             while (!stop_) {
@@ -246,6 +246,61 @@ TEST(SocketcandServer, AClientThatDoesNotReadIsClosedAndOthersServed) {
     good.receive(1 << 20, std::chrono::milliseconds(200));
     loop.send(data_frame(0x182, {}));
     EXPECT_NE(good.receive(30).find("< frame 182 "), std::string::npos);
+}
+
+// python-can takes "< rtr ... >" for a broken message: remote frames reach a
+// client only when the twin is asked to send them.
+TEST(SocketcandServer, RemoteFramesGoOutOnlyWhenAsked) {
+    twin::CanFrame guard;
+    guard.id = 0x715;
+    guard.remote = true;
+    guard.length = 1;
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        SocketcandOptions options;
+        options.remote_frames = asked;
+        ServerLoop loop(options);
+        RawClient client(loop.port());
+        join_raw(client);
+        loop.send(guard);
+        loop.send(data_frame(0x181, {1}));
+        const std::string got = client.receive(60, std::chrono::milliseconds(500));
+        EXPECT_EQ(got.find("< rtr 715 ") != std::string::npos, asked) << got;
+        EXPECT_NE(got.find("< frame 181 "), std::string::npos) << got;
+    }
+}
+
+TEST(SocketcandServer, IdleClientsAreClosedAndAFullServerMakesRoomWithTheLongestIdle) {
+    {
+        SocketcandOptions options;
+        options.max_clients = 2;
+        options.idle_timeout_micros = 0;
+        ServerLoop loop(options);
+        RawClient first(loop.port());
+        join_raw(first);
+        RawClient second(loop.port());
+        join_raw(second);
+        first.send("< echo >");
+        ASSERT_EQ(first.receive(8), "< echo >");
+        RawClient third(loop.port());
+        join_raw(third);
+        EXPECT_TRUE(second.closed_by_server(std::chrono::milliseconds(500)));
+        first.send("< echo >");
+        EXPECT_EQ(first.receive(8), "< echo >");
+    }
+    SocketcandOptions options;
+    options.idle_timeout_micros = 300'000;
+    ServerLoop loop(options);
+    RawClient idle(loop.port());
+    join_raw(idle);
+    RawClient talking(loop.port());
+    join_raw(talking);
+    for (int i = 0; i < 8; ++i) {
+        talking.send("< echo >");
+        ASSERT_EQ(talking.receive(8), "< echo >");
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_TRUE(idle.closed_by_server(std::chrono::milliseconds(300)));
 }
 
 }  // namespace
