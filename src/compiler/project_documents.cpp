@@ -56,10 +56,8 @@ std::size_t text_bytes(const LoadedDocument& loaded) {
     return loaded.text ? loaded.text->size() : 0;
 }
 
-// The document at `file` loaded, or the error that stops the compilation.
-std::optional<DocumentError> open_document(const std::filesystem::path& file, std::string_view name,
-                                           LoadedDocument& loaded) {
-    loaded = load_document(file);
+// The error that stops the compilation when the document could not be read.
+std::optional<DocumentError> open_error(const LoadedDocument& loaded, std::string_view name) {
     if (loaded.status != LoadStatus::Malformed)
         return std::nullopt;
     const bool located = loaded.line > 0;
@@ -67,11 +65,10 @@ std::optional<DocumentError> open_document(const std::filesystem::path& file, st
 }
 
 template <class Document>
-std::optional<DocumentError> load_table(const std::filesystem::path& project_dir,
+std::optional<DocumentError> read_table(const LoadedDocument& loaded,
                                         TableDocument<Document>& table) {
     const std::string_view name = table.spec.file;
-    LoadedDocument loaded;
-    if (auto error = open_document(project_dir / name, name, loaded))
+    if (auto error = open_error(loaded, name))
         return error;
     table.status = loaded.status;
     if (!loaded.loaded())
@@ -85,11 +82,9 @@ std::optional<DocumentError> load_table(const std::filesystem::path& project_dir
     return too_many_rows(name, table.rows.size(), not_kept);
 }
 
-std::optional<DocumentError> load_frames(const std::filesystem::path& project_dir,
-                                         FrameDocument& words) {
+std::optional<DocumentError> read_frames(const LoadedDocument& loaded, FrameDocument& words) {
     const documents::DocumentSpec& spec = documents::kEmcyWord;
-    LoadedDocument loaded;
-    if (auto error = open_document(project_dir / spec.file, spec.file, loaded))
+    if (auto error = open_error(loaded, spec.file))
         return error;
     words.status = loaded.status;
     if (!loaded.loaded())
@@ -114,10 +109,21 @@ std::optional<DocumentError> load_frames(const std::filesystem::path& project_di
     return too_many_rows(spec.file, words.registers.size(), not_kept);
 }
 
+// The position of `spec` in documents::kAllDocuments.
+std::size_t position(const documents::DocumentSpec& spec) {
+    for (std::size_t i = 0; i < documents::kAllDocuments.size(); ++i) {
+        if (documents::kAllDocuments[i] == &spec)
+            return i;
+    }
+    return 0;
+}
+
 }  // namespace
 
+const LoadedDocument kNoDocument;
+
 void ProjectDocuments::clear() {
-    ParGen = LoadedDocument{};
+    ParGen = &kNoDocument;
     Sdo.clear();
     Sdo_Server.clear();
     Emcy_Def.clear();
@@ -129,23 +135,26 @@ void ProjectDocuments::clear() {
     NodeGuard.clear();
 }
 
-std::optional<DocumentError> load_project_documents(const std::filesystem::path& project_dir,
-                                                    ProjectDocuments& out) {
+std::optional<DocumentError> read_project_documents(
+    std::span<const LoadedDocument, documents::kAllDocuments.size()> loaded, ProjectDocuments& out) {
     out.clear();
-    // Loaded in this order, so that of several unreadable documents the first
+    auto of = [&](const documents::DocumentSpec& spec) -> const LoadedDocument& {
+        return loaded[position(spec)];
+    };
+    // Read in this order, so that of several unreadable documents the first
     // is the one reported.
     std::optional<DocumentError> error;
-    if ((error = open_document(project_dir / documents::kParGen.file, documents::kParGen.file,
-                               out.ParGen)))
+    if ((error = open_error(of(documents::kParGen), documents::kParGen.file)))
         return error;
-    auto load = [&](auto&... tables) {
-        return ((error = load_table(project_dir, tables)).has_value() || ...);
+    out.ParGen = &of(documents::kParGen);
+    auto read = [&](auto&... tables) {
+        return ((error = read_table(of(tables.spec), tables)).has_value() || ...);
     };
-    if (load(out.Sdo, out.Sdo_Server, out.Emcy_Def))
+    if (read(out.Sdo, out.Sdo_Server, out.Emcy_Def))
         return error;
-    if ((error = load_frames(project_dir, out.Emcy_Word)))
+    if ((error = read_frames(of(documents::kEmcyWord), out.Emcy_Word)))
         return error;
-    load(out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo, out.Transmit_PDO_Define, out.NodeGuard);
+    read(out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo, out.Transmit_PDO_Define, out.NodeGuard);
     return error;
 }
 
