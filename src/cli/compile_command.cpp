@@ -38,7 +38,7 @@ int run_compile_command(std::span<const std::string> args, std::ostream&, std::o
 
     compiler::ProjectCompiler compiler;
     StreamSink sink(err);
-    const auto configuration = compiler::Read_Configuration(project_dir);
+    const auto configuration = compiler::Read_Configuration(project_dir, compiler::Reading::Values);
     const compiler::BuildResult built = compiler::Compile_And_Write(compiler, *configuration, sink);
     if (!built.ok()) {
         err << built.failure_text() << "\n";

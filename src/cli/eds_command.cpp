@@ -84,7 +84,7 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
     }
     const std::filesystem::path& project_dir = *found;
 
-    const auto configuration = compiler::Read_Configuration(project_dir);
+    const auto configuration = compiler::Read_Configuration(project_dir, compiler::Reading::EdsDocuments);
     const eds::EdsResult result =
         eds::Write_EDS_File(*configuration, target, device_type_number(configuration->device_type),
                             timestamp.value_or(eds::local_now()));

@@ -24,11 +24,36 @@ const LoadedDocument& Configuration::document(const documents::DocumentSpec& spe
     return kNoDocument;
 }
 
-std::unique_ptr<Configuration> Read_Configuration(const std::filesystem::path& project_dir) {
+namespace {
+
+bool eds_document(const documents::DocumentSpec& spec) {
+    return &spec == &documents::kParGen || &spec == &documents::kRpdoDef ||
+           &spec == &documents::kTransmitPdo || &spec == &documents::kSdoServer;
+}
+
+}  // namespace
+
+std::unique_ptr<Configuration> Read_Configuration(const std::filesystem::path& project_dir,
+                                                  Reading reading) {
     auto out = std::make_unique<Configuration>();
     out->project_dir = project_dir;
-    for (std::size_t i = 0; i < documents::kAllDocuments.size(); ++i)
-        out->documents[i] = load_document(project_dir / documents::kAllDocuments[i]->file);
+    out->values.clear();
+    const bool values = reading != Reading::EdsDocuments;
+    for (std::size_t i = 0; i < documents::kAllDocuments.size(); ++i) {
+        const documents::DocumentSpec& spec = *documents::kAllDocuments[i];
+        if (reading == Reading::EdsDocuments && !eds_document(spec))
+            continue;
+        LoadedDocument& loaded = out->documents[i];
+        loaded = load_document(project_dir / spec.file);
+        if (values && !out->unreadable)
+            out->unreadable = read_project_document(spec, loaded, out->values);
+        // The values hold their own copies of the texts: the tree goes at
+        // once when nothing else reads it, and only its status stays.
+        if (reading == Reading::Values && &spec != &documents::kParGen && loaded.loaded()) {
+            loaded.doc.reset();
+            loaded.text.reset();
+        }
+    }
 
     // The type as the configurator reads it: a missing document or element,
     // or text that is no number, is the older device.
@@ -38,7 +63,6 @@ std::unique_ptr<Configuration> Read_Configuration(const std::filesystem::path& p
                 child_text(document_root(par_gen.doc), documents::par_gen::Device_Type.name()))
             out->device_type = device_type_of(int_text_or(*text, 0));
     }
-    out->unreadable = read_project_documents(out->documents, out->values);
     if (out->unreadable)
         out->values.clear();
     return out;

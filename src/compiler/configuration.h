@@ -58,9 +58,20 @@ struct Configuration {
     bool readable() const { return !unreadable.has_value(); }
 };
 
+// What a reading keeps. A command that needs less than the whole reads less,
+// and never opens a document twice either way.
+enum class Reading {
+    Whole,       // the documents' trees and the compiler's values
+    Values,      // the compiler's values and every status; of the trees only
+                 // ParGen.xml's, which the values read (compile)
+    EdsDocuments,  // the trees of ParGen.xml and of the three documents the
+                   // EDS file is made from, no values (eds)
+};
+
 // Reads the configuration in `project_dir`: the one place where its
 // documents are opened.
-std::unique_ptr<Configuration> Read_Configuration(const std::filesystem::path& project_dir);
+std::unique_ptr<Configuration> Read_Configuration(const std::filesystem::path& project_dir,
+                                                  Reading reading = Reading::Whole);
 
 // "ParGen.xml cannot be read as XML (line 1, column 2: ...)" or "ParGen.xml
 // cannot be read: Permission denied", as the command line words the

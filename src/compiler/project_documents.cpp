@@ -109,15 +109,6 @@ std::optional<DocumentError> read_frames(const LoadedDocument& loaded, FrameDocu
     return too_many_rows(spec.file, words.registers.size(), not_kept);
 }
 
-// The position of `spec` in documents::kAllDocuments.
-std::size_t position(const documents::DocumentSpec& spec) {
-    for (std::size_t i = 0; i < documents::kAllDocuments.size(); ++i) {
-        if (documents::kAllDocuments[i] == &spec)
-            return i;
-    }
-    return 0;
-}
-
 }  // namespace
 
 const LoadedDocument kNoDocument;
@@ -135,27 +126,36 @@ void ProjectDocuments::clear() {
     NodeGuard.clear();
 }
 
+std::optional<DocumentError> read_project_document(const documents::DocumentSpec& spec,
+                                                   const LoadedDocument& loaded,
+                                                   ProjectDocuments& out) {
+    if (&spec == &documents::kParGen) {
+        if (auto error = open_error(loaded, spec.file))
+            return error;
+        out.ParGen = &loaded;
+        return std::nullopt;
+    }
+    if (&spec == &documents::kEmcyWord)
+        return read_frames(loaded, out.Emcy_Word);
+    std::optional<DocumentError> error;
+    auto read = [&](auto&... tables) {
+        ((&tables.spec == &spec ? (void)(error = read_table(loaded, tables)) : (void)0), ...);
+    };
+    read(out.Sdo, out.Sdo_Server, out.Emcy_Def, out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo,
+         out.Transmit_PDO_Define, out.NodeGuard);
+    return error;
+}
+
 std::optional<DocumentError> read_project_documents(
     std::span<const LoadedDocument, documents::kAllDocuments.size()> loaded, ProjectDocuments& out) {
     out.clear();
-    auto of = [&](const documents::DocumentSpec& spec) -> const LoadedDocument& {
-        return loaded[position(spec)];
-    };
     // Read in this order, so that of several unreadable documents the first
     // is the one reported.
-    std::optional<DocumentError> error;
-    if ((error = open_error(of(documents::kParGen), documents::kParGen.file)))
-        return error;
-    out.ParGen = &of(documents::kParGen);
-    auto read = [&](auto&... tables) {
-        return ((error = read_table(of(tables.spec), tables)).has_value() || ...);
-    };
-    if (read(out.Sdo, out.Sdo_Server, out.Emcy_Def))
-        return error;
-    if ((error = read_frames(of(documents::kEmcyWord), out.Emcy_Word)))
-        return error;
-    read(out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo, out.Transmit_PDO_Define, out.NodeGuard);
-    return error;
+    for (std::size_t i = 0; i < documents::kAllDocuments.size(); ++i) {
+        if (auto error = read_project_document(*documents::kAllDocuments[i], loaded[i], out))
+            return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace plexor::compiler

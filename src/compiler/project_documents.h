@@ -84,6 +84,11 @@ struct ProjectDocuments {
 // points into `loaded`. A missing document is not an error; one that cannot
 // be read or is not well-formed XML stops the compilation, with its name and
 // where parsing failed.
+// One document of them, read into its place in `out`; documents are read
+// in the order of documents::kAllDocuments.
+std::optional<DocumentError> read_project_document(const documents::DocumentSpec& spec,
+                                                   const LoadedDocument& loaded,
+                                                   ProjectDocuments& out);
 std::optional<DocumentError> read_project_documents(
     std::span<const LoadedDocument, documents::kAllDocuments.size()> loaded, ProjectDocuments& out);
 
