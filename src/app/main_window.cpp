@@ -442,7 +442,7 @@ void TFPlexoreFirmWare::save_settings() {
         services_.messages.show(error_message(Message::kNoSlot, saved.reason));
 }
 
-bool TFPlexoreFirmWare::checked_before_writing() {
+std::unique_ptr<const compiler::Configuration> TFPlexoreFirmWare::checked_before_writing() {
     if (!check_before_write_) {
         check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
             gui::FormContext{ws_, services_, this});
@@ -451,7 +451,8 @@ bool TFPlexoreFirmWare::checked_before_writing() {
 }
 
 void TFPlexoreFirmWare::Build_EDS_File() {
-    if (!checked_before_writing())
+    const auto configuration = checked_before_writing();
+    if (!configuration)
         return;
     // The configuration's folder and name: the file the user most likely wants.
     const auto target =
@@ -459,16 +460,16 @@ void TFPlexoreFirmWare::Build_EDS_File() {
     if (!target) {
         return;
     }
-    const std::int32_t device_type = workspace::Select_Type_213(ws_);
-    const eds::EdsResult result =
-        eds::Write_EDS_File(ws_.Project_Dir, *target, device_type, eds::local_now());
+    const eds::EdsResult result = eds::Write_EDS_File(
+        *configuration, *target, device_type_number(configuration->device_type), eds::local_now());
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
     }
 }
 
 void TFPlexoreFirmWare::Build_DCF_File() {
-    if (!checked_before_writing())
+    const auto configuration = checked_before_writing();
+    if (!configuration)
         return;
     const auto target = services_.eds_file.choose_dcf(
         this, ws_.Project_Dir, eds::configuration_name(ws_.Project_Dir) + ".dcf");
@@ -476,25 +477,27 @@ void TFPlexoreFirmWare::Build_DCF_File() {
         return;
     }
     eds::DcfOptions options;
-    options.device_type = workspace::Select_Type_213(ws_);
+    options.device_type = device_type_number(configuration->device_type);
     options.now = eds::local_now();
-    const eds::EdsResult result = eds::Write_DCF_File(ws_.Project_Dir, *target, options);
+    const eds::EdsResult result = eds::Write_DCF_File(*configuration, *target, options);
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
     }
 }
 
 void TFPlexoreFirmWare::Update_Device() {
-    if (!checked_before_writing())
+    const auto configuration = checked_before_writing();
+    if (!configuration)
         return;
     // The images of an earlier build must never reach the device.
     const compiler::BuildResult built =
-        compiler::Compile_And_Write(*compiler_, ws_.Project_Dir, services_.messages);
+        compiler::Compile_And_Write(*compiler_, *configuration, services_.messages);
     if (!built.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, built.failure_text()));
         return;
     }
-    show_form(MainButton::CreateBin, update_dialog_for(workspace::Select_Type_213(ws_)));
+    show_form(MainButton::CreateBin,
+              update_dialog_for(device_type_number(configuration->device_type)));
 }
 
 }  // namespace plexor::app
