@@ -13,16 +13,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "check/register_map.h"
-#include "language/lang_table.h"
 #include "live/libmodbus_client.h"
 #include "live/poller.h"
+#include "live_input.h"
 #include "maximum_configuration.h"
 
 extern char** environ;
@@ -45,23 +43,6 @@ fs::path project() {
     }
     plexor::bench::write(made / "sdo.xml", text + "</sdo><!--SW_VERSION = 2.205-->");
     return made;
-}
-
-plexor::live::PollInput input_of(const fs::path& dir) {
-    plexor::language::LangTable texts;
-    plexor::language::Load_Default_Language(texts);
-    const plexor::check::RegisterMap map = plexor::check::Register_Map(dir, texts);
-    std::map<std::uint16_t, bool> read_write;
-    plexor::live::PollInput input;
-    for (const auto& use : map.uses) {
-        read_write[use.address] =
-            read_write[use.address] || use.access == plexor::check::Access::ReadWrite;
-        if (use.source == plexor::check::UseSource::CommunicationParameter)
-            input.header.push_back(use.address);
-    }
-    for (const auto& [address, writable] : read_write)
-        input.registers.push_back({address, writable, true});
-    return input;
 }
 
 // plexor-cli simulate on its own process; its output is read for the port.
@@ -132,7 +113,7 @@ void BM_PollFromTheTwin(benchmark::State& state) {
     address.port = static_cast<std::uint16_t>(port);
     address.response_timeout = std::chrono::milliseconds(2000);
     const auto client = plexor::live::make_libmodbus_client(address);
-    plexor::live::Poller poller(input_of(dir));
+    plexor::live::Poller poller(plexor::bench::live_input(dir));
     const auto start = std::chrono::steady_clock::now();
     const auto clock = [start] {
         return std::chrono::duration_cast<LiveTime>(std::chrono::steady_clock::now() - start);
