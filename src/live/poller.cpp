@@ -23,6 +23,7 @@ void Poller::take_input(PollInput input) {
     // States carry over to the new table by address.
     std::vector<RegisterState> states(addresses.size());
     std::vector<bool> slow(addresses.size(), false);
+    std::vector<LiveTime> cost(addresses.size(), LiveTime{0});
     for (std::size_t i = 0, j = 0; i < addresses.size() && j < addresses_.size();) {
         if (addresses_[j] < addresses[i]) {
             ++j;
@@ -30,6 +31,7 @@ void Poller::take_input(PollInput input) {
             ++i;
         } else {
             slow[i] = slow_register_[j];
+            cost[i] = register_cost_[j];
             states[i++] = states_[j++];
         }
     }
@@ -43,6 +45,7 @@ void Poller::take_input(PollInput input) {
     addresses_ = std::move(addresses);
     states_ = std::move(states);
     slow_register_ = std::move(slow);
+    register_cost_ = std::move(cost);
     read_write_ = std::move(read_write);
     dirty_.assign(addresses_.size(), false);
     dirty_list_.clear();
@@ -230,6 +233,7 @@ std::optional<std::size_t> Poller::next_read(LiveTime now) {
         return std::nullopt;
     slow_cursor_ = *first + 1;
     last_slow_read_ = now;
+    last_slow_address_ = plan_[*first].address;
     return first;
 }
 
@@ -242,14 +246,18 @@ void Poller::classify_plan() {
         std::size_t index = index_of(plan_[i].address);
         for (; index < addresses_.size() && addresses_[index] < plan_[i].address + plan_[i].count;
              ++index) {
-            if (slow_register_[index]) {
+            if (slow_register_[index])
                 plan_slow_[i] = true;
-                ++slow_in_plan_;
-                break;
-            }
+            plan_cost_[i] = std::max(plan_cost_[i], register_cost_[index]);
         }
+        if (plan_slow_[i])
+            ++slow_in_plan_;
     }
+    // The turn goes on after the last slow read, wherever it is now.
     slow_cursor_ = 0;
+    while (last_slow_address_ && slow_cursor_ < plan_.size() &&
+           plan_[slow_cursor_].address <= *last_slow_address_)
+        ++slow_cursor_;
 }
 
 // A read is slow when it waited for the CAN side in vain (a time-out, or
@@ -259,20 +267,25 @@ void Poller::set_slow(std::size_t read, const ClientResult& result, LiveTime now
     const bool gateway_gave_up =
         result.outcome == Outcome::Exception &&
         (result.exception == kGatewayPathUnavailable || result.exception == kGatewayTargetFailed);
-    plan_cost_[read] = now - started_at_;
-    const bool slow = result.outcome == Outcome::TimedOut || gateway_gave_up ||
-                      plan_cost_[read] * 2 > settings_.period;
-    if (plan_slow_[read] == slow)
-        return;
-    plan_slow_[read] = slow;
-    if (slow)
-        ++slow_in_plan_;
-    else
-        --slow_in_plan_;
+    const LiveTime cost = now - started_at_;
+    const bool slow =
+        result.outcome == Outcome::TimedOut || gateway_gave_up || cost * 2 > settings_.period;
+    plan_cost_[read] = cost;
+    if (plan_slow_[read] != slow) {
+        plan_slow_[read] = slow;
+        if (slow)
+            ++slow_in_plan_;
+        else
+            --slow_in_plan_;
+    }
+    // By register, so that a new plan knows them.
     const ReadRequest& request = plan_[read];
     for (std::size_t index = index_of(request.address);
-         index < addresses_.size() && addresses_[index] < request.address + request.count; ++index)
+         index < addresses_.size() && addresses_[index] < request.address + request.count;
+         ++index) {
         slow_register_[index] = slow;
+        register_cost_[index] = cost;
+    }
 }
 
 void Poller::answered() {

@@ -170,7 +170,9 @@ class Poller {
     std::vector<std::uint16_t> addresses_;
     std::vector<RegisterState> states_;
     std::vector<bool> read_write_;
+    // The last read of each register: slow, and how long it took.
     std::vector<bool> slow_register_;
+    std::vector<LiveTime> register_cost_;
     std::vector<bool> dirty_;
     std::vector<std::size_t> dirty_list_;
 
@@ -189,6 +191,7 @@ class Poller {
     std::size_t slow_in_plan_ = 0;
     std::size_t slow_cursor_ = 0;
     LiveTime last_slow_read_{0};
+    std::optional<std::uint16_t> last_slow_address_;
     std::uint64_t cycle_number_ = 0;
     std::size_t current_ = 0;  // the read under way
     LiveTime started_at_{0};   // when the operation under way began

@@ -146,6 +146,8 @@ TEST_F(PollerTest, SlowReadsGoLastAndInTurnWhenTheyFitOrNoneWentForAWhile) {
         EXPECT_EQ(period(), "r1+3 r20+2") << now;
     EXPECT_EQ(period(), "r1+3 r20+2 r10+3");
     EXPECT_EQ(now, 5300);
+    // A new plan (the user scrolled) knows them.
+    poller.set_input(table());
     while (now < 9900)
         EXPECT_EQ(period(), "r1+3 r20+2") << now;
     EXPECT_EQ(period(), "r1+3 r20+2 r30+1");
