@@ -30,9 +30,10 @@ enum class MainButton {
     CreateBin,
     DCF_File,
     Check_Config,
+    Nodes,
 };
 
-inline constexpr int kMainButtonCount = 19;
+inline constexpr int kMainButtonCount = 20;
 
 // What a click on a main-window button leads to.
 enum class MainAction {

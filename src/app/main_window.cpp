@@ -51,7 +51,10 @@ struct StepButtonPlace {
 constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::New, 80, 112, 15},          {MainButton::Open, 258, 112, 16},
     {MainButton::Prm_Gen, 80, 156, 20},      {MainButton::SDO_Client, 80, 200, 22},
-    {MainButton::SDO_Server, 258, 200, 23},  {MainButton::EMCY_Rec, 80, 244, 24},
+    {MainButton::SDO_Server, 258, 200, 23},
+    // Beside the SDO client table: the objects its rows name.
+    {MainButton::Nodes, 436, 200, 2121},
+    {MainButton::EMCY_Rec, 80, 244, 24},
     {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
     {MainButton::PDO_Rec_Def, 258, 288, 27}, {MainButton::PDO_Tra, 80, 332, 28},
     {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <ranges>
 #include <set>
 
 #include "common/atomic_file.h"
@@ -165,6 +166,13 @@ class Reader {
     }
     void warn(int line, std::string text) {
         out_.warnings.push_back(DictionaryWarning{file_, line, std::move(text)});
+    }
+
+    using SubSections = std::map<std::pair<std::uint16_t, std::uint8_t>, const IniSection*>;
+
+    // The sub-sections of object `index`, by sub-index.
+    std::ranges::subrange<SubSections::const_iterator> subs_of(std::uint16_t index) const {
+        return {subs_.lower_bound({index, 0}), subs_.upper_bound({index, 0xFF})};
     }
 
     void sort_sections() {
@@ -338,10 +346,9 @@ class Reader {
                     return;
                 object.subs.push_back(std::move(*value));
             }
-            for (const auto& [key, sub] : subs_) {
-                if (key.first == index)
-                    warn(sub->line, "the single-value object [" + section.name +
-                                        "] has a sub-section [" + sub->name + "]; it is left out");
+            for (const auto& [key, sub] : subs_of(index)) {
+                warn(sub->line, "the single-value object [" + section.name +
+                                    "] has a sub-section [" + sub->name + "]; it is left out");
             }
             dictionary_.objects.push_back(std::move(object));
             return;
@@ -367,9 +374,7 @@ class Reader {
             if (!read_compact(section, object, static_cast<std::uint8_t>(*compact)))
                 return;
         } else {
-            for (const auto& [key, sub] : subs_) {
-                if (key.first != index)
-                    continue;
+            for (const auto& [key, sub] : subs_of(index)) {
                 auto value = read_value(*sub, key.second, ObjectCode::Var);
                 if (!value)
                     return;
@@ -438,10 +443,9 @@ class Reader {
                 sub.parameter_value = resolved(*value, "ParameterValue");
             object.subs.push_back(std::move(sub));
         }
-        for (const auto& [key, sub] : subs_) {
-            if (key.first == object.index)
-                warn(sub->line, "the compact object [" + section.name + "] has a sub-section [" +
-                                    sub->name + "]; it is left out");
+        for (const auto& [key, sub] : subs_of(object.index)) {
+            warn(sub->line, "the compact object [" + section.name + "] has a sub-section [" +
+                                sub->name + "]; it is left out");
         }
         return true;
     }
@@ -546,7 +550,7 @@ class Reader {
     Dictionary dictionary_;
     std::optional<DictionaryError> error_;
     std::map<std::uint16_t, const IniSection*> objects_;
-    std::map<std::pair<std::uint16_t, std::uint8_t>, const IniSection*> subs_;
+    SubSections subs_;
     std::map<std::uint16_t, const IniSection*> names_;
     std::map<std::uint16_t, const IniSection*> values_;
     std::vector<const IniSection*> lists_;

@@ -75,6 +75,13 @@ NodeAdd add_node_file(const fs::path& project_dir, std::uint8_t node, const fs::
         out.error = std::move(read.error);
         return out;
     }
+    if (const auto commissioned = read.dictionary->commissioned_node_id;
+        commissioned && *commissioned != node) {
+        out.warnings.push_back(DictionaryWarning{
+            shown, 0,
+            "the file commissions node " + std::to_string(*commissioned) + "; it is kept as the "
+            "dictionary of node " + std::to_string(node) + ", its $NODEID values resolved for it"});
+    }
 
     const std::string extension = lower(source.extension().string()) == ".dcf" ? ".dcf" : ".eds";
     const NodeFile target = node_file(project_dir, node, extension);

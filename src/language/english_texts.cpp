@@ -707,9 +707,41 @@ constexpr std::string_view kBlock17[] = {
     "Markdown (*.md)",                            // 1734
 };
 
-constexpr std::array<std::span<const std::string_view>, 18> kBlocks = {
-    kBlock0, kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,  kBlock8,
-    kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15, kBlock16, kBlock17,
+// Blocks 18 to 20 hold no text yet.
+
+// Block 21: the nodes' object dictionaries TFNodes (and its button in the
+// main window).
+constexpr std::string_view kBlock21[] = {
+    "Nodes",                                            // 2100
+    "Object dictionaries of the CANopen nodes",         // 2101
+    "Close",                                            // 2102
+    "Import...",                                        // 2103
+    "Remove",                                           // 2104
+    "Node",                                             // 2105 the list's columns
+    "Named in",                                         // 2106
+    "Dictionary file",                                  // 2107
+    "Product",                                          // 2108
+    "Objects",                                          // 2109
+    "SDO client",                                       // 2110 where the tables name a node
+    "node guarding",                                    // 2111
+    "emergency",                                        // 2112
+    "not in the tables",                                // 2113
+    "none",                                             // 2114 no dictionary file
+    "cannot be read",                                   // 2115
+    "EDS and DCF files (*.eds *.dcf *.EDS *.DCF)",      // 2116
+    "Error! The file was not imported: ",               // 2117 where and why follow
+    "The file was imported. It has %1 warning(s):",     // 2118
+    "Remove the dictionary of node %1?",                // 2119
+    "Error! The dictionary was not removed: ",          // 2120 the reason follows
+    "Node Dictionaries",                                // 2121 the main window's button
+    "Import a node's EDS or DCF file, or remove it.",   // 2122
+};
+
+constexpr std::array<std::span<const std::string_view>, 22> kBlocks = {
+    kBlock0,  kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,
+    kBlock8,  kBlock9,  kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
+    kBlock16, kBlock17, std::span<const std::string_view>{}, std::span<const std::string_view>{},
+    std::span<const std::string_view>{}, kBlock21,
 };
 
 static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
@@ -717,7 +749,8 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35);
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
+              std::size(kBlock21) == 23);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

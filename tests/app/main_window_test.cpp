@@ -5,6 +5,7 @@
 
 #include "app/about_form.h"
 #include "app/new_project_form.h"
+#include "app/nodes_form.h"
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
 #include "editors/forms/emcy_access_form.h"
@@ -29,7 +30,7 @@ TEST_F(MainWindowTest, StepButtons_NoConfiguration_ProjectNotValid) {
     const char* steps[] = {"Btn_Prm_Gen",     "Btn_SDO_Client", "Btn_SDO_Server",  "Btn_EMCY_Rec",
                            "Btn_EMCY_Def",    "Btn_PDO_Rec",    "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
                            "Btn_PDO_Tra_Def", "Btn_NodeGuard",  "Btn_EDS_File",    "Btn_DCF_File",
-                           "Btn_CreateBin",   "Btn_Check_Config"};
+                           "Btn_CreateBin",   "Btn_Check_Config", "Btn_Nodes"};
 
     for (const char* name : steps) {
         SCOPED_TRACE(name);
@@ -81,6 +82,7 @@ TEST_F(MainWindowTest, FormButtons_WithConfiguration_EachOpensItsForm) {
         {"Btn_PDO_Tra", main.form<editors::TFPDOTransmit>()},
         {"Btn_PDO_Tra_Def", main.form<editors::TFTPDODefine>()},
         {"Btn_NodeGuard", main.form<editors::TFNodeGuard>()},
+        {"Btn_Nodes", main.form<TFNodes>()},
     };
 
     for (const auto& c : cases) {
@@ -223,6 +225,7 @@ TEST_F(MainWindowTest, Layout_ControlsAtTheirPlaces) {
         {"Btn_Prm_Gen", {80, 156, 170, 36}},
         {"Btn_SDO_Client", {80, 200, 170, 36}},
         {"Btn_SDO_Server", {258, 200, 170, 36}},
+        {"Btn_Nodes", {436, 200, 170, 36}},
         {"Btn_EMCY_Rec", {80, 244, 170, 36}},
         {"Btn_EMCY_Def", {258, 244, 170, 36}},
         {"Btn_PDO_Rec", {80, 288, 170, 36}},

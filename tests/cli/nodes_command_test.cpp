@@ -111,6 +111,17 @@ TEST_F(NodesCommandTest, Add_PrintsTheWarningsOfAFileItTakes) {
                   "its size unknown\n");
 }
 
+TEST_F(NodesCommandTest, Add_SaysWhenADcfCommissionsAnotherNode) {
+    const fs::path other = sources / "node4.dcf";
+    write_file(other, "[DeviceComissioning]\nNodeID=4\n\n" + std::string(kSensorDcf));
+    const CliRun added = nodes({"add", "6", other.string()});
+    EXPECT_EQ(added.exit_code, 0) << added.err;
+    EXPECT_EQ(added.err, "plexor-cli nodes: warning: " + other.string() +
+                             ": the file commissions node 4; it is kept as the dictionary of node "
+                             "6, its $NODEID values resolved for it\n");
+    EXPECT_TRUE(fs::exists(project / "nodes/6.dcf"));
+}
+
 TEST_F(NodesCommandTest, ShowJson_GivesOneEntryPerSubObjectResolvedForTheNode) {
     ASSERT_EQ(nodes({"add", "5", eds.string()}).exit_code, 0);
     const CliRun shown = nodes({"show", "5", "--format", "json"});

@@ -231,6 +231,19 @@ TEST(DictionaryReader, TextOddities_ReadLikeAPlainFile) {
         "odd.eds:6: [OptionalObjects] lists 0x2001, which has no object section; it is left out"));
 }
 
+TEST(DictionaryReader, OverlongLine_IsCutWithAWarning) {
+    const std::string text = "[Comments]\nLines=1\nLine1=" + std::string(300, 'x') +
+                             "\n[1000]\nParameterName=Device type\nDataType=7\nAccessType=ro\n";
+    const DictionaryRead result = read_dictionary(text, "long.eds", 1);
+    ASSERT_TRUE(result.ok());
+    EXPECT_NE(result.dictionary->find(0x1000, 0), nullptr);
+    EXPECT_THAT(warning_lines(result),
+                testing::ElementsAre("long.eds:3: the line is longer than 190 characters; only "
+                                     "its first 190 are read",
+                                     "long.eds:4: the object [1000] is in no object list; it is "
+                                     "read all the same"));
+}
+
 TEST(DictionaryReader, BinaryOrMissingFile_IsRefused) {
     const DictionaryRead binary = read_dictionary(std::string("[1000]\nA=\0x\n", 12), "x.eds", 1);
     ASSERT_TRUE(binary.error.has_value());
