@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
-  libpugixml-dev libcurl4-openssl-dev libmodbus-dev
+  libpugixml-dev libcurl4-openssl-dev libmodbus-dev libinih-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxcb1-dev
   python3-pymodbus python3-serial-asyncio python3-can can-utils

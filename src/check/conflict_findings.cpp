@@ -5,6 +5,7 @@
 
 #include "check/check_passes.h"
 #include "check/finding_texts.h"
+#include "check/register_map.h"
 #include "common/int_text.h"
 #include "editors/model/pdo_receive_table.h"
 #include "editors/model/pdo_transmit_table.h"
@@ -55,7 +56,7 @@ void register_conflicts(std::span<const RegisterUse> uses, const language::LangT
             continue;
         out.push_back(conflict(FindingKind::RegisterConflict, places,
                                sentence(texts, Sentence::RegisterUsedBy,
-                                        {std::to_string(address), std::to_string(40001 + address),
+                                        {std::to_string(address), std::to_string(holding_register_number(address)),
                                          places_text(places, texts)})));
     }
 }

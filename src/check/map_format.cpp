@@ -111,7 +111,7 @@ std::string map_markdown(const RegisterMap& map, std::string_view title) {
         out += "- **" + std::to_string(address) + "** (" +
                std::to_string(holding_register_number(address)) + ")\n";
     out +=
-        "\n## Registers\n\n| Address | 4xxxx | Access | High byte | Low byte | Source | Mnemonic "
+        "\n## Registers\n\n| Address | 4xxxxx | Access | High byte | Low byte | Source | Mnemonic "
         "| Used twice |\n|---:|---:|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < map.uses.size(); ++i) {
         const RegisterUse& use = map.uses[i];
@@ -190,7 +190,7 @@ std::string map_html(const RegisterMap& map, std::string_view title) {
     // A few hundred bytes for each of thousands of rows.
     out.reserve(out.size() + map.uses.size() * 400);
     out +=
-        "</div>\n<h2>Registers</h2>\n<table>\n<thead><tr><th>Address</th><th>4xxxx</th>"
+        "</div>\n<h2>Registers</h2>\n<table>\n<thead><tr><th>Address</th><th>4xxxxx</th>"
         "<th>Access</th><th>High byte</th><th>Low byte</th><th>Source</th><th>Mnemonic</th>"
         "<th>Used twice</th></tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < map.uses.size(); ++i) {

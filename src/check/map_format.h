@@ -8,7 +8,7 @@
 namespace plexor::check {
 
 // One header line, then one line per use: the register stored and in the
-// 4xxxx form, access, what fills the high and the low byte, the source and
+// 400001 + address form, access, what fills the high and the low byte, the source and
 // where it is stored, the mnemonic, and "yes" when the register is used twice.
 std::string map_csv(const RegisterMap& map);
 

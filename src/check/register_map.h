@@ -51,9 +51,11 @@ std::string_view source_name(UseSource source);
 // "sdo.xml row 3", "emcyword.xml row 2 register 1", "ParGen.xml CAN_ADD_MB".
 std::string source_place(const Place& place);
 
-// The register as the Modbus master addresses it in the 4xxxx form.
+// The register as the Modbus master addresses it in the six-digit Modicon
+// form of a holding register, 400001 + address: the five-digit 4xxxx form
+// ends at address 9998 and runs into the next register type after it.
 inline std::uint32_t holding_register_number(std::uint16_t address) {
-    return 40001u + address;
+    return 400001u + address;
 }
 
 }  // namespace plexor::check

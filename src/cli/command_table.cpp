@@ -39,6 +39,9 @@ constexpr std::array kCommands{
             "run the configuration as a software gateway: Modbus TCP (127.0.0.1:1502), a CAN "
             "bus with simulated nodes; --can socketcand:HOST:PORT or socketcan:IFACE",
             run_simulate_command},
+    Command{"nodes", "PROJECT add NODE FILE | remove NODE | list | show NODE [--format text|json]",
+            "keep the nodes' EDS or DCF files in the configuration (nodes/NODE.eds)",
+            run_nodes_command},
     Command{"--version", "", "print the version", run_version},
     Command{"--help", "", "print this text", run_help},
 };

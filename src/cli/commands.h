@@ -76,5 +76,7 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
                     const WorkspaceChoice& workspace);
 int run_dcf_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const WorkspaceChoice& workspace);
+int run_nodes_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                      const WorkspaceChoice& workspace);
 
 }  // namespace plexor::cli

@@ -674,7 +674,7 @@ constexpr std::string_view kBlock17[] = {
     "The Modbus registers of the configuration",  // 1701
     "Close",                                      // 1702
     "Address",                                    // 1703
-    "4xxxx",                                      // 1704
+    "4xxxxx",                                     // 1704
     "Access",                                     // 1705
     "High byte",                                  // 1706
     "Low byte",                                   // 1707

@@ -54,7 +54,7 @@ void settings_text(const TwinConfig& config, std::ostream& out) {
 }
 
 void map_text(const check::RegisterMap& map, std::ostream& out) {
-    out << "Modbus registers (register, 4xxxx form, access: what fills the high byte | the low "
+    out << "Modbus registers (register, 400001 + register, access: what fills the high byte | the low "
            "byte)\n";
     if (map.uses.empty()) {
         out << "  none: every read and write gives exception 02\n";
@@ -63,7 +63,7 @@ void map_text(const check::RegisterMap& map, std::ostream& out) {
     for (std::size_t i = 0; i < map.uses.size(); ++i) {
         const check::RegisterUse& use = map.uses[i];
         char head[48];
-        std::snprintf(head, sizeof head, "  %5u  %5u  %-10s ", static_cast<unsigned>(use.address),
+        std::snprintf(head, sizeof head, "  %5u  %6u  %-10s ", static_cast<unsigned>(use.address),
                       static_cast<unsigned>(check::holding_register_number(use.address)),
                       std::string(check::access_name(use.access)).c_str());
         out << head << (use.high.empty() ? "-" : use.high) << " | "

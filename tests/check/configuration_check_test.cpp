@@ -137,7 +137,7 @@ TEST_F(CheckFixture, RegisterConflict_NamesEveryUse) {
 
     ASSERT_EQ(conflicts.size(), 1u);
     EXPECT_EQ(conflicts[0].text,
-              "Modbus register 10 (40011) is used by sdo.xml row 1 (IndexA) and sdopdo.xml row 1 "
+              "Modbus register 10 (400011) is used by sdo.xml row 1 (IndexA) and sdopdo.xml row 1 "
               "(index)");
     EXPECT_EQ(where(conflicts[0].related[0]), "sdopdo.xml 1/0 index");
 }
@@ -164,7 +164,7 @@ TEST_F(CheckFixture, Sentences_InTheLanguageOfTheTable) {
 
     ASSERT_EQ(conflicts.size(), 1u);
     EXPECT_EQ(conflicts[0].text,
-              "Registro 10 (40011) usato da sdo.xml row 1 (IndexA) e sdopdo.xml row 1 (index)");
+              "Registro 10 (400011) usato da sdo.xml row 1 (IndexA) e sdopdo.xml row 1 (index)");
     ASSERT_EQ(dangling.size(), 1u);
     EXPECT_EQ(dangling[0].text, "Registro 41: nessun byte di PDO in ricezione 1");
     ASSERT_EQ(eds.size(), 1u);

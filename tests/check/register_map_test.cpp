@@ -34,20 +34,34 @@ TEST_F(RegisterMapTest, Csv_OneLinePerUseWithBothBytesAndBothAddressForms) {
         csv.starts_with("address,register_4x,access,high_byte,low_byte,source,document,"
                         "row,item,field,mnemonic,duplicate\n"));
     // conf 81: Hi Byte 2, read-write, Lo Byte 1.
-    EXPECT_NE(csv.find("10,40011,read-write,\"node 2, 0x2000 sub 1, byte 2\",\"node 2, 0x2000 "
+    EXPECT_NE(csv.find("10,400011,read-write,\"node 2, 0x2000 sub 1, byte 2\",\"node 2, 0x2000 "
                        "sub 1, byte 1\",SDO client,sdo.xml,1,0,IndexA,Speed,no\n"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("40,40041,read-only,\"RPDO 1 (0x181), byte 1\",\"RPDO 1 (0x181), byte "
+    EXPECT_NE(csv.find("40,400041,read-only,\"RPDO 1 (0x181), byte 1\",\"RPDO 1 (0x181), byte "
                        "2\",receive PDO map,sdopdo.xml,1,0,index,Inputs,no\n"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("51,40052,read-write,\"TPDO 1 (0x201), bytes 3-4\""), std::string::npos)
+    EXPECT_NE(csv.find("51,400052,read-write,\"TPDO 1 (0x201), bytes 3-4\""), std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("1,40002,read-write,CANopen state,CANopen state,communication "
+    EXPECT_NE(csv.find("1,400002,read-write,CANopen state,CANopen state,communication "
                        "parameters,ParGen.xml,0,0,CAN_ADD_MB,,no\n"),
               std::string::npos)
         << csv;
+}
+
+TEST(RegisterNumber, SixDigitFormHoldsForEveryAddress) {
+    // The five-digit 4xxxx form stops at address 9998: 40001 + 30001 would
+    // read as a register of another type.
+    std::vector<RegisterUse> uses(3);
+    uses[0].address = 65535;
+    uses[2].address = 30001;
+    const RegisterMap m = build_register_map(uses);
+    const std::string csv = map_csv(m);
+    for (const char* line : {"\n0,400001,", "\n30001,430002,", "\n65535,465536,"})
+        EXPECT_NE(csv.find(line), std::string::npos) << line << csv;
+    EXPECT_NE(map_markdown(m, "Plant").find("| 30001 | 430002 |"), std::string::npos);
+    EXPECT_NE(map_html(m, "Plant").find("<td class=\"n\">465536</td>"), std::string::npos);
 }
 
 TEST_F(RegisterMapTest, RegisterUsedTwice_EveryUseShownAndMarked) {
@@ -66,9 +80,9 @@ TEST_F(RegisterMapTest, RegisterUsedTwice_EveryUseShownAndMarked) {
     EXPECT_EQ(conflicting_registers(m), std::vector<std::uint16_t>{10});
 
     const std::string html = map_html(m, "Plant");
-    EXPECT_NE(html.find("<a href=\"#r10\">10 (40011)</a>"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"#r10\">10 (400011)</a>"), std::string::npos);
     EXPECT_NE(html.find("<tr class=\"conflict\" id=\"r10\">"), std::string::npos);
-    EXPECT_NE(map_markdown(m, "Plant").find("- **10** (40011)"), std::string::npos);
+    EXPECT_NE(map_markdown(m, "Plant").find("- **10** (400011)"), std::string::npos);
 }
 
 TEST_F(RegisterMapTest, Html_StandaloneAndEscaped) {
@@ -90,7 +104,7 @@ TEST_F(RegisterMapTest, Html_StandaloneAndEscaped) {
     // Nothing fetched: no link, script, image or address of another resource.
     for (const char* outside : {"<link", "<script", "<img", "src=", "http:", "https:", "url("})
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
-    EXPECT_NE(html.find("<span>1 (40002) to 3 (40004), 3 registers</span>"), std::string::npos);
+    EXPECT_NE(html.find("<span>1 (400002) to 3 (400004), 3 registers</span>"), std::string::npos);
 }
 
 TEST_F(RegisterMapTest, Markdown_CellsEscaped) {
@@ -106,7 +120,7 @@ TEST_F(RegisterMapTest, Markdown_CellsEscaped) {
 
     const std::string markdown = map_markdown(map(), "Plant");
 
-    EXPECT_NE(markdown.find("| 20 | 40021 | read-only | own 0x2100 sub 1, byte 1 | - | SDO server, "
+    EXPECT_NE(markdown.find("| 20 | 400021 | read-only | own 0x2100 sub 1, byte 1 | - | SDO server, "
                             "sdo\\_server.xml row 1 | a\\|b\\_c |  |\n"),
               std::string::npos)
         << markdown;

@@ -46,7 +46,7 @@ TEST_F(LoadTwinConfig, Explain_TellsTheChoicesWhatIsNotSimulatedAndTheMap) {
     const std::string text = explain_text(*load.config, texts);
 
     for (const char* expected : {"exception 0B", "Ethernet configuration by SDO",
-                                 "The device's own emergencies", "Bit timing", "40041",
+                                 "The device's own emergencies", "Bit timing", "400041",
                                  "RPDO 1 (0x181), byte 1", "node 2, 0x2000 sub 1, byte 2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
