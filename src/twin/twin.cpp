@@ -122,6 +122,9 @@ struct SimulatedNode {
     std::uint8_t id = 0;
     std::uint8_t state = kChoices.state_pre_operational;
     bool silent = false;
+    // Played by a node outside the twin, which sent a frame of its own: the
+    // simulation is over until `alive` hands the node back.
+    bool outside = false;
     std::uint8_t toggle = 0;  // node guarding toggle bit, 0x00 or 0x80
     Dictionary objects;
 };
@@ -505,6 +508,8 @@ struct Twin::Impl {
             const PendingFrame item = bus.front();
             bus.pop_front();
             output.frames.push_back(BusFrame{now, item.frame, item.source});
+            if (item.source == FrameSource::External)
+                take_over(item.frame);
             if (item.source != FrameSource::Gateway)
                 gateway_receives(item.frame, item.source == FrameSource::External);
             if (!nodes.empty())
@@ -516,7 +521,33 @@ struct Twin::Impl {
             run_jobs();
     }
 
-    void event(std::string text) { output.events.push_back(TwinEvent{now, std::move(text)}); }
+    void event(std::string text, bool notice = false) {
+        output.events.push_back(TwinEvent{now, std::move(text), notice});
+    }
+
+    // A frame that only node N sends (boot-up, heartbeat or guard answer, SDO
+    // answer, emergency), coming from outside: a real node or a client plays
+    // N, and the simulated N steps aside so as not to answer in its place.
+    void take_over(const CanFrame& frame) {
+        if (frame.remote)
+            return;
+        const std::uint32_t id = frame.id;
+        std::uint32_t node_id = 0;
+        if (id > kErrorControlBase && id <= kErrorControlBase + 127)
+            node_id = id - kErrorControlBase;
+        else if (id > sdo::kResponseBase && id <= sdo::kResponseBase + 127)
+            node_id = id - sdo::kResponseBase;
+        else if (id > kEmergencyBase && id <= kEmergencyBase + 127)
+            node_id = id - kEmergencyBase;
+        SimulatedNode* node = node_id != 0 ? node_of(node_id) : nullptr;
+        if (!node || node->outside)
+            return;
+        node->outside = true;
+        event("node " + std::to_string(node_id) + " answers from outside the twin (frame " +
+                  hex(id, 3) + "): its simulation ends; alive " + std::to_string(node_id) +
+                  " hands it back",
+              true);
+    }
 
     // ---- the gateway -------------------------------------------------------
 
@@ -1002,7 +1033,7 @@ struct Twin::Impl {
     void node_start_up(SimulatedNode& node) {
         node.state = kChoices.state_pre_operational;
         node.toggle = 0;
-        if (!node.silent)
+        if (!node.silent && !node.outside)
             put(data_frame(kErrorControlBase + node.id, {0}), FrameSource::Node, node.id);
     }
 
@@ -1032,14 +1063,15 @@ struct Twin::Impl {
             if (frame.remote || frame.length < 2)
                 return;
             for (SimulatedNode& node : nodes) {
-                if (node.id != sender && (frame.data[1] == 0 || frame.data[1] == node.id))
+                if (node.id != sender && !node.outside &&
+                    (frame.data[1] == 0 || frame.data[1] == node.id))
                     node_nmt(node, frame.data[0]);
             }
             return;
         }
         if (id > kErrorControlBase && id <= kErrorControlBase + 127 && frame.remote) {
             SimulatedNode* node = node_of(id - kErrorControlBase);
-            if (!node || node->silent || node->id == sender)
+            if (!node || node->silent || node->outside || node->id == sender)
                 return;
             const auto answer = static_cast<std::uint8_t>(node->toggle | (node->state & 0x7F));
             node->toggle ^= 0x80;
@@ -1048,7 +1080,7 @@ struct Twin::Impl {
         }
         if (id > sdo::kRequestBase && id <= sdo::kRequestBase + 127) {
             SimulatedNode* node = node_of(id - sdo::kRequestBase);
-            if (!node || node->silent || node->id == sender ||
+            if (!node || node->silent || node->outside || node->id == sender ||
                 node->state == kChoices.state_stopped)
                 return;
             if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
@@ -1142,6 +1174,7 @@ struct Twin::Impl {
                     node_of(c.node)->silent = true;
                 } else if constexpr (std::is_same_v<C, ReviveNode>) {
                     node_of(c.node)->silent = false;
+                    node_of(c.node)->outside = false;
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
                     put(data_frame(kNmtCobId, {c.command, c.node}), FrameSource::Command);
                 } else if constexpr (std::is_same_v<C, Wait>) {

@@ -39,6 +39,9 @@ struct CompletedReply {
 struct TwinEvent {
     Micros time = 0;
     std::string text;
+    // Worth the user's attention as it happens, not only the trace's (a
+    // node taken over from outside).
+    bool notice = false;
 };
 
 struct TwinOutput {

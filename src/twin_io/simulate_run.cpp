@@ -193,6 +193,8 @@ class Simulation final : public ModbusHandler {
         for (const twin::TwinEvent& event : output.events) {
             if (trace_)
                 trace_->comment(event.text, unix_start_ + static_cast<std::int64_t>(event.time));
+            if (event.notice)
+                log_.line(event.text);
         }
         for (const twin::CompletedReply& done : output.replies) {
             if (trace_)

@@ -358,6 +358,34 @@ TEST_F(TwinTest, NodeGuarding_AnswersMustToggleAndANodeOutsideMayAnswerUnasked) 
     EXPECT_EQ(value(2), 0b1);
 }
 
+// A node played from outside takes over from the simulated one at its first
+// frame, and `alive` hands it back.
+TEST_F(TwinTest, TakeOver_AFrameFromOutsideEndsTheNodesSimulationUntilAlive) {
+    parameters().SDO_Timeout = 1000;  // 100 ms
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    start();
+    ASSERT_TRUE(command(SetObject{2, 0x2000, 1, 0x1111}).ok);
+    EXPECT_EQ(read(10), registers({0x1111})) << "simulated";
+
+    receive(frame(0x702, {0x7F}));  // its heartbeat, pre-operational
+    EXPECT_TRUE(has_event("node 2 answers from outside the twin"));
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const TwinEvent& e) { return e.notice; }));
+    take_frames();
+    EXPECT_EQ(read(10), std::nullopt) << "the simulated node no longer answers";
+    EXPECT_EQ(take_frames(), (Strings{"0x602 [40 00 20 01 00 00 00 00]"}));
+    receive(frame(0x582, {0x4B, 0x00, 0x20, 0x01, 0x22, 0x22, 0, 0}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies.back().reply, registers({0x2222}));
+
+    const std::size_t said = events.size();
+    receive(frame(0x702, {0x7F}));
+    EXPECT_EQ(events.size(), said) << "said once";
+
+    ASSERT_TRUE(command(ReviveNode{2}).ok);
+    EXPECT_EQ(read(10), registers({0x1111})) << "simulated again";
+}
+
 // ---- NMT and the state register ------------------------------------------------------------
 
 class StateRegister : public TwinTest {
