@@ -96,7 +96,10 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "Start-Up\" is set, otherwise pre-operational until an NMT start; the network start "
          "(NMT start to all nodes, the gateway included) after its delay when set; heartbeat "
          "[state] every heartbeat time and SYNC every SYNC period when set (device type 1, not "
-         "while STOPPED)."},
+         "while STOPPED). A reset of the node (NMT 129) starts up again with every register at "
+         "its start-up value and the SDO client's copies of the nodes' objects forgotten; the "
+         "simulated nodes keep their objects; a reset of communication (130) keeps every "
+         "value."},
         {"Simulated nodes",
          "One node for every node ID that the SDO client, emergency and node-guarding tables "
          "name, each holding the objects the SDO client rows name (size NByte, the largest when "

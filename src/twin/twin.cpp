@@ -208,6 +208,8 @@ struct Twin::Impl {
     TwinOutput output;
 
     std::vector<std::uint8_t> arena;
+    std::size_t gateway_bytes = 0;             // the gateway's part of the arena, at its start
+    std::vector<std::uint8_t> startup_values;  // that part as the twin started
     std::vector<Store> stores;
     std::vector<std::uint16_t> register_of = std::vector<std::uint16_t>(65536, kNoRegister);
     std::vector<Register> registers;
@@ -239,9 +241,23 @@ struct Twin::Impl {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
         node_at.fill(-1);
         build_stores();
+        // The gateway's own bytes come first in the arena, the simulated
+        // nodes' objects after them.
+        gateway_bytes = arena.size();
         build_nodes();
         build_registers();
+        startup_values.assign(arena.begin(),
+                              arena.begin() + static_cast<std::ptrdiff_t>(gateway_bytes));
         timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size());
+    }
+
+    // What the device does on a reset of the node: every register of the
+    // gateway takes its start-up value again, and what its SDO client had
+    // read of the nodes is forgotten. The nodes keep their objects.
+    void restore_startup_values() {
+        std::copy(startup_values.begin(), startup_values.end(), arena.begin());
+        for (ClientObject& object : client_objects)
+            object.known = false;
     }
 
     // ---- byte stores -------------------------------------------------------
@@ -604,6 +620,9 @@ struct Twin::Impl {
                 enter(kChoices.state_pre_operational);
                 break;
             case kNmtResetNode:
+                restore_startup_values();
+                start_up();
+                break;
             case kNmtResetCommunication:
                 start_up();
                 break;

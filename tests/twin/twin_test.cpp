@@ -435,6 +435,34 @@ TEST_F(StateRegister, NmtFromTheBus_AppliesToTheGatewayByItsIdOrByZero) {
     EXPECT_EQ(value(1), 127);
 }
 
+// A reset of the node gives the gateway's registers their start-up values
+// again and leaves the simulated nodes' objects; a reset of communication
+// keeps both.
+TEST_F(TwinTest, ResetNode_RestoresTheRegistersStartUpValuesAndKeepsTheNodes) {
+    parameters().SDO_Timeout = 1000;
+    tables().RPDO_Table.append({0, 0x181, 2});
+    tables().RPDO_Map_Table.append({40, 1, 2, 0});
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    start();
+    ASSERT_TRUE(command(SetObject{2, 0x2000, 1, 0x1111}).ok);
+    const auto fill = [&] {
+        nmt_start_all();
+        receive(frame(0x181, {0x12, 0x34}));
+        EXPECT_EQ(value(40), 0x1234);
+    };
+    fill();
+    receive(frame(0x000, {130, 0}));  // reset communication
+    EXPECT_EQ(value(40), 0x1234);
+    receive(frame(0x000, {129, 0}));  // reset node
+    EXPECT_EQ(value(40), 0);
+    EXPECT_EQ(value(10), 0x1111) << "the node kept its object";
+    fill();
+    ASSERT_TRUE(write(10, {0x2222}));
+    receive(frame(0x000, {129, 0}));
+    EXPECT_EQ(value(40), 0);
+    EXPECT_EQ(value(10), 0x2222);
+}
+
 // ---- start-up --------------------------------------------------------------------------
 
 TEST_F(TwinTest, StartUp_BootUpThenHeartbeatSyncAndTheDelayedNetworkStart) {
