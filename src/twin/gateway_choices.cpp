@@ -51,8 +51,10 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "bytes from the register, the others from the last value read (uploaded first if never "
          "read). One write of several registers of one object is one download."},
         {"SDO client",
-         "The gateway runs one SDO transfer at a time, requests in the order they came; the "
-         "other registers of a write are written at once, before its SDO transfers."},
+         "The gateway runs one SDO transfer at a time for each node, that node's requests in "
+         "the order they came; the transfers of different nodes run side by side, so a silent "
+         "node holds only the requests for it. The other registers of a write are written at "
+         "once, before its SDO transfers."},
         {"SDO server",
          "The gateway's own objects (0x2000-0x5FFF) answer expedited SDO uploads and downloads "
          "on 0x600 + its node ID; a download from a master changes the register, a Modbus write "

@@ -154,12 +154,11 @@ struct Job {
     std::uint16_t address = 0;
     std::uint16_t count = 0;
     std::vector<SdoStep> steps;
-    std::size_t next = 0;
+    std::size_t remaining = 0;  // steps not yet done or dropped
     // Writes to SDO client registers, applied to their object right before
     // its download, after the upload that precedes it.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> writes;  // register, value
     std::uint8_t exception = 0;
-    bool done = false;
 };
 
 struct Transfer {
@@ -167,6 +166,15 @@ struct Transfer {
     std::uint16_t object = 0;
     bool upload = true;
     Micros deadline = 0;
+    std::uint64_t job = 0;
+};
+
+// The SDO client channel of one node: its transfers one at a time, in the
+// order the requests came; the channels of different nodes run side by side.
+struct Channel {
+    std::uint8_t node = 0;
+    std::deque<std::pair<std::uint64_t, std::size_t>> queue;  // job, step
+    Transfer transfer;
 };
 
 // The timers, one slot each; transmit PDOs and guarded nodes have one per row.
@@ -174,7 +182,6 @@ enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
     kNetworkStartTimer,
-    kSdoTimer,
     kFirstRowTimer,
 };
 
@@ -226,8 +233,10 @@ struct Twin::Impl {
     std::vector<SimulatedNode> nodes;
     std::array<std::int16_t, 128> node_at{};  // node ID -> index in `nodes`, -1 none
 
-    std::deque<Job> jobs;
-    Transfer transfer;
+    std::map<std::uint64_t, Job> jobs;  // by their order of coming
+    std::uint64_t next_job = 1;
+    std::vector<Channel> channels;
+    std::array<std::int16_t, 128> channel_at{};  // node ID -> index in `channels`, -1 none
     bool running_jobs = false;
 
     std::vector<Timer> timers;
@@ -248,7 +257,15 @@ struct Twin::Impl {
         build_registers();
         startup_values.assign(arena.begin(),
                               arena.begin() + static_cast<std::ptrdiff_t>(gateway_bytes));
-        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size());
+        channel_at.fill(-1);
+        for (const ClientObject& object : client_objects) {
+            if (object.node <= 127 && channel_at[object.node] < 0) {
+                channel_at[object.node] = static_cast<std::int16_t>(channels.size());
+                channels.push_back(Channel{object.node, {}, {}});
+            }
+        }
+        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size() +
+                      channels.size());
     }
 
     // What the device does on a reset of the node: every register of the
@@ -440,6 +457,7 @@ struct Twin::Impl {
     std::size_t guard_timer(std::size_t row) const {
         return kFirstRowTimer + tables.TPDO_Table.count() + row;
     }
+    std::size_t sdo_timer(std::size_t channel) const { return guard_timer(guarded.size()) + channel; }
 
     std::optional<Micros> next_due() const {
         std::optional<Micros> next;
@@ -497,17 +515,17 @@ struct Twin::Impl {
         } else if (slot == kNetworkStartTimer) {
             disarm(slot);
             command_network(kNmtStart);
-        } else if (slot == kSdoTimer) {
-            disarm(slot);
-            sdo_timed_out();
         } else if (slot < guard_timer(0)) {
             const std::size_t row = slot - kFirstRowTimer;
             send_transmit_pdo(row);
             timer.due += Micros{tables.TPDO_Table[row].Timer} * kMillisecond;
-        } else {
+        } else if (slot < sdo_timer(0)) {
             const std::size_t row = slot - guard_timer(0);
             guard(row);
             timer.due += guarded[row].period;
+        } else {
+            disarm(slot);
+            sdo_timed_out(slot - sdo_timer(0));
         }
     }
 
@@ -532,8 +550,8 @@ struct Twin::Impl {
                 nodes_receive(item.frame, item.source == FrameSource::Node ? item.node : 0);
         }
         delivering = false;
-        // An answer ended a transfer: the next one starts now.
-        if (!running_jobs && !transfer.active && !jobs.empty())
+        // An answer ended a transfer: the node's next one starts now.
+        if (!running_jobs && !jobs.empty())
             run_jobs();
     }
 
@@ -929,76 +947,108 @@ struct Twin::Impl {
             if (!read)
                 job.steps.push_back(SdoStep{false, object});
         }
-        jobs.push_back(std::move(job));
-        const bool first = jobs.size() == 1;
-        if (first)
+        const std::uint64_t id = next_job++;
+        job.remaining = job.steps.size();
+        for (std::size_t i = 0; i < job.steps.size(); ++i)
+            channel_of(job.steps[i].object).queue.emplace_back(id, i);
+        const bool finished = job.remaining == 0;
+        jobs.emplace(id, std::move(job));
+        if (finished)
+            finish(id);
+        else
             run_jobs();
         // A node that answered at once completed the request already.
-        if (first && jobs.empty() && !output.replies.empty() && output.replies.back().tag == tag) {
-            ModbusReply reply = std::move(output.replies.back().reply);
-            output.replies.pop_back();
-            return reply;
+        if (!jobs.contains(id)) {
+            for (auto at = output.replies.rbegin(); at != output.replies.rend(); ++at) {
+                if (at->tag == tag) {
+                    ModbusReply reply = std::move(at->reply);
+                    output.replies.erase(std::next(at).base());
+                    return reply;
+                }
+            }
         }
         return std::nullopt;
     }
 
-    // Starts the next step of the head job, finishing jobs as they complete.
+    Channel& channel_of(std::uint16_t object) {
+        return channels[static_cast<std::size_t>(channel_at[client_objects[object].node])];
+    }
+
+    // Starts the next transfer of every idle channel, until each waits for
+    // an answer or has nothing left.
     void run_jobs() {
+        if (running_jobs)
+            return;
         running_jobs = true;
-        while (!jobs.empty() && !transfer.active) {
-            Job& job = jobs.front();
-            if (job.exception != 0 || job.next == job.steps.size()) {
-                finish(job);
-                jobs.pop_front();
-                continue;
-            }
-            const SdoStep step = job.steps[job.next];
-            ClientObject& object = client_objects[step.object];
-            transfer = Transfer{true, step.object, step.upload,
-                                now + Micros{p.SDO_Timeout} * 100};
-            arm(kSdoTimer, transfer.deadline);
-            if (step.upload) {
-                put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
-            } else {
-                for (const auto& [index, value] : job.writes) {
-                    if (registers[index].owner == step.object)
-                        write_halves(registers[index], value);
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            Channel& channel = channels[c];
+            while (!channel.transfer.active && !channel.queue.empty()) {
+                const auto [id, index] = channel.queue.front();
+                channel.queue.pop_front();
+                Job& job = jobs.at(id);
+                const SdoStep step = job.steps[index];
+                ClientObject& object = client_objects[step.object];
+                channel.transfer = Transfer{true, step.object, step.upload,
+                                            now + Micros{p.SDO_Timeout} * 100, id};
+                arm(sdo_timer(c), channel.transfer.deadline);
+                if (step.upload) {
+                    put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
+                } else {
+                    for (const auto& [reg, value] : job.writes) {
+                        if (registers[reg].owner == step.object)
+                            write_halves(registers[reg], value);
+                    }
+                    put(sdo::download_request(object.node, object.id, bytes(object.store)),
+                        FrameSource::Gateway);
                 }
-                put(sdo::download_request(object.node, object.id, bytes(object.store)),
-                    FrameSource::Gateway);
+                // put() delivered the answer of a simulated node already,
+                // which ended the transfer; the loop goes on from there.
             }
-            // put() delivered the answer of a simulated node already, which
-            // ended the transfer; the loop goes on from there.
         }
         running_jobs = false;
     }
 
-    void finish(const Job& job) {
-        if (job.cancelled)
-            return;
-        ModbusReply reply;
-        reply.exception = job.exception;
-        if (job.exception == 0 && job.read)
-            reply = read_reply(job.address, job.count);
-        output.replies.push_back(CompletedReply{job.tag, std::move(reply)});
+    void finish(std::uint64_t id) {
+        const auto at = jobs.find(id);
+        const Job& job = at->second;
+        if (!job.cancelled) {
+            ModbusReply reply;
+            reply.exception = job.exception;
+            if (job.exception == 0 && job.read)
+                reply = read_reply(job.address, job.count);
+            output.replies.push_back(CompletedReply{job.tag, std::move(reply)});
+        }
+        jobs.erase(at);
     }
 
-    void end_transfer(std::uint8_t exception) {
-        transfer.active = false;
-        disarm(kSdoTimer);
-        Job& job = jobs.front();
-        if (exception != 0)
+    void end_transfer(std::size_t c, std::uint8_t exception) {
+        Channel& channel = channels[c];
+        channel.transfer.active = false;
+        disarm(sdo_timer(c));
+        const std::uint64_t id = channel.transfer.job;
+        Job& job = jobs.at(id);
+        --job.remaining;
+        if (exception != 0 && job.exception == 0) {
             job.exception = exception;
-        else
-            ++job.next;
+            // The request has failed: its transfers still queued are dropped.
+            for (Channel& other : channels) {
+                job.remaining -= static_cast<std::size_t>(std::erase_if(
+                    other.queue, [id](const auto& entry) { return entry.first == id; }));
+            }
+        }
+        if (job.remaining == 0)
+            finish(id);
     }
 
     void sdo_answer(const CanFrame& frame) {
+        const std::uint32_t node = frame.id - sdo::kResponseBase;
+        if (node > 127 || channel_at[node] < 0)
+            return;
+        const auto c = static_cast<std::size_t>(channel_at[node]);
+        const Transfer& transfer = channels[c].transfer;
         if (!transfer.active)
             return;
         ClientObject& object = client_objects[transfer.object];
-        if (frame.id != sdo::kResponseBase + object.node)
-            return;
         const sdo::Answer answer = sdo::read_answer(frame, object.id, transfer.upload);
         switch (answer.kind) {
             case sdo::Answer::Kind::Unrelated:
@@ -1009,12 +1059,12 @@ struct Twin::Impl {
                 std::copy_n(answer.bytes.begin(), std::min<std::size_t>(answer.size, data.size()),
                             data.begin());
                 object.known = true;
-                end_transfer(0);
+                end_transfer(c, 0);
                 return;
             }
             case sdo::Answer::Kind::Downloaded:
                 object.known = true;
-                end_transfer(0);
+                end_transfer(c, 0);
                 return;
             case sdo::Answer::Kind::Aborted:
                 event("SDO " + std::string(transfer.upload ? "upload" : "download") + " of node " +
@@ -1023,17 +1073,18 @@ struct Twin::Impl {
                 // What the node holds is not known after a failed download.
                 if (!transfer.upload)
                     object.known = false;
-                end_transfer(kChoices.sdo_abort_exception);
+                end_transfer(c, kChoices.sdo_abort_exception);
                 return;
             case sdo::Answer::Kind::Unsupported:
-                end_transfer(kChoices.sdo_abort_exception);
+                end_transfer(c, kChoices.sdo_abort_exception);
                 put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortCommand),
                     FrameSource::Gateway);
                 return;
         }
     }
 
-    void sdo_timed_out() {
+    void sdo_timed_out(std::size_t c) {
+        const Transfer& transfer = channels[c].transfer;
         if (!transfer.active)
             return;
         ClientObject& object = client_objects[transfer.object];
@@ -1042,7 +1093,7 @@ struct Twin::Impl {
               hex(object.id.sub_index, 2) + " timed out");
         if (!transfer.upload)
             object.known = false;
-        end_transfer(kChoices.sdo_timeout_exception);
+        end_transfer(c, kChoices.sdo_timeout_exception);
         put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortTimedOut),
             FrameSource::Gateway);
     }
@@ -1244,7 +1295,7 @@ std::optional<ModbusReply> Twin::submit(const ModbusRequest& request, std::uint6
 }
 
 void Twin::cancel(std::uint64_t tag) {
-    for (Job& job : impl_->jobs) {
+    for (auto& [id, job] : impl_->jobs) {
         if (job.tag == tag)
             job.cancelled = true;
     }

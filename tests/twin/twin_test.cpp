@@ -142,27 +142,34 @@ TEST_F(SdoClient, ReadOnlyRegister_RefusesAWriteWithoutABusFrame) {
     EXPECT_TRUE(take_frames().empty());
 }
 
-TEST_F(SdoClient, SilentNode_GivesException0BAfterTheTimeOutAndTheNextRequestGoesOn) {
+// Each node has its own SDO channel: a silent node holds only the requests
+// for it, in the order they came, while another node's read is answered at
+// once.
+TEST_F(SdoClient, SilentNode_GivesException0BAfterTheTimeOutAndHoldsOnlyItsOwnRequests) {
     start();
     ASSERT_TRUE(command(SilenceNode{2}).ok);
     take_frames();
 
     EXPECT_EQ(read(10), std::nullopt);
-    EXPECT_EQ(read(12), std::nullopt);  // waits for the transfer before it
+    EXPECT_EQ(read(11), std::nullopt);  // the same node: after the transfer before it
+    EXPECT_EQ(read(12), registers({0})) << "node 3 answers beside silent node 2";
     EXPECT_EQ(twin->next_deadline(), ms(100));
     collect(ms(100) - 1);
     EXPECT_TRUE(replies.empty());
 
     collect(ms(100));
-    ASSERT_EQ(replies.size(), 2u);
+    ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].tag, 1u);
     EXPECT_EQ(replies[0].reply, exception(kGatewayTargetFailedToRespond));
-    EXPECT_EQ(replies[1].reply, registers({0}));
     EXPECT_EQ(take_frames(), (Strings{"0x602 [40 00 20 01 00 00 00 00]",
-                                      "0x602 [80 00 20 01 00 00 04 05]",  // timed out
                                       "0x603 [40 00 21 00 00 00 00 00]",
-                                      "0x583 [4F 00 21 00 00 00 00 00]"}));
+                                      "0x583 [4F 00 21 00 00 00 00 00]",
+                                      "0x602 [80 00 20 01 00 00 04 05]",  // timed out
+                                      "0x602 [40 00 20 01 00 00 00 00]"}));
     EXPECT_TRUE(has_event("timed out"));
+    collect(ms(200));
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[1].tag, 2u);
 
     ASSERT_TRUE(command(ReviveNode{2}).ok);
     EXPECT_EQ(read(10), registers({0}));
