@@ -115,7 +115,8 @@ std::vector<std::string_view> not_simulated() {
     return {
         "Ethernet configuration by SDO.",
         "The device's own emergencies.",
-        "Bit timing: frames take no time on the bus, and the bit rate changes nothing.",
+        "Bit timing, without --bus-timing: frames take no time on the bus, and the bit rate "
+        "changes nothing.",
         "The receive PDO time-out.",
         "Remote requests for transmit PDOs.",
     };

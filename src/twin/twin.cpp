@@ -182,6 +182,7 @@ enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
     kNetworkStartTimer,
+    kBusTimer,
     kFirstRowTimer,
 };
 
@@ -201,6 +202,20 @@ struct PendingFrame {
     FrameSource source = FrameSource::Gateway;
     std::uint8_t node = 0;  // the simulated node that sent it
 };
+
+// A frame waiting for the bus, with bus timing.
+struct TimedFrame {
+    Micros ready = 0;        // when its sender has it ready
+    std::uint64_t order = 0; // the order of coming, among equal identifiers
+    PendingFrame item;
+};
+
+// The bits a standard frame of `bytes` data bytes occupies with worst-case
+// bit stuffing, the intermission included.
+Micros frame_bits(std::uint8_t bytes) {
+    const Micros data = 8u * bytes;
+    return data + 47 + (34 + data - 1) / 4;
+}
 
 }  // namespace
 
@@ -245,6 +260,15 @@ struct Twin::Impl {
     std::deque<PendingFrame> bus;
     bool delivering = false;
 
+    // With bus timing: the frames waiting, the one on the wire and when it
+    // ends, and the busy intervals of the last second.
+    std::vector<TimedFrame> waiting;
+    std::optional<TimedFrame> on_wire;
+    Micros wire_end = 0;
+    std::uint64_t frame_order = 0;
+    std::array<Micros, 128> node_delay{};
+    std::deque<std::pair<Micros, Micros>> busy;
+
     Impl(const TwinConfig& c, TwinOptions o)
         : config(c), p(c.model.Device_Parameters), tables(c.model.Tables), options(o) {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
@@ -257,6 +281,7 @@ struct Twin::Impl {
         build_registers();
         startup_values.assign(arena.begin(),
                               arena.begin() + static_cast<std::ptrdiff_t>(gateway_bytes));
+        node_delay.fill(kMillisecond);
         channel_at.fill(-1);
         for (const ClientObject& object : client_objects) {
             if (object.node <= 127 && channel_at[object.node] < 0) {
@@ -515,6 +540,9 @@ struct Twin::Impl {
         } else if (slot == kNetworkStartTimer) {
             disarm(slot);
             command_network(kNmtStart);
+        } else if (slot == kBusTimer) {
+            disarm(slot);
+            run_bus();
         } else if (slot < guard_timer(0)) {
             const std::size_t row = slot - kFirstRowTimer;
             send_transmit_pdo(row);
@@ -534,6 +562,12 @@ struct Twin::Impl {
     // Puts a frame on the bus; every other participant receives it, in the
     // order frames were put, answers included.
     void put(const CanFrame& frame, FrameSource source, std::uint8_t from_node = 0) {
+        if (options.bus_timing) {
+            const Micros ready = now + (source == FrameSource::Node ? node_delay[from_node] : 0);
+            waiting.push_back(TimedFrame{ready, frame_order++, {frame, source, from_node}});
+            schedule_bus();
+            return;
+        }
         bus.push_back(PendingFrame{frame, source, from_node});
         if (delivering)
             return;
@@ -541,18 +575,88 @@ struct Twin::Impl {
         while (!bus.empty()) {
             const PendingFrame item = bus.front();
             bus.pop_front();
-            output.frames.push_back(BusFrame{now, item.frame, item.source});
-            if (item.source == FrameSource::External)
-                take_over(item.frame);
-            if (item.source != FrameSource::Gateway)
-                gateway_receives(item.frame, item.source == FrameSource::External);
-            if (!nodes.empty())
-                nodes_receive(item.frame, item.source == FrameSource::Node ? item.node : 0);
+            deliver(item);
         }
         delivering = false;
         // An answer ended a transfer: the node's next one starts now.
         if (!running_jobs && !jobs.empty())
             run_jobs();
+    }
+
+    // Every other participant receives the frame.
+    void deliver(const PendingFrame& item) {
+        output.frames.push_back(BusFrame{now, item.frame, item.source});
+        if (item.source == FrameSource::External)
+            take_over(item.frame);
+        if (item.source != FrameSource::Gateway)
+            gateway_receives(item.frame, item.source == FrameSource::External);
+        if (!nodes.empty())
+            nodes_receive(item.frame, item.source == FrameSource::Node ? item.node : 0);
+    }
+
+    Micros bit_time(const CanFrame& frame) const {
+        const Micros rate = p.CAN_Bit_Rate != 0 ? p.CAN_Bit_Rate : 250000;
+        const Micros bits = frame_bits(frame.remote ? 0 : std::min<std::uint8_t>(frame.length, 8));
+        return (bits * 1'000'000 + rate - 1) / rate;
+    }
+
+    // The bus timer: at the end of the frame on the wire, or when the first
+    // waiting frame is ready while the bus is idle.
+    void schedule_bus() {
+        if (on_wire) {
+            arm(kBusTimer, wire_end);
+            return;
+        }
+        if (waiting.empty()) {
+            disarm(kBusTimer);
+            return;
+        }
+        Micros ready = waiting.front().ready;
+        for (const TimedFrame& f : waiting)
+            ready = std::min(ready, f.ready);
+        arm(kBusTimer, std::max({ready, wire_end, now}));
+    }
+
+    // The frame on the wire arrives; the ready frame with the lowest
+    // identifier wins the arbitration for the bus.
+    void run_bus() {
+        if (on_wire && wire_end <= now) {
+            const PendingFrame item = on_wire->item;
+            on_wire.reset();
+            deliver(item);
+            if (!running_jobs && !jobs.empty())
+                run_jobs();
+        }
+        if (!on_wire) {
+            auto best = waiting.end();
+            for (auto at = waiting.begin(); at != waiting.end(); ++at) {
+                if (at->ready <= now &&
+                    (best == waiting.end() || at->item.frame.id < best->item.frame.id ||
+                     (at->item.frame.id == best->item.frame.id && at->order < best->order)))
+                    best = at;
+            }
+            if (best != waiting.end()) {
+                on_wire = *best;
+                waiting.erase(best);
+                wire_end = now + bit_time(on_wire->item.frame);
+                busy.emplace_back(now, wire_end);
+                while (!busy.empty() && busy.front().second + 1'000'000 < now)
+                    busy.pop_front();
+            }
+        }
+        schedule_bus();
+    }
+
+    double bus_load(Micros at) const {
+        const Micros from = at > 1'000'000 ? at - 1'000'000 : 0;
+        Micros sum = 0;
+        for (const auto& [start, end] : busy) {
+            const Micros a = std::max(start, from);
+            const Micros b = std::min(end, at);
+            if (b > a)
+                sum += b - a;
+        }
+        return 100.0 * static_cast<double>(sum) / 1'000'000.0;
     }
 
     void event(std::string text, bool notice = false) {
@@ -1203,7 +1307,8 @@ struct Twin::Impl {
                                        "manufacturer bytes"};
                     return {};
                 } else if constexpr (std::is_same_v<C, SilenceNode> ||
-                                     std::is_same_v<C, ReviveNode>) {
+                                     std::is_same_v<C, ReviveNode> ||
+                                     std::is_same_v<C, DelayNode>) {
                     return simulated(c.node);
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
                     if (!is_nmt_command(c.command) || c.node > 127)
@@ -1247,6 +1352,8 @@ struct Twin::Impl {
                     node_of(c.node)->outside = false;
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
                     put(data_frame(kNmtCobId, {c.command, c.node}), FrameSource::Command);
+                } else if constexpr (std::is_same_v<C, DelayNode>) {
+                    node_delay[c.node] = Micros{c.milliseconds} * kMillisecond;
                 } else if constexpr (std::is_same_v<C, Wait>) {
                     script.waiting = true;
                     script.resume = now + Micros{c.milliseconds} * kMillisecond;
@@ -1327,6 +1434,10 @@ std::optional<Micros> Twin::next_deadline() const {
 
 std::uint8_t Twin::nmt_state() const {
     return impl_->state;
+}
+
+double Twin::bus_load(Micros now) const {
+    return impl_->bus_load(now);
 }
 
 std::vector<std::uint8_t> Twin::simulated_nodes() const {

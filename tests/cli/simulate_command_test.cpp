@@ -344,4 +344,21 @@ TEST_F(SimulateCommand, ExplainPrintsTheChoicesAndTheMapThenExits) {
     EXPECT_EQ(twin.wait_exit(), 0) << err();
 }
 
+TEST_F(SimulateCommand, ExplainStatesTheLimitsAndBusTimingOfTheRun) {
+    {
+        Twin twin({project.string(), "--explain"}, folder / "stderr.txt");
+        EXPECT_TRUE(twin.wait_for_line(std::regex("at most 64 clients.*socketcand: at most 32")));
+        EXPECT_TRUE(twin.wait_for_line(std::regex("Idle time-out: 60 s")));
+        EXPECT_TRUE(twin.wait_for_line(std::regex("Bus timing: off")));
+        EXPECT_EQ(twin.wait_exit(), 0) << err();
+    }
+    Twin twin({project.string(), "--explain", "--bus-timing", "--modbus-clients", "8",
+               "--idle-timeout", "0"},
+              folder / "stderr.txt");
+    EXPECT_TRUE(twin.wait_for_line(std::regex("at most 8 clients")));
+    EXPECT_TRUE(twin.wait_for_line(std::regex("Idle time-out: none")));
+    EXPECT_TRUE(twin.wait_for_line(std::regex("Bus timing: on")));
+    EXPECT_EQ(twin.wait_exit(), 0) << err();
+}
+
 }  // namespace

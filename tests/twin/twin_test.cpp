@@ -470,6 +470,54 @@ TEST_F(TwinTest, ResetNode_RestoresTheRegistersStartUpValuesAndKeepsTheNodes) {
     EXPECT_EQ(value(10), 0x2222);
 }
 
+// With bus timing a frame takes its worst-case bit time (8 data bytes: 135
+// bits, 1080 us at 125 kbit/s), a simulated node answers after its delay,
+// and frames waiting together go out lowest identifier first.
+TEST_F(TwinTest, BusTiming_FramesTakeTheirBitTimeAndNodesTheirDelay) {
+    parameters().CAN_Bit_Rate = 125000;
+    parameters().SDO_Timeout = 1000;
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    TwinOptions options;
+    options.bus_timing = true;
+    start(options);
+    collect(ms(10));
+    take_frames();
+
+    EXPECT_EQ(read(10), std::nullopt);
+    const Micros asked = now;
+    // The upload request 1080 us, the node's 1 ms, its answer 1080 us.
+    collect(asked + 3159);
+    EXPECT_TRUE(replies.empty());
+    collect(asked + 3160);
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].time, asked + 1080);
+    EXPECT_EQ(frames[1].time, asked + 3160);
+    EXPECT_GT(twin->bus_load(now), 0.2);
+
+    ASSERT_TRUE(command(DelayNode{2, 5}).ok);
+    take_frames();
+    replies.clear();
+    EXPECT_EQ(read(10), std::nullopt);
+    collect(now + 1080 + 5000 + 1080);
+    EXPECT_EQ(replies.size(), 1u);
+
+    take_frames();
+    ASSERT_TRUE(command(SendPdo{0x400, {1}}).ok);  // on the wire while the others come
+    ASSERT_TRUE(command(SendPdo{0x300, {1}}).ok);
+    ASSERT_TRUE(command(SendPdo{0x200, {1}}).ok);
+    ASSERT_TRUE(command(SendPdo{0x280, {1}}).ok);
+    collect(now + 10'000);
+    EXPECT_EQ(take_frames(), (Strings{"0x400 [01]", "0x200 [01]", "0x280 [01]", "0x300 [01]"}));
+}
+
+TEST_F(TwinTest, BusTiming_OffFramesTakeNoTime) {
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    start();
+    EXPECT_EQ(read(10), registers({0}));
+    EXPECT_EQ(twin->bus_load(now), 0.0);
+}
+
 // ---- start-up --------------------------------------------------------------------------
 
 TEST_F(TwinTest, StartUp_BootUpThenHeartbeatSyncAndTheDelayedNetworkStart) {
