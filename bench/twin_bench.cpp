@@ -1,7 +1,11 @@
 // Modbus reads of receive-PDO registers per second over loopback, side by
-// side: plexor-cli simulate on the largest configuration, a bare libmodbus
-// server answering from a plain register array (the floor the twin is held
-// to: 80 % of it), and python3-pymodbus's server. Then the twin's memory.
+// side at 1, 4, 16 and 64 clients: plexor-cli simulate on the largest
+// configuration, a bare libmodbus server answering from a plain register
+// array (the floor the twin is held to: 95 % of it at every count), and
+// python3-pymodbus's server. Then a good client's rate and 99th percentile
+// latency against the twin, alone and beside five clients that send their
+// requests a byte every 40 ms (goal: 80 % of its rate alone, p99 under
+// 20 ms), and the twin's memory.
 #include <benchmark/benchmark.h>
 #include <modbus/modbus.h>
 
@@ -19,6 +23,12 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <atomic>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <vector>
 
 #include "check/register_map.h"
@@ -134,9 +144,10 @@ struct Child {
     }
 };
 
-// A bare libmodbus server: one client, answers from a plain register array.
-// It runs in a process of its own, as the twin does, so that both pay the
-// same switches between processes.
+// A bare libmodbus server in the way libmodbus's own examples serve several
+// clients: poll, then modbus_receive and modbus_reply on the socket that is
+// ready, from a plain register array. It runs in a process of its own, as
+// the twin does, so that both pay the same switches between processes.
 class BareServer {
   public:
     BareServer() {
@@ -159,17 +170,33 @@ class BareServer {
     void serve(int listener) {
         modbus_t* ctx = modbus_new_tcp("127.0.0.1", port_);
         modbus_mapping_t* mapping = modbus_mapping_new(0, 0, 65536, 0);
-        pollfd p{listener, POLLIN, 0};
-        ::poll(&p, 1, 20000);
-        int fd = listener;
-        if (modbus_tcp_accept(ctx, &fd) >= 0) {
-            std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
-            for (;;) {
+        std::vector<int> clients;
+        std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
+        for (;;) {
+            std::vector<pollfd> set{{listener, POLLIN, 0}};
+            for (const int fd : clients)
+                set.push_back({fd, POLLIN, 0});
+            if (::poll(set.data(), set.size(), -1) < 0)
+                continue;
+            for (std::size_t i = 1; i < set.size(); ++i) {
+                if (!(set[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                modbus_set_socket(ctx, set[i].fd);
                 const int length = modbus_receive(ctx, query);
-                if (length < 0)
-                    break;
-                if (length > 0)
+                if (length > 0) {
                     modbus_reply(ctx, query, length, mapping);
+                } else if (length < 0) {
+                    ::close(set[i].fd);
+                    std::erase(clients, set[i].fd);
+                }
+            }
+            if (set[0].revents & POLLIN) {
+                const int fd = ::accept(listener, nullptr, nullptr);
+                if (fd >= 0) {
+                    const int on = 1;
+                    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                    clients.push_back(fd);
+                }
             }
         }
     }
@@ -178,7 +205,6 @@ class BareServer {
     pid_t pid_ = -1;
 };
 
-std::map<std::string, double> g_reads_per_second;
 long g_twin_peak_kib = 0;
 long g_twin_rss_kib = 0;
 
@@ -207,36 +233,144 @@ const ReadShape& shape() {
     return read_shape;
 }
 
-// Reads as fast as one synchronous client can, as a PLC polling its inputs.
-void read_loop(benchmark::State& state, int port, const std::string& name) {
-    modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
-    modbus_set_response_timeout(ctx, 5, 0);
-    if (modbus_connect(ctx) != 0) {
-        state.SkipWithError("no connection to the server");
-        modbus_free(ctx);
-        return;
+struct Polled {
+    double reads_per_second = 0;
+    double p99_ms = 0;
+    bool ok = true;
+};
+
+// `clients` synchronous clients, each reading as fast as it can for
+// `seconds`, as PLCs polling their inputs.
+Polled poll_clients(int port, int clients, double seconds) {
+    std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> ready{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::int64_t> counts(static_cast<std::size_t>(clients));
+    std::vector<std::vector<float>> latencies(static_cast<std::size_t>(clients));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&, i] {
+            modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
+            modbus_set_response_timeout(ctx, 5, 0);
+            const bool connected = modbus_connect(ctx) == 0;
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            std::uint16_t values[125];
+            auto& mine = latencies[static_cast<std::size_t>(i)];
+            mine.reserve(200000);
+            while (connected && !stop) {
+                const auto before = Clock::now();
+                if (modbus_read_registers(ctx, shape().address, shape().count, values) !=
+                    shape().count) {
+                    failed = true;
+                    break;
+                }
+                mine.push_back(std::chrono::duration<float, std::milli>(Clock::now() - before)
+                                   .count());
+                ++counts[static_cast<std::size_t>(i)];
+            }
+            if (!connected)
+                failed = true;
+            modbus_close(ctx);
+            modbus_free(ctx);
+        });
     }
-    std::uint16_t values[125];
+    while (ready < clients)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto started = Clock::now();
-    std::int64_t reads = 0;
-    for (auto _ : state) {
-        if (modbus_read_registers(ctx, shape().address, shape().count, values) != shape().count) {
-            state.SkipWithError(modbus_strerror(errno));
-            break;
-        }
-        ++reads;
+    go = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    for (auto& thread : threads)
+        thread.join();
+    Polled result;
+    std::vector<float> all;
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        total += counts[i];
+        all.insert(all.end(), latencies[i].begin(), latencies[i].end());
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    g_reads_per_second[name] = seconds > 0 ? static_cast<double>(reads) / seconds : 0;
-    state.SetItemsProcessed(reads);
-    state.counters["registers_per_read"] = shape().count;
-    modbus_close(ctx);
-    modbus_free(ctx);
+    result.reads_per_second = static_cast<double>(total) / elapsed;
+    if (!all.empty()) {
+        const std::size_t at = all.size() * 99 / 100;
+        std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), all.end());
+        result.p99_ms = all[at];
+    }
+    result.ok = !failed;
+    return result;
+}
+
+// Five clients that each send a read a byte every 40 ms, over and over,
+// reading whatever answers come.
+class SlowClients {
+  public:
+    explicit SlowClients(int port) {
+        for (int i = 0; i < 5; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+                fds_.push_back(fd);
+            else
+                ::close(fd);
+        }
+        thread_ = std::thread([this] {
+            const unsigned char request[] = {0, 9, 0, 0, 0, 6, 1, 3, 0, 0, 0, 1};
+            while (!stop_) {
+                for (const unsigned char byte : request) {
+                    for (const int fd : fds_)
+                        ::send(fd, &byte, 1, MSG_NOSIGNAL);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                    char drain[256];
+                    for (const int fd : fds_)
+                        while (::recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+                        }
+                    if (stop_)
+                        break;
+                }
+            }
+        });
+    }
+    ~SlowClients() {
+        stop_ = true;
+        thread_.join();
+        for (const int fd : fds_)
+            ::close(fd);
+    }
+
+  private:
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+constexpr int kClientCounts[] = {1, 4, 16, 64};
+constexpr double kSeconds = 2.0;
+std::map<std::string, std::map<int, Polled>> g_rates;
+Polled g_alone;
+Polled g_beside_slow;
+
+void measure(benchmark::State& state, int port, const std::string& name) {
+    for (auto _ : state) {
+        for (const int clients : kClientCounts) {
+            const Polled polled = poll_clients(port, clients, kSeconds);
+            if (!polled.ok)
+                state.SkipWithError(("a read failed at " + std::to_string(clients) + " clients")
+                                        .c_str());
+            g_rates[name][clients] = polled;
+            state.counters["reads_per_s_" + std::to_string(clients)] = polled.reads_per_second;
+        }
+    }
 }
 
 void BM_BareLibmodbusServer(benchmark::State& state) {
     BareServer server;
-    read_loop(state, server.port(), "bare libmodbus");
+    measure(state, server.port(), "bare libmodbus");
 }
 
 void BM_Twin(benchmark::State& state) {
@@ -250,7 +384,13 @@ void BM_Twin(benchmark::State& state) {
         state.SkipWithError(("plexor-cli simulate: " + twin.text).c_str());
         return;
     }
-    read_loop(state, std::stoi(port), "plexor-cli simulate");
+    measure(state, std::stoi(port), "plexor-cli simulate");
+    g_alone = poll_clients(std::stoi(port), 1, kSeconds);
+    {
+        SlowClients slow(std::stoi(port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        g_beside_slow = poll_clients(std::stoi(port), 1, kSeconds);
+    }
     const auto [peak, now] = twin.memory();
     g_twin_peak_kib = peak;
     g_twin_rss_kib = now;
@@ -295,12 +435,12 @@ void BM_Pymodbus(benchmark::State& state) {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    read_loop(state, port, "python3-pymodbus");
+    measure(state, port, "python3-pymodbus");
 }
 
-BENCHMARK(BM_BareLibmodbusServer)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Twin)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Pymodbus)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BareLibmodbusServer)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Twin)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Pymodbus)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -308,18 +448,46 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double floor = g_reads_per_second["bare libmodbus"];
-    const double twin = g_reads_per_second["plexor-cli simulate"];
-    const double python = g_reads_per_second["python3-pymodbus"];
-    std::printf("\nReads of %d receive-PDO register(s) from %d, one client, loopback:\n",
-                shape().count, shape().address);
-    for (const auto& [name, rate] : g_reads_per_second)
-        std::printf("  %-22s %10.0f reads/s\n", name.c_str(), rate);
-    if (floor > 0 && twin > 0)
-        std::printf("  twin / bare libmodbus: %.0f %% (goal: at least 80 %%)\n",
-                    100.0 * twin / floor);
-    if (python > 0 && twin > 0)
-        std::printf("  twin / pymodbus:       %.1f x\n", twin / python);
+    std::printf("\nReads of %d receive-PDO register(s) from %d per second, loopback, %.0f s "
+                "each:\n",
+                shape().count, shape().address, kSeconds);
+    std::printf("  %-22s", "clients");
+    for (const int clients : kClientCounts)
+        std::printf(" %10d", clients);
+    std::printf("\n");
+    for (const auto& [name, rates] : g_rates) {
+        std::printf("  %-22s", name.c_str());
+        for (const int clients : kClientCounts) {
+            const auto at = rates.find(clients);
+            std::printf(" %10.0f", at == rates.end() ? 0.0 : at->second.reads_per_second);
+        }
+        std::printf("\n");
+    }
+    const auto ratio_row = [&](const char* label, const std::string& over,
+                               const std::string& under, bool percent) {
+        if (!g_rates.count(over) || !g_rates.count(under))
+            return;
+        std::printf("  %-22s", label);
+        for (const int clients : kClientCounts) {
+            const double a = g_rates[over][clients].reads_per_second;
+            const double b = g_rates[under][clients].reads_per_second;
+            if (percent)
+                std::printf(" %9.0f%%", b > 0 ? 100.0 * a / b : 0.0);
+            else
+                std::printf(" %9.1fx", b > 0 ? a / b : 0.0);
+        }
+        std::printf("\n");
+    };
+    ratio_row("twin / bare libmodbus", "plexor-cli simulate", "bare libmodbus", true);
+    ratio_row("twin / pymodbus", "plexor-cli simulate", "python3-pymodbus", false);
+    std::printf("  (goal: the twin at least 95 %% of the bare server at every count)\n");
+    if (g_alone.reads_per_second > 0)
+        std::printf("\nOne good client against the twin: alone %.0f reads/s, p99 %.2f ms; beside "
+                    "five clients sending a byte every 40 ms %.0f reads/s (%.0f %%), p99 %.2f ms "
+                    "(goal: at least 80 %%, p99 under 20 ms)\n",
+                    g_alone.reads_per_second, g_alone.p99_ms, g_beside_slow.reads_per_second,
+                    100.0 * g_beside_slow.reads_per_second / g_alone.reads_per_second,
+                    g_beside_slow.p99_ms);
     if (g_twin_peak_kib > 0)
         std::printf("Twin memory on the largest configuration: peak %.1f MiB, now %.1f MiB "
                     "(goal: under 20 MB)\n",

@@ -35,7 +35,7 @@ constexpr std::array kCommands{
     Command{"simulate",
             "PROJECT [--bind ADDR] [--port N] [--can TRANSPORT] [--nodes FILE] [--trace FILE] "
             "[--trace-append] [--modbus-clients N] [--socketcand-clients N] [--idle-timeout S] "
-            "[--socketcand-rtr] [--explain]",
+            "[--socketcand-rtr] [--bus-timing] [--explain]",
             "run the configuration as a software gateway: Modbus TCP (127.0.0.1:1502), a CAN "
             "bus with simulated nodes; --can socketcand:HOST:PORT or socketcan:IFACE",
             run_simulate_command},

@@ -45,6 +45,15 @@ std::string connections_text(const twin_io::SimulateOptions& options) {
            "  Framing: every request is taken by its MBAP length; a protocol identifier other "
            "than 0 or a length under 2 closes the connection unanswered; a request longer than "
            "254 bytes is read whole and answered with exception 03.\n"
+           "  Bus timing: " +
+           std::string(options.bus_timing
+                           ? "on: each frame takes its bit time at the configured bit rate "
+                             "(standard frames, worst-case bit stuffing, the lowest identifier "
+                             "first when several wait), simulated nodes answer after their delay "
+                             "(1 ms unless delay NODE MS sets it), and the bus load of the last "
+                             "second is reported every 10 s"
+                           : "off (--bus-timing): frames take no time on the bus") +
+           "\n"
            "  Remote frames to socketcand clients: " +
            std::string(options.socketcand.remote_frames
                            ? "sent as < rtr ID SECONDS.MICROS LENGTH > (--socketcand-rtr)"
@@ -61,6 +70,7 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
     bool explain = false;
     bool trace_append = false;
     bool socketcand_rtr = false;
+    bool bus_timing = false;
     for (const std::string& arg : args) {
         if (arg == "--explain")
             explain = true;
@@ -68,6 +78,8 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
             trace_append = true;
         else if (arg == "--socketcand-rtr")
             socketcand_rtr = true;
+        else if (arg == "--bus-timing")
+            bus_timing = true;
         else
             rest.push_back(arg);
     }
@@ -132,6 +144,7 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
         }
     }
     options.socketcand.remote_frames = socketcand_rtr;
+    options.bus_timing = bus_timing;
     if (trace_append && !parsed->value("--trace")) {
         err << "plexor-cli simulate: --trace-append goes with --trace FILE\n";
         return kWrongUsage;

@@ -22,7 +22,7 @@ void settings_text(const TwinConfig& config, std::ostream& out) {
         out << "  folder: " << config.project_dir.string() << '\n';
     out << "  device type: " << config.device_type << '\n'
         << "  node ID: " << p.CAN_Node_ID << ", bit rate " << p.CAN_Bit_Rate
-        << " bit/s (not simulated)\n"
+        << " bit/s (its timing simulated with --bus-timing only)\n"
         << "  operational at start-up: " << on_off(flag(compiler::kFlagOperationalAtStart))
         << '\n'
         << "  network start: " << on_off(flag(compiler::kFlagNetworkStart));

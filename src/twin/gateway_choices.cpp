@@ -51,8 +51,10 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "bytes from the register, the others from the last value read (uploaded first if never "
          "read). One write of several registers of one object is one download."},
         {"SDO client",
-         "The gateway runs one SDO transfer at a time, requests in the order they came; the "
-         "other registers of a write are written at once, before its SDO transfers."},
+         "The gateway runs one SDO transfer at a time for each node, that node's requests in "
+         "the order they came; the transfers of different nodes run side by side, so a silent "
+         "node holds only the requests for it. The other registers of a write are written at "
+         "once, before its SDO transfers."},
         {"SDO server",
          "The gateway's own objects (0x2000-0x5FFF) answer expedited SDO uploads and downloads "
          "on 0x600 + its node ID; a download from a master changes the register, a Modbus write "
@@ -96,7 +98,10 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "Start-Up\" is set, otherwise pre-operational until an NMT start; the network start "
          "(NMT start to all nodes, the gateway included) after its delay when set; heartbeat "
          "[state] every heartbeat time and SYNC every SYNC period when set (device type 1, not "
-         "while STOPPED)."},
+         "while STOPPED). A reset of the node (NMT 129) starts up again with every register at "
+         "its start-up value and the SDO client's copies of the nodes' objects forgotten; the "
+         "simulated nodes keep their objects; a reset of communication (130) keeps every "
+         "value."},
         {"Simulated nodes",
          "One node for every node ID that the SDO client, emergency and node-guarding tables "
          "name, each holding the objects the SDO client rows name (size NByte, the largest when "
@@ -110,7 +115,8 @@ std::vector<std::string_view> not_simulated() {
     return {
         "Ethernet configuration by SDO.",
         "The device's own emergencies.",
-        "Bit timing: frames take no time on the bus, and the bit rate changes nothing.",
+        "Bit timing, without --bus-timing: frames take no time on the bus, and the bit rate "
+        "changes nothing.",
         "The receive PDO time-out.",
         "Remote requests for transmit PDOs.",
     };

@@ -61,7 +61,14 @@ struct Wait {
     std::uint32_t milliseconds = 0;
 };
 
-using NodeCommand =
-    std::variant<SetObject, SendPdo, SendEmergency, SilenceNode, ReviveNode, SendNmt, Wait>;
+// delay NODE MS: with bus timing, the node answers MS milliseconds after
+// the frame it answers (1 unless set).
+struct DelayNode {
+    std::uint8_t node = 0;
+    std::uint32_t milliseconds = 0;
+};
+
+using NodeCommand = std::variant<SetObject, SendPdo, SendEmergency, SilenceNode, ReviveNode,
+                                 SendNmt, Wait, DelayNode>;
 
 }  // namespace plexor::twin

@@ -122,6 +122,9 @@ struct SimulatedNode {
     std::uint8_t id = 0;
     std::uint8_t state = kChoices.state_pre_operational;
     bool silent = false;
+    // Played by a node outside the twin, which sent a frame of its own: the
+    // simulation is over until `alive` hands the node back.
+    bool outside = false;
     std::uint8_t toggle = 0;  // node guarding toggle bit, 0x00 or 0x80
     Dictionary objects;
 };
@@ -151,12 +154,11 @@ struct Job {
     std::uint16_t address = 0;
     std::uint16_t count = 0;
     std::vector<SdoStep> steps;
-    std::size_t next = 0;
+    std::size_t remaining = 0;  // steps not yet done or dropped
     // Writes to SDO client registers, applied to their object right before
     // its download, after the upload that precedes it.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> writes;  // register, value
     std::uint8_t exception = 0;
-    bool done = false;
 };
 
 struct Transfer {
@@ -164,6 +166,15 @@ struct Transfer {
     std::uint16_t object = 0;
     bool upload = true;
     Micros deadline = 0;
+    std::uint64_t job = 0;
+};
+
+// The SDO client channel of one node: its transfers one at a time, in the
+// order the requests came; the channels of different nodes run side by side.
+struct Channel {
+    std::uint8_t node = 0;
+    std::deque<std::pair<std::uint64_t, std::size_t>> queue;  // job, step
+    Transfer transfer;
 };
 
 // The timers, one slot each; transmit PDOs and guarded nodes have one per row.
@@ -171,7 +182,7 @@ enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
     kNetworkStartTimer,
-    kSdoTimer,
+    kBusTimer,
     kFirstRowTimer,
 };
 
@@ -192,6 +203,20 @@ struct PendingFrame {
     std::uint8_t node = 0;  // the simulated node that sent it
 };
 
+// A frame waiting for the bus, with bus timing.
+struct TimedFrame {
+    Micros ready = 0;        // when its sender has it ready
+    std::uint64_t order = 0; // the order of coming, among equal identifiers
+    PendingFrame item;
+};
+
+// The bits a standard frame of `bytes` data bytes occupies with worst-case
+// bit stuffing, the intermission included.
+Micros frame_bits(std::uint8_t bytes) {
+    const Micros data = 8u * bytes;
+    return data + 47 + (34 + data - 1) / 4;
+}
+
 }  // namespace
 
 struct Twin::Impl {
@@ -205,6 +230,8 @@ struct Twin::Impl {
     TwinOutput output;
 
     std::vector<std::uint8_t> arena;
+    std::size_t gateway_bytes = 0;             // the gateway's part of the arena, at its start
+    std::vector<std::uint8_t> startup_values;  // that part as the twin started
     std::vector<Store> stores;
     std::vector<std::uint16_t> register_of = std::vector<std::uint16_t>(65536, kNoRegister);
     std::vector<Register> registers;
@@ -221,8 +248,10 @@ struct Twin::Impl {
     std::vector<SimulatedNode> nodes;
     std::array<std::int16_t, 128> node_at{};  // node ID -> index in `nodes`, -1 none
 
-    std::deque<Job> jobs;
-    Transfer transfer;
+    std::map<std::uint64_t, Job> jobs;  // by their order of coming
+    std::uint64_t next_job = 1;
+    std::vector<Channel> channels;
+    std::array<std::int16_t, 128> channel_at{};  // node ID -> index in `channels`, -1 none
     bool running_jobs = false;
 
     std::vector<Timer> timers;
@@ -231,14 +260,46 @@ struct Twin::Impl {
     std::deque<PendingFrame> bus;
     bool delivering = false;
 
+    // With bus timing: the frames waiting, the one on the wire and when it
+    // ends, and the busy intervals of the last second.
+    std::vector<TimedFrame> waiting;
+    std::optional<TimedFrame> on_wire;
+    Micros wire_end = 0;
+    std::uint64_t frame_order = 0;
+    std::array<Micros, 128> node_delay{};
+    std::deque<std::pair<Micros, Micros>> busy;
+
     Impl(const TwinConfig& c, TwinOptions o)
         : config(c), p(c.model.Device_Parameters), tables(c.model.Tables), options(o) {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
         node_at.fill(-1);
         build_stores();
+        // The gateway's own bytes come first in the arena, the simulated
+        // nodes' objects after them.
+        gateway_bytes = arena.size();
         build_nodes();
         build_registers();
-        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size());
+        startup_values.assign(arena.begin(),
+                              arena.begin() + static_cast<std::ptrdiff_t>(gateway_bytes));
+        node_delay.fill(kMillisecond);
+        channel_at.fill(-1);
+        for (const ClientObject& object : client_objects) {
+            if (object.node <= 127 && channel_at[object.node] < 0) {
+                channel_at[object.node] = static_cast<std::int16_t>(channels.size());
+                channels.push_back(Channel{object.node, {}, {}});
+            }
+        }
+        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size() +
+                      channels.size());
+    }
+
+    // What the device does on a reset of the node: every register of the
+    // gateway takes its start-up value again, and what its SDO client had
+    // read of the nodes is forgotten. The nodes keep their objects.
+    void restore_startup_values() {
+        std::copy(startup_values.begin(), startup_values.end(), arena.begin());
+        for (ClientObject& object : client_objects)
+            object.known = false;
     }
 
     // ---- byte stores -------------------------------------------------------
@@ -421,6 +482,7 @@ struct Twin::Impl {
     std::size_t guard_timer(std::size_t row) const {
         return kFirstRowTimer + tables.TPDO_Table.count() + row;
     }
+    std::size_t sdo_timer(std::size_t channel) const { return guard_timer(guarded.size()) + channel; }
 
     std::optional<Micros> next_due() const {
         std::optional<Micros> next;
@@ -478,17 +540,20 @@ struct Twin::Impl {
         } else if (slot == kNetworkStartTimer) {
             disarm(slot);
             command_network(kNmtStart);
-        } else if (slot == kSdoTimer) {
+        } else if (slot == kBusTimer) {
             disarm(slot);
-            sdo_timed_out();
+            run_bus();
         } else if (slot < guard_timer(0)) {
             const std::size_t row = slot - kFirstRowTimer;
             send_transmit_pdo(row);
             timer.due += Micros{tables.TPDO_Table[row].Timer} * kMillisecond;
-        } else {
+        } else if (slot < sdo_timer(0)) {
             const std::size_t row = slot - guard_timer(0);
             guard(row);
             timer.due += guarded[row].period;
+        } else {
+            disarm(slot);
+            sdo_timed_out(slot - sdo_timer(0));
         }
     }
 
@@ -497,6 +562,12 @@ struct Twin::Impl {
     // Puts a frame on the bus; every other participant receives it, in the
     // order frames were put, answers included.
     void put(const CanFrame& frame, FrameSource source, std::uint8_t from_node = 0) {
+        if (options.bus_timing) {
+            const Micros ready = now + (source == FrameSource::Node ? node_delay[from_node] : 0);
+            waiting.push_back(TimedFrame{ready, frame_order++, {frame, source, from_node}});
+            schedule_bus();
+            return;
+        }
         bus.push_back(PendingFrame{frame, source, from_node});
         if (delivering)
             return;
@@ -504,19 +575,117 @@ struct Twin::Impl {
         while (!bus.empty()) {
             const PendingFrame item = bus.front();
             bus.pop_front();
-            output.frames.push_back(BusFrame{now, item.frame, item.source});
-            if (item.source != FrameSource::Gateway)
-                gateway_receives(item.frame, item.source == FrameSource::External);
-            if (!nodes.empty())
-                nodes_receive(item.frame, item.source == FrameSource::Node ? item.node : 0);
+            deliver(item);
         }
         delivering = false;
-        // An answer ended a transfer: the next one starts now.
-        if (!running_jobs && !transfer.active && !jobs.empty())
+        // An answer ended a transfer: the node's next one starts now.
+        if (!running_jobs && !jobs.empty())
             run_jobs();
     }
 
-    void event(std::string text) { output.events.push_back(TwinEvent{now, std::move(text)}); }
+    // Every other participant receives the frame.
+    void deliver(const PendingFrame& item) {
+        output.frames.push_back(BusFrame{now, item.frame, item.source});
+        if (item.source == FrameSource::External)
+            take_over(item.frame);
+        if (item.source != FrameSource::Gateway)
+            gateway_receives(item.frame, item.source == FrameSource::External);
+        if (!nodes.empty())
+            nodes_receive(item.frame, item.source == FrameSource::Node ? item.node : 0);
+    }
+
+    Micros bit_time(const CanFrame& frame) const {
+        const Micros rate = p.CAN_Bit_Rate != 0 ? p.CAN_Bit_Rate : 250000;
+        const Micros bits = frame_bits(frame.remote ? 0 : std::min<std::uint8_t>(frame.length, 8));
+        return (bits * 1'000'000 + rate - 1) / rate;
+    }
+
+    // The bus timer: at the end of the frame on the wire, or when the first
+    // waiting frame is ready while the bus is idle.
+    void schedule_bus() {
+        if (on_wire) {
+            arm(kBusTimer, wire_end);
+            return;
+        }
+        if (waiting.empty()) {
+            disarm(kBusTimer);
+            return;
+        }
+        Micros ready = waiting.front().ready;
+        for (const TimedFrame& f : waiting)
+            ready = std::min(ready, f.ready);
+        arm(kBusTimer, std::max({ready, wire_end, now}));
+    }
+
+    // The frame on the wire arrives; the ready frame with the lowest
+    // identifier wins the arbitration for the bus.
+    void run_bus() {
+        if (on_wire && wire_end <= now) {
+            const PendingFrame item = on_wire->item;
+            on_wire.reset();
+            deliver(item);
+            if (!running_jobs && !jobs.empty())
+                run_jobs();
+        }
+        if (!on_wire) {
+            auto best = waiting.end();
+            for (auto at = waiting.begin(); at != waiting.end(); ++at) {
+                if (at->ready <= now &&
+                    (best == waiting.end() || at->item.frame.id < best->item.frame.id ||
+                     (at->item.frame.id == best->item.frame.id && at->order < best->order)))
+                    best = at;
+            }
+            if (best != waiting.end()) {
+                on_wire = *best;
+                waiting.erase(best);
+                wire_end = now + bit_time(on_wire->item.frame);
+                busy.emplace_back(now, wire_end);
+                while (!busy.empty() && busy.front().second + 1'000'000 < now)
+                    busy.pop_front();
+            }
+        }
+        schedule_bus();
+    }
+
+    double bus_load(Micros at) const {
+        const Micros from = at > 1'000'000 ? at - 1'000'000 : 0;
+        Micros sum = 0;
+        for (const auto& [start, end] : busy) {
+            const Micros a = std::max(start, from);
+            const Micros b = std::min(end, at);
+            if (b > a)
+                sum += b - a;
+        }
+        return 100.0 * static_cast<double>(sum) / 1'000'000.0;
+    }
+
+    void event(std::string text, bool notice = false) {
+        output.events.push_back(TwinEvent{now, std::move(text), notice});
+    }
+
+    // A frame that only node N sends (boot-up, heartbeat or guard answer, SDO
+    // answer, emergency), coming from outside: a real node or a client plays
+    // N, and the simulated N steps aside so as not to answer in its place.
+    void take_over(const CanFrame& frame) {
+        if (frame.remote)
+            return;
+        const std::uint32_t id = frame.id;
+        std::uint32_t node_id = 0;
+        if (id > kErrorControlBase && id <= kErrorControlBase + 127)
+            node_id = id - kErrorControlBase;
+        else if (id > sdo::kResponseBase && id <= sdo::kResponseBase + 127)
+            node_id = id - sdo::kResponseBase;
+        else if (id > kEmergencyBase && id <= kEmergencyBase + 127)
+            node_id = id - kEmergencyBase;
+        SimulatedNode* node = node_id != 0 ? node_of(node_id) : nullptr;
+        if (!node || node->outside)
+            return;
+        node->outside = true;
+        event("node " + std::to_string(node_id) + " answers from outside the twin (frame " +
+                  hex(id, 3) + "): its simulation ends; alive " + std::to_string(node_id) +
+                  " hands it back",
+              true);
+    }
 
     // ---- the gateway -------------------------------------------------------
 
@@ -573,6 +742,9 @@ struct Twin::Impl {
                 enter(kChoices.state_pre_operational);
                 break;
             case kNmtResetNode:
+                restore_startup_values();
+                start_up();
+                break;
             case kNmtResetCommunication:
                 start_up();
                 break;
@@ -879,76 +1051,108 @@ struct Twin::Impl {
             if (!read)
                 job.steps.push_back(SdoStep{false, object});
         }
-        jobs.push_back(std::move(job));
-        const bool first = jobs.size() == 1;
-        if (first)
+        const std::uint64_t id = next_job++;
+        job.remaining = job.steps.size();
+        for (std::size_t i = 0; i < job.steps.size(); ++i)
+            channel_of(job.steps[i].object).queue.emplace_back(id, i);
+        const bool finished = job.remaining == 0;
+        jobs.emplace(id, std::move(job));
+        if (finished)
+            finish(id);
+        else
             run_jobs();
         // A node that answered at once completed the request already.
-        if (first && jobs.empty() && !output.replies.empty() && output.replies.back().tag == tag) {
-            ModbusReply reply = std::move(output.replies.back().reply);
-            output.replies.pop_back();
-            return reply;
+        if (!jobs.contains(id)) {
+            for (auto at = output.replies.rbegin(); at != output.replies.rend(); ++at) {
+                if (at->tag == tag) {
+                    ModbusReply reply = std::move(at->reply);
+                    output.replies.erase(std::next(at).base());
+                    return reply;
+                }
+            }
         }
         return std::nullopt;
     }
 
-    // Starts the next step of the head job, finishing jobs as they complete.
+    Channel& channel_of(std::uint16_t object) {
+        return channels[static_cast<std::size_t>(channel_at[client_objects[object].node])];
+    }
+
+    // Starts the next transfer of every idle channel, until each waits for
+    // an answer or has nothing left.
     void run_jobs() {
+        if (running_jobs)
+            return;
         running_jobs = true;
-        while (!jobs.empty() && !transfer.active) {
-            Job& job = jobs.front();
-            if (job.exception != 0 || job.next == job.steps.size()) {
-                finish(job);
-                jobs.pop_front();
-                continue;
-            }
-            const SdoStep step = job.steps[job.next];
-            ClientObject& object = client_objects[step.object];
-            transfer = Transfer{true, step.object, step.upload,
-                                now + Micros{p.SDO_Timeout} * 100};
-            arm(kSdoTimer, transfer.deadline);
-            if (step.upload) {
-                put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
-            } else {
-                for (const auto& [index, value] : job.writes) {
-                    if (registers[index].owner == step.object)
-                        write_halves(registers[index], value);
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            Channel& channel = channels[c];
+            while (!channel.transfer.active && !channel.queue.empty()) {
+                const auto [id, index] = channel.queue.front();
+                channel.queue.pop_front();
+                Job& job = jobs.at(id);
+                const SdoStep step = job.steps[index];
+                ClientObject& object = client_objects[step.object];
+                channel.transfer = Transfer{true, step.object, step.upload,
+                                            now + Micros{p.SDO_Timeout} * 100, id};
+                arm(sdo_timer(c), channel.transfer.deadline);
+                if (step.upload) {
+                    put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
+                } else {
+                    for (const auto& [reg, value] : job.writes) {
+                        if (registers[reg].owner == step.object)
+                            write_halves(registers[reg], value);
+                    }
+                    put(sdo::download_request(object.node, object.id, bytes(object.store)),
+                        FrameSource::Gateway);
                 }
-                put(sdo::download_request(object.node, object.id, bytes(object.store)),
-                    FrameSource::Gateway);
+                // put() delivered the answer of a simulated node already,
+                // which ended the transfer; the loop goes on from there.
             }
-            // put() delivered the answer of a simulated node already, which
-            // ended the transfer; the loop goes on from there.
         }
         running_jobs = false;
     }
 
-    void finish(const Job& job) {
-        if (job.cancelled)
-            return;
-        ModbusReply reply;
-        reply.exception = job.exception;
-        if (job.exception == 0 && job.read)
-            reply = read_reply(job.address, job.count);
-        output.replies.push_back(CompletedReply{job.tag, std::move(reply)});
+    void finish(std::uint64_t id) {
+        const auto at = jobs.find(id);
+        const Job& job = at->second;
+        if (!job.cancelled) {
+            ModbusReply reply;
+            reply.exception = job.exception;
+            if (job.exception == 0 && job.read)
+                reply = read_reply(job.address, job.count);
+            output.replies.push_back(CompletedReply{job.tag, std::move(reply)});
+        }
+        jobs.erase(at);
     }
 
-    void end_transfer(std::uint8_t exception) {
-        transfer.active = false;
-        disarm(kSdoTimer);
-        Job& job = jobs.front();
-        if (exception != 0)
+    void end_transfer(std::size_t c, std::uint8_t exception) {
+        Channel& channel = channels[c];
+        channel.transfer.active = false;
+        disarm(sdo_timer(c));
+        const std::uint64_t id = channel.transfer.job;
+        Job& job = jobs.at(id);
+        --job.remaining;
+        if (exception != 0 && job.exception == 0) {
             job.exception = exception;
-        else
-            ++job.next;
+            // The request has failed: its transfers still queued are dropped.
+            for (Channel& other : channels) {
+                job.remaining -= static_cast<std::size_t>(std::erase_if(
+                    other.queue, [id](const auto& entry) { return entry.first == id; }));
+            }
+        }
+        if (job.remaining == 0)
+            finish(id);
     }
 
     void sdo_answer(const CanFrame& frame) {
+        const std::uint32_t node = frame.id - sdo::kResponseBase;
+        if (node > 127 || channel_at[node] < 0)
+            return;
+        const auto c = static_cast<std::size_t>(channel_at[node]);
+        const Transfer& transfer = channels[c].transfer;
         if (!transfer.active)
             return;
         ClientObject& object = client_objects[transfer.object];
-        if (frame.id != sdo::kResponseBase + object.node)
-            return;
         const sdo::Answer answer = sdo::read_answer(frame, object.id, transfer.upload);
         switch (answer.kind) {
             case sdo::Answer::Kind::Unrelated:
@@ -959,12 +1163,12 @@ struct Twin::Impl {
                 std::copy_n(answer.bytes.begin(), std::min<std::size_t>(answer.size, data.size()),
                             data.begin());
                 object.known = true;
-                end_transfer(0);
+                end_transfer(c, 0);
                 return;
             }
             case sdo::Answer::Kind::Downloaded:
                 object.known = true;
-                end_transfer(0);
+                end_transfer(c, 0);
                 return;
             case sdo::Answer::Kind::Aborted:
                 event("SDO " + std::string(transfer.upload ? "upload" : "download") + " of node " +
@@ -973,17 +1177,18 @@ struct Twin::Impl {
                 // What the node holds is not known after a failed download.
                 if (!transfer.upload)
                     object.known = false;
-                end_transfer(kChoices.sdo_abort_exception);
+                end_transfer(c, kChoices.sdo_abort_exception);
                 return;
             case sdo::Answer::Kind::Unsupported:
-                end_transfer(kChoices.sdo_abort_exception);
+                end_transfer(c, kChoices.sdo_abort_exception);
                 put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortCommand),
                     FrameSource::Gateway);
                 return;
         }
     }
 
-    void sdo_timed_out() {
+    void sdo_timed_out(std::size_t c) {
+        const Transfer& transfer = channels[c].transfer;
         if (!transfer.active)
             return;
         ClientObject& object = client_objects[transfer.object];
@@ -992,7 +1197,7 @@ struct Twin::Impl {
               hex(object.id.sub_index, 2) + " timed out");
         if (!transfer.upload)
             object.known = false;
-        end_transfer(kChoices.sdo_timeout_exception);
+        end_transfer(c, kChoices.sdo_timeout_exception);
         put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortTimedOut),
             FrameSource::Gateway);
     }
@@ -1002,7 +1207,7 @@ struct Twin::Impl {
     void node_start_up(SimulatedNode& node) {
         node.state = kChoices.state_pre_operational;
         node.toggle = 0;
-        if (!node.silent)
+        if (!node.silent && !node.outside)
             put(data_frame(kErrorControlBase + node.id, {0}), FrameSource::Node, node.id);
     }
 
@@ -1032,14 +1237,15 @@ struct Twin::Impl {
             if (frame.remote || frame.length < 2)
                 return;
             for (SimulatedNode& node : nodes) {
-                if (node.id != sender && (frame.data[1] == 0 || frame.data[1] == node.id))
+                if (node.id != sender && !node.outside &&
+                    (frame.data[1] == 0 || frame.data[1] == node.id))
                     node_nmt(node, frame.data[0]);
             }
             return;
         }
         if (id > kErrorControlBase && id <= kErrorControlBase + 127 && frame.remote) {
             SimulatedNode* node = node_of(id - kErrorControlBase);
-            if (!node || node->silent || node->id == sender)
+            if (!node || node->silent || node->outside || node->id == sender)
                 return;
             const auto answer = static_cast<std::uint8_t>(node->toggle | (node->state & 0x7F));
             node->toggle ^= 0x80;
@@ -1048,7 +1254,7 @@ struct Twin::Impl {
         }
         if (id > sdo::kRequestBase && id <= sdo::kRequestBase + 127) {
             SimulatedNode* node = node_of(id - sdo::kRequestBase);
-            if (!node || node->silent || node->id == sender ||
+            if (!node || node->silent || node->outside || node->id == sender ||
                 node->state == kChoices.state_stopped)
                 return;
             if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
@@ -1101,7 +1307,8 @@ struct Twin::Impl {
                                        "manufacturer bytes"};
                     return {};
                 } else if constexpr (std::is_same_v<C, SilenceNode> ||
-                                     std::is_same_v<C, ReviveNode>) {
+                                     std::is_same_v<C, ReviveNode> ||
+                                     std::is_same_v<C, DelayNode>) {
                     return simulated(c.node);
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
                     if (!is_nmt_command(c.command) || c.node > 127)
@@ -1142,8 +1349,11 @@ struct Twin::Impl {
                     node_of(c.node)->silent = true;
                 } else if constexpr (std::is_same_v<C, ReviveNode>) {
                     node_of(c.node)->silent = false;
+                    node_of(c.node)->outside = false;
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
                     put(data_frame(kNmtCobId, {c.command, c.node}), FrameSource::Command);
+                } else if constexpr (std::is_same_v<C, DelayNode>) {
+                    node_delay[c.node] = Micros{c.milliseconds} * kMillisecond;
                 } else if constexpr (std::is_same_v<C, Wait>) {
                     script.waiting = true;
                     script.resume = now + Micros{c.milliseconds} * kMillisecond;
@@ -1192,7 +1402,7 @@ std::optional<ModbusReply> Twin::submit(const ModbusRequest& request, std::uint6
 }
 
 void Twin::cancel(std::uint64_t tag) {
-    for (Job& job : impl_->jobs) {
+    for (auto& [id, job] : impl_->jobs) {
         if (job.tag == tag)
             job.cancelled = true;
     }
@@ -1224,6 +1434,10 @@ std::optional<Micros> Twin::next_deadline() const {
 
 std::uint8_t Twin::nmt_state() const {
     return impl_->state;
+}
+
+double Twin::bus_load(Micros now) const {
+    return impl_->bus_load(now);
 }
 
 std::vector<std::uint8_t> Twin::simulated_nodes() const {

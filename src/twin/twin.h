@@ -39,6 +39,9 @@ struct CompletedReply {
 struct TwinEvent {
     Micros time = 0;
     std::string text;
+    // Worth the user's attention as it happens, not only the trace's (a
+    // node taken over from outside).
+    bool notice = false;
 };
 
 struct TwinOutput {
@@ -53,6 +56,11 @@ struct TwinOptions {
     // Off when the gateway is joined to a real bus: the nodes are real then,
     // and no simulated node answers in their place.
     bool simulate_nodes = true;
+    // Frames take their bit time on the bus at the configured bit rate
+    // (standard frames, worst-case stuffing; the lowest identifier first when
+    // several wait), and simulated nodes answer after their delay (1 ms
+    // unless a delay command sets it). Off, frames take no time.
+    bool bus_timing = false;
 };
 
 struct CommandOutcome {
@@ -108,6 +116,10 @@ class Twin {
 
     // The gateway's NMT state as the state register reads it (0, 4, 5, 127).
     std::uint8_t nmt_state() const;
+
+    // The share of the last second the bus was busy, in per cent, up to
+    // `now` (0 without bus timing).
+    double bus_load(Micros now) const;
 
     // The node IDs simulated, ascending (none when the nodes are real).
     std::vector<std::uint8_t> simulated_nodes() const;

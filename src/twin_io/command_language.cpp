@@ -131,6 +131,7 @@ constexpr Usage kUsages[] = {
     {"alive", "alive NODE", 2, 2},
     {"nmt", "nmt COMMAND NODE", 3, 3},
     {"wait", "wait MS", 2, 2},
+    {"delay", "delay NODE MS", 3, 3},
 };
 
 }  // namespace
@@ -151,7 +152,7 @@ ParsedLine parse_command_line(std::string_view line) {
     }
     if (usage == nullptr) {
         parsed.error = "unknown command '" + std::string(name) +
-                       "' (set, pdo, emcy, silent, alive, nmt or wait)";
+                       "' (set, pdo, emcy, silent, alive, nmt, wait or delay)";
         return parsed;
     }
     if (fields.size() < usage->min_words || fields.size() > usage->max_words) {
@@ -203,6 +204,10 @@ ParsedLine parse_command_line(std::string_view line) {
                            "' is not start (1), stop (2), preop (128), reset (129) or "
                            "reset-comm (130)";
         command = twin::SendNmt{nmt.value_or(0), node(2, 0)};
+    } else if (name == "delay") {
+        const std::uint8_t id = node(1, 1);
+        command = twin::DelayNode{
+            id, static_cast<std::uint32_t>(fields.take(2, "delay", Base::Decimal, 0, 60'000))};
     } else {
         command = twin::Wait{
             static_cast<std::uint32_t>(fields.take(1, "wait", Base::Decimal, 0, 86'400'000))};

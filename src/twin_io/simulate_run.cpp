@@ -24,6 +24,9 @@
 namespace plexor::twin_io {
 namespace {
 
+// How often the bus load is reported with bus timing.
+constexpr twin::Micros kLoadReportMicros = 10'000'000;
+
 // A --nodes file larger than this is no command list.
 constexpr std::uintmax_t kMaxNodesFile = 4 * 1024 * 1024;
 
@@ -110,8 +113,11 @@ class StopSignals {
 class Simulation final : public ModbusHandler {
   public:
     Simulation(const twin::TwinConfig& config, const SimulateOptions& options, LogOutput& log)
-        : twin_(config, twin::TwinOptions{options.can.kind != CanChoice::Kind::SocketCan}),
-          log_(log) {}
+        : twin_(config, twin::TwinOptions{options.can.kind != CanChoice::Kind::SocketCan,
+                                          options.bus_timing}),
+          log_(log),
+          bus_timing_(options.bus_timing),
+          bit_rate_(config.model.Device_Parameters.CAN_Bit_Rate) {}
 
     void set_trace(std::unique_ptr<TraceFile> trace) { trace_ = std::move(trace); }
     void set_transport(std::unique_ptr<CanTransport> transport) {
@@ -170,7 +176,19 @@ class Simulation final : public ModbusHandler {
                 }
             }
             flush_twin();
+            report_bus_load();
         }
+    }
+
+    // With bus timing, the bus load every 10 s.
+    void report_bus_load() {
+        if (!bus_timing_ || now_ < next_load_report_)
+            return;
+        next_load_report_ = now_ + kLoadReportMicros;
+        char text[96];
+        std::snprintf(text, sizeof text, "bus load: %.1f %% of the last second at %u bit/s",
+                      twin_.bus_load(now_), static_cast<unsigned>(bit_rate_));
+        report(text);
     }
 
     // Collects what the twin did: frames to the transport and the trace,
@@ -193,6 +211,8 @@ class Simulation final : public ModbusHandler {
         for (const twin::TwinEvent& event : output.events) {
             if (trace_)
                 trace_->comment(event.text, unix_start_ + static_cast<std::int64_t>(event.time));
+            if (event.notice)
+                log_.line(event.text);
         }
         for (const twin::CompletedReply& done : output.replies) {
             if (trace_)
@@ -260,6 +280,9 @@ class Simulation final : public ModbusHandler {
             wait = std::min(wait, wakeup - unix_now_);
         if (const std::int64_t wakeup = server_->next_wakeup(); wakeup != 0)
             wait = std::min(wait, wakeup - steady_micros());
+        if (bus_timing_)
+            wait = std::min(wait, static_cast<std::int64_t>(next_load_report_) -
+                                      static_cast<std::int64_t>(now_));
         if (wait <= 0)
             return 0;
         return static_cast<int>((wait + 999) / 1000);
@@ -272,6 +295,9 @@ class Simulation final : public ModbusHandler {
     std::unique_ptr<ModbusServer> server_;
     std::vector<std::string> answers_to_trace_;
     bool trace_failed_ = false;
+    bool bus_timing_ = false;
+    std::uint32_t bit_rate_ = 0;
+    twin::Micros next_load_report_ = kLoadReportMicros;
     std::int64_t steady_start_ = 0;
     std::int64_t unix_start_ = 0;
     twin::Micros now_ = 0;

@@ -35,6 +35,7 @@ struct SimulateOptions {
     std::optional<std::filesystem::path> trace_file;
     bool trace_append = false;  // add to the trace file instead of replacing it
     bool read_standard_input = true;
+    bool bus_timing = false;  // frames take their bit time, nodes their delay
     ModbusLimits modbus;
     SocketcandOptions socketcand;
 };

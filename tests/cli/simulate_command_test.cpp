@@ -269,6 +269,22 @@ TEST_F(SimulateCommand, TheTraceIsRefusedWhereItWouldHarmAndReplacedOrAppendedEl
     EXPECT_EQ(plexor::test_support::read_file(kept), "earlier run\n");
 }
 
+// Node 2 played through python-can takes over from the simulated node 2,
+// which would answer 0 first; the twin says so on standard output.
+TEST_F(SimulateCommand, ANodePlayedThroughSocketcandTakesOver) {
+    Twin twin({project.string(), "--port", "0", "--can", "socketcand:127.0.0.1:0"},
+              folder / "stderr.txt");
+    const auto modbus_port = twin.wait_for_line(std::regex(R"(Modbus TCP server on 127\.0\.0\.1:(\d+))"));
+    const auto can_port = twin.wait_for_line(std::regex(R"(socketcand on 127\.0\.0\.1:(\d+))"));
+    ASSERT_TRUE(modbus_port && can_port) << err();
+    const int session = run_python({"takeover", *modbus_port, *can_port});
+    if (session == 77)
+        GTEST_SKIP() << "python3 lacks pymodbus or python-can (scripts/setup.sh installs them)";
+    EXPECT_EQ(session, 0);
+    EXPECT_TRUE(twin.wait_for_line(std::regex("node 2 answers from outside the twin")));
+    EXPECT_EQ(twin.end_with(SIGTERM), 0);
+}
+
 TEST_F(SimulateCommand, SigintEndsItCleanly) {
     Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt");
     ASSERT_TRUE(twin.wait_for_line(std::regex("Modbus TCP server on"))) << err();
@@ -325,6 +341,23 @@ TEST_F(SimulateCommand, AConfigurationWithErrorsIsRefusedWithThem) {
 TEST_F(SimulateCommand, ExplainPrintsTheChoicesAndTheMapThenExits) {
     Twin twin({project.string(), "--explain"}, folder / "stderr.txt");
     EXPECT_TRUE(twin.wait_for_line(std::regex("0x181|181")));
+    EXPECT_EQ(twin.wait_exit(), 0) << err();
+}
+
+TEST_F(SimulateCommand, ExplainStatesTheLimitsAndBusTimingOfTheRun) {
+    {
+        Twin twin({project.string(), "--explain"}, folder / "stderr.txt");
+        EXPECT_TRUE(twin.wait_for_line(std::regex("at most 64 clients.*socketcand: at most 32")));
+        EXPECT_TRUE(twin.wait_for_line(std::regex("Idle time-out: 60 s")));
+        EXPECT_TRUE(twin.wait_for_line(std::regex("Bus timing: off")));
+        EXPECT_EQ(twin.wait_exit(), 0) << err();
+    }
+    Twin twin({project.string(), "--explain", "--bus-timing", "--modbus-clients", "8",
+               "--idle-timeout", "0"},
+              folder / "stderr.txt");
+    EXPECT_TRUE(twin.wait_for_line(std::regex("at most 8 clients")));
+    EXPECT_TRUE(twin.wait_for_line(std::regex("Idle time-out: none")));
+    EXPECT_TRUE(twin.wait_for_line(std::regex("Bus timing: on")));
     EXPECT_EQ(twin.wait_exit(), 0) << err();
 }
 

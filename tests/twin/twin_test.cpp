@@ -142,27 +142,34 @@ TEST_F(SdoClient, ReadOnlyRegister_RefusesAWriteWithoutABusFrame) {
     EXPECT_TRUE(take_frames().empty());
 }
 
-TEST_F(SdoClient, SilentNode_GivesException0BAfterTheTimeOutAndTheNextRequestGoesOn) {
+// Each node has its own SDO channel: a silent node holds only the requests
+// for it, in the order they came, while another node's read is answered at
+// once.
+TEST_F(SdoClient, SilentNode_GivesException0BAfterTheTimeOutAndHoldsOnlyItsOwnRequests) {
     start();
     ASSERT_TRUE(command(SilenceNode{2}).ok);
     take_frames();
 
     EXPECT_EQ(read(10), std::nullopt);
-    EXPECT_EQ(read(12), std::nullopt);  // waits for the transfer before it
+    EXPECT_EQ(read(11), std::nullopt);  // the same node: after the transfer before it
+    EXPECT_EQ(read(12), registers({0})) << "node 3 answers beside silent node 2";
     EXPECT_EQ(twin->next_deadline(), ms(100));
     collect(ms(100) - 1);
     EXPECT_TRUE(replies.empty());
 
     collect(ms(100));
-    ASSERT_EQ(replies.size(), 2u);
+    ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].tag, 1u);
     EXPECT_EQ(replies[0].reply, exception(kGatewayTargetFailedToRespond));
-    EXPECT_EQ(replies[1].reply, registers({0}));
     EXPECT_EQ(take_frames(), (Strings{"0x602 [40 00 20 01 00 00 00 00]",
-                                      "0x602 [80 00 20 01 00 00 04 05]",  // timed out
                                       "0x603 [40 00 21 00 00 00 00 00]",
-                                      "0x583 [4F 00 21 00 00 00 00 00]"}));
+                                      "0x583 [4F 00 21 00 00 00 00 00]",
+                                      "0x602 [80 00 20 01 00 00 04 05]",  // timed out
+                                      "0x602 [40 00 20 01 00 00 00 00]"}));
     EXPECT_TRUE(has_event("timed out"));
+    collect(ms(200));
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[1].tag, 2u);
 
     ASSERT_TRUE(command(ReviveNode{2}).ok);
     EXPECT_EQ(read(10), registers({0}));
@@ -358,6 +365,34 @@ TEST_F(TwinTest, NodeGuarding_AnswersMustToggleAndANodeOutsideMayAnswerUnasked) 
     EXPECT_EQ(value(2), 0b1);
 }
 
+// A node played from outside takes over from the simulated one at its first
+// frame, and `alive` hands it back.
+TEST_F(TwinTest, TakeOver_AFrameFromOutsideEndsTheNodesSimulationUntilAlive) {
+    parameters().SDO_Timeout = 1000;  // 100 ms
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    start();
+    ASSERT_TRUE(command(SetObject{2, 0x2000, 1, 0x1111}).ok);
+    EXPECT_EQ(read(10), registers({0x1111})) << "simulated";
+
+    receive(frame(0x702, {0x7F}));  // its heartbeat, pre-operational
+    EXPECT_TRUE(has_event("node 2 answers from outside the twin"));
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const TwinEvent& e) { return e.notice; }));
+    take_frames();
+    EXPECT_EQ(read(10), std::nullopt) << "the simulated node no longer answers";
+    EXPECT_EQ(take_frames(), (Strings{"0x602 [40 00 20 01 00 00 00 00]"}));
+    receive(frame(0x582, {0x4B, 0x00, 0x20, 0x01, 0x22, 0x22, 0, 0}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies.back().reply, registers({0x2222}));
+
+    const std::size_t said = events.size();
+    receive(frame(0x702, {0x7F}));
+    EXPECT_EQ(events.size(), said) << "said once";
+
+    ASSERT_TRUE(command(ReviveNode{2}).ok);
+    EXPECT_EQ(read(10), registers({0x1111})) << "simulated again";
+}
+
 // ---- NMT and the state register ------------------------------------------------------------
 
 class StateRegister : public TwinTest {
@@ -405,6 +440,82 @@ TEST_F(StateRegister, NmtFromTheBus_AppliesToTheGatewayByItsIdOrByZero) {
     EXPECT_EQ(value(1), 5);
     receive(frame(0x000, {128, 0}));
     EXPECT_EQ(value(1), 127);
+}
+
+// A reset of the node gives the gateway's registers their start-up values
+// again and leaves the simulated nodes' objects; a reset of communication
+// keeps both.
+TEST_F(TwinTest, ResetNode_RestoresTheRegistersStartUpValuesAndKeepsTheNodes) {
+    parameters().SDO_Timeout = 1000;
+    tables().RPDO_Table.append({0, 0x181, 2});
+    tables().RPDO_Map_Table.append({40, 1, 2, 0});
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    start();
+    ASSERT_TRUE(command(SetObject{2, 0x2000, 1, 0x1111}).ok);
+    const auto fill = [&] {
+        nmt_start_all();
+        receive(frame(0x181, {0x12, 0x34}));
+        EXPECT_EQ(value(40), 0x1234);
+    };
+    fill();
+    receive(frame(0x000, {130, 0}));  // reset communication
+    EXPECT_EQ(value(40), 0x1234);
+    receive(frame(0x000, {129, 0}));  // reset node
+    EXPECT_EQ(value(40), 0);
+    EXPECT_EQ(value(10), 0x1111) << "the node kept its object";
+    fill();
+    ASSERT_TRUE(write(10, {0x2222}));
+    receive(frame(0x000, {129, 0}));
+    EXPECT_EQ(value(40), 0);
+    EXPECT_EQ(value(10), 0x2222);
+}
+
+// With bus timing a frame takes its worst-case bit time (8 data bytes: 135
+// bits, 1080 us at 125 kbit/s), a simulated node answers after its delay,
+// and frames waiting together go out lowest identifier first.
+TEST_F(TwinTest, BusTiming_FramesTakeTheirBitTimeAndNodesTheirDelay) {
+    parameters().CAN_Bit_Rate = 125000;
+    parameters().SDO_Timeout = 1000;
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    TwinOptions options;
+    options.bus_timing = true;
+    start(options);
+    collect(ms(10));
+    take_frames();
+
+    EXPECT_EQ(read(10), std::nullopt);
+    const Micros asked = now;
+    // The upload request 1080 us, the node's 1 ms, its answer 1080 us.
+    collect(asked + 3159);
+    EXPECT_TRUE(replies.empty());
+    collect(asked + 3160);
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].time, asked + 1080);
+    EXPECT_EQ(frames[1].time, asked + 3160);
+    EXPECT_GT(twin->bus_load(now), 0.2);
+
+    ASSERT_TRUE(command(DelayNode{2, 5}).ok);
+    take_frames();
+    replies.clear();
+    EXPECT_EQ(read(10), std::nullopt);
+    collect(now + 1080 + 5000 + 1080);
+    EXPECT_EQ(replies.size(), 1u);
+
+    take_frames();
+    ASSERT_TRUE(command(SendPdo{0x400, {1}}).ok);  // on the wire while the others come
+    ASSERT_TRUE(command(SendPdo{0x300, {1}}).ok);
+    ASSERT_TRUE(command(SendPdo{0x200, {1}}).ok);
+    ASSERT_TRUE(command(SendPdo{0x280, {1}}).ok);
+    collect(now + 10'000);
+    EXPECT_EQ(take_frames(), (Strings{"0x400 [01]", "0x200 [01]", "0x280 [01]", "0x300 [01]"}));
+}
+
+TEST_F(TwinTest, BusTiming_OffFramesTakeNoTime) {
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    start();
+    EXPECT_EQ(read(10), registers({0}));
+    EXPECT_EQ(twin->bus_load(now), 0.0);
 }
 
 // ---- start-up --------------------------------------------------------------------------

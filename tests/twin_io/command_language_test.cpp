@@ -42,6 +42,9 @@ TEST(CommandLanguage, ReadsEachCommand) {
     EXPECT_EQ(command_of<twin::SendNmt>("nmt 130 9").command, 130);
     EXPECT_EQ(command_of<twin::SendNmt>("nmt preop 9").command, 128);
     EXPECT_EQ(command_of<twin::Wait>("wait 250").milliseconds, 250u);
+    const auto delay = command_of<twin::DelayNode>("delay 2 15");
+    EXPECT_EQ(delay.node, 2);
+    EXPECT_EQ(delay.milliseconds, 15u);
 }
 
 TEST(CommandLanguage, BlankAndCommentLinesAreNothing) {
@@ -78,6 +81,8 @@ TEST(CommandLanguage, RefusesBadLinesWithTheReason) {
         {"wait -1", "wait '-1'"},
         {"wait soon", "wait 'soon'"},
         {"silent", "expected silent NODE"},
+        {"delay 2", "expected delay NODE MS"},
+        {"delay 2 -5", "delay '-5'"},
     };
     for (const Case& c : cases) {
         const ParsedLine parsed = parse_command_line(c.line);

@@ -3,6 +3,7 @@ clients users have: pymodbus on the Modbus side, python-can's socketcand
 interface on the CAN side.
 
   simulate_client.py session MODBUS_PORT SOCKETCAND_PORT
+  simulate_client.py takeover MODBUS_PORT SOCKETCAND_PORT
   simulate_client.py trace TRACE_FILE
 
 Exit 0: as expected; 77: a module is missing (the test is skipped); else the
@@ -79,6 +80,40 @@ def session(modbus_port, socketcand_port):
         bus.shutdown()
 
 
+def takeover(modbus_port, socketcand_port):
+    """Node 2 played through python-can: its heartbeat takes it over from the
+    simulated node, and it answers the gateway's upload of 0x2000 sub 1."""
+    import threading
+    bus = can.Bus(interface="socketcand", channel="can0", host="127.0.0.1", port=socketcand_port)
+    client = ModbusTcpClient("127.0.0.1", port=modbus_port, timeout=5)
+    if not client.connect():
+        fail("no Modbus connection")
+    stop = threading.Event()
+
+    def play_node_2():
+        while not stop.is_set():
+            message = bus.recv(timeout=0.1)
+            if message is not None and message.arbitration_id == 0x602 and \
+                    message.data[0] == 0x40:
+                bus.send(can.Message(arbitration_id=0x582, is_extended_id=False,
+                                     data=[0x4B, 0x00, 0x20, 0x01, 0x34, 0x12, 0, 0]))
+
+    node = threading.Thread(target=play_node_2)
+    try:
+        bus.send(can.Message(arbitration_id=0x702, data=[0x7F], is_extended_id=False))
+        node.start()
+        time.sleep(0.2)
+        value = read(client, 10)
+        if value != 0x1234:
+            fail(f"register 10 is {value}, not 0x1234 from the node played outside")
+    finally:
+        stop.set()
+        if node.is_alive():
+            node.join()
+        client.close()
+        bus.shutdown()
+
+
 def trace(path):
     # python-can's reader takes frame lines only: the Modbus comments are
     # dropped first.
@@ -99,5 +134,7 @@ def trace(path):
 if __name__ == "__main__":
     if sys.argv[1] == "session":
         session(int(sys.argv[2]), int(sys.argv[3]))
+    elif sys.argv[1] == "takeover":
+        takeover(int(sys.argv[2]), int(sys.argv[3]))
     else:
         trace(sys.argv[2])
