@@ -87,9 +87,28 @@ std::optional<fs::path> follow_links(const fs::path& path) {
     return std::nullopt;
 }
 
-FileAttributes attributes_for(const fs::path& target) {
+std::optional<std::string> not_replaceable(const fs::path& file) {
     struct stat status {};
-    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::lstat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISLNK(status.st_mode))
+        return "it is a symbolic link";
+    if (!S_ISREG(status.st_mode))
+        return "it is not a regular file";
+    // The superuser may write any file: the bits alone say it is protected.
+    if ((status.st_mode & 0222) == 0 || (::access(file.c_str(), W_OK) != 0 && errno == EACCES))
+        return "it is write-protected (read-only); allow writing it to save";
+    return std::nullopt;
+}
+
+std::optional<FileAttributes> attributes_for(FileSystem& fs, const fs::path& target) {
+    struct stat status {};
+    if (fs.status(target.string(), status) != 0) {
+        if (errno != ENOENT)
+            return std::nullopt;
+    } else if (S_ISREG(status.st_mode)) {
         FileAttributes kept{status.st_mode & 07777, {}, {}};
         if (status.st_uid != ::geteuid())
             kept.owner = status.st_uid;

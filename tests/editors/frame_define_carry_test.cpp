@@ -244,26 +244,30 @@ TEST_F(DefinitionsCarried, SecondWriteFails_BothDocumentsUntouched) {
     }
 }
 
-TEST_F(DefinitionsCarried, UnreadableDefinitions_TableWrittenAloneWithWarning) {
+// Writing the table alone would hand the deleted frame's registers to the
+// frame that takes its place, although Delete Row said they go with it.
+TEST_F(DefinitionsCarried, UnreadableDefinitions_NothingWrittenAndTheReasonGiven) {
     const Kind& kind = kKinds[2];
     store_three_frames(kind);
     write(paths(kind).definition, "<Transmit_PDO_Define><row");
+    const std::string access = read(paths(kind).access);
     TableEditor table(kind.table, ws);
     CollectingSink messages;
     table.FormShow(messages);
     ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
     messages.messages.clear();
 
-    ASSERT_TRUE(table.Btn_OKClick(messages));
+    EXPECT_FALSE(table.Btn_OKClick(messages));
 
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.messages[0].text,
-              "Warning! The frame definitions cannot be read, so they could not follow the moved "
-              "rows: " +
-                  paths(kind).definition.string());
+    EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages.messages[0].text.starts_with(
+        "Error! The frame definitions could not be read, so they cannot follow the rows; "
+        "nothing was written: " +
+        paths(kind).definition.string() + " ("))
+        << messages.messages[0].text;
     EXPECT_EQ(read(paths(kind).definition), "<Transmit_PDO_Define><row");
-    EXPECT_EQ(read(paths(kind).access).find("0x181"), std::string::npos);
+    EXPECT_EQ(read(paths(kind).access), access);
 }
 
 }  // namespace

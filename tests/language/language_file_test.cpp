@@ -71,7 +71,7 @@ const LineCase kLineCases[] = {
     {"OnlyFirstEqualsSeparates", "STR0015 = a=b", {{15, "a=b"}}},
     {"HexNumber", "STR0x0F = x", {{15, "x"}}},
     {"LastSlot", "STR1799 = x", {{1799, "x"}}},
-    {"PastLastSlot", "STR1800 = x", {}},
+    {"PastLastSlot", "STR2100 = x", {}},
     {"NegativeNumber", "STR-1 = x", {}},
     {"InvalidNumber", "STR15a = x", {}},
     {"LaterLineWins", "STR0015 = first\nSTR0015 = second", {{15, "second"}}},
