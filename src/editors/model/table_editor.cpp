@@ -82,6 +82,7 @@ void TableEditor::FormShow(MessageSink& messages) {
 
 bool TableEditor::Btn_OKClick(MessageSink& messages) {
     refused_cell_.reset();
+    reloaded_ = false;
     std::vector<RowFailure> failures = failing_rows(grid_, ws_.Lang_Table);
     if (failures.empty()) {
         if (const int blank = grid_.blank_row_above_data())
@@ -138,8 +139,10 @@ bool TableEditor::saved_elsewhere(MessageSink& messages) {
     Message question{MessageKind::Question, kChangedElsewhereSlot,
                      text(kChangedElsewhereSlot) + changed->string() + " " +
                          text(kReloadQuestionSlot)};
-    if (messages.ask(question))
+    if (messages.ask(question)) {
         FormShow(messages);
+        reloaded_ = true;
+    }
     return true;
 }
 

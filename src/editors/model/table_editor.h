@@ -59,6 +59,9 @@ class TableEditor {
     // The cell of the failure that refused the last OK; nothing when the
     // last OK wrote or failed to write.
     const std::optional<CellPlace>& refused_cell() const { return refused_cell_; }
+    // The last OK found the documents changed by another program and, on the
+    // user's Yes, loaded the grid again: the form shows it afresh.
+    bool reloaded() const { return reloaded_; }
 
     // Btn_DelRowClick: asks, and on Yes deletes `row`. True when deleted.
     // The access tables' question also says how many Modbus registers are
@@ -120,6 +123,7 @@ class TableEditor {
     EditHistory history_;
     std::optional<CellPlace> refused_cell_;
     std::vector<DocumentStamp> loaded_;
+    bool reloaded_ = false;
     std::vector<RowFailure> failures_;
     // Per grid row, 1 + the index of its failure in failures_; 0 for none.
     std::vector<int> failure_of_row_;
