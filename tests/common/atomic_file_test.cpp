@@ -78,6 +78,41 @@ TEST(WriteFileAtomically_ACallFails, OldFileRemainsAndNoTemporaryIsLeft) {
     }
 }
 
+// The file was replaced; only the sync of its folder failed. Calling it a
+// failure would have the user write it again over a success.
+TEST(WriteFileAtomically_FolderSyncFails, WrittenButUnconfirmed) {
+    const TempFolder folder;
+    write_file(folder / "f.xml", "old");
+    FaultyFileSystem faulty(Call::Sync, 2, EIO);
+
+    const WriteResult result = write_file_atomically(folder / "f.xml", "new", faulty);
+
+    ASSERT_TRUE(faulty.all_failed());
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.unconfirmed);
+    EXPECT_EQ(result.reason, "the folder of " + (folder / "f.xml").string() +
+                                 " could not be synced: " + std::strerror(EIO));
+    EXPECT_EQ(read_file(folder / "f.xml"), "new");
+}
+
+TEST(WriteFileAtomically_PermissionsUnknownOrWriteProtected, RefusedAndKept) {
+    const TempFolder folder;
+    write_file(folder / "private.xml", "old");
+    ::chmod((folder / "private.xml").c_str(), 0640);
+    FaultyFileSystem faulty(Call::Status, 1, EIO);
+
+    const WriteResult unknown = write_file_atomically(folder / "private.xml", "new", faulty);
+    ::chmod((folder / "private.xml").c_str(), 0444);
+    const WriteResult protected_file = write_file_atomically(folder / "private.xml", "new");
+
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_FALSE(protected_file.ok);
+    EXPECT_NE(protected_file.reason.find("write-protected"), std::string::npos);
+    EXPECT_EQ(read_file(folder / "private.xml"), "old");
+    EXPECT_EQ(permissions(folder / "private.xml"), 0444u);
+    EXPECT_EQ(entries_in(folder.path()), 1u);
+}
+
 TEST(WriteFileAtomically_WhatTheUserSet, PermissionsAndLinksAreKept) {
     const TempFolder folder;
     write_file(folder / "private.xml", "old");
