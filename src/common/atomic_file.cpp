@@ -74,10 +74,10 @@ WriteResult write_file_atomically(const fs::path& target, std::string_view conte
     }
     // The file is replaced: only its lasting through a power cut is unsure.
     if (const int sync_error = file_writing::sync_folder(fs, folder); sync_error != 0) {
-        return WriteResult{true, target,
-                           failure_text("the folder of " + target.string() + " could not be synced",
-                                        sync_error),
-                           true};
+        return WriteResult{
+            true, target,
+            failure_text("the folder of " + target.string() + " could not be synced", sync_error),
+            true};
     }
     return WriteResult{true, {}, {}, false};
 }

@@ -128,8 +128,8 @@ WriteResult complete(const fs::path& folder, const std::vector<Staged>& entries,
         return failure(folder, "the folder could not be synced (" + error_text(error) + ")");
     }
     if (fs.unlink(record.string()) != 0 && errno != ENOENT) {
-        return failure(record, "the record of the save could not be removed (" +
-                                   error_text(errno) + ")");
+        return failure(record,
+                       "the record of the save could not be removed (" + error_text(errno) + ")");
     }
     file_writing::sync_folder(fs, folder);
     return WriteResult{true, {}, {}, false};
@@ -220,8 +220,8 @@ WriteResult write_documents_together(const fs::path& folder, std::span<const Set
         if (fd < 0) {
             const int error = errno;
             remove_staged(fs, staged_paths);
-            return failure(folder / file.name, "cannot create a file in " + folder.string() +
-                                                   ": " + error_text(error));
+            return failure(folder / file.name,
+                           "cannot create a file in " + folder.string() + ": " + error_text(error));
         }
         staged_paths.push_back(staged);
         int error = file_writing::fill_file(fs, fd, file.content, *attributes);
@@ -242,8 +242,8 @@ WriteResult write_documents_together(const fs::path& folder, std::span<const Set
     if (fd < 0) {
         const int error = errno;
         remove_staged(fs, staged_paths);
-        return failure(folder, "cannot create a file in " + folder.string() + ": " +
-                                   error_text(error));
+        return failure(folder,
+                       "cannot create a file in " + folder.string() + ": " + error_text(error));
     }
     int error = file_writing::fill_file(fs, fd, record_text(entries), FileAttributes{0600, {}, {}});
     if (fs.close(fd) != 0 && error == 0)

@@ -176,9 +176,8 @@ SetWriteResult replace_through_staged_folder(const fs::path& folder, const fs::p
         int error = 0;
         const std::optional<FileAttributes> attributes =
             file_writing::attributes_for(fs, real / file.name);
-        const int fd = attributes ? fs.open(path.string(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                            0600)
-                                  : -1;
+        const int fd =
+            attributes ? fs.open(path.string(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
         if (fd < 0) {
             error = errno;
         } else {

@@ -720,6 +720,8 @@ constexpr std::string_view kBlock20[] = {
     "Another program changed this file since the form read it; nothing was written: ",
     "Reload it? The changes made in this form are then lost (No: keep editing).",  // 2002
     "Written, but the system could not confirm it is on disk: ",  // 2003 the reason follows
+    // 2004: each file, slot and length follow
+    "Warning! These texts of the language file are longer than 64 KiB and are not used: ",
 };
 
 constexpr std::array<std::span<const std::string_view>, 21> kBlocks = {
@@ -734,7 +736,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
-              std::size(kBlock20) == 4);
+              std::size(kBlock20) == 5);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -14,6 +14,7 @@ constexpr int kTextUseStep1 = 10;
 constexpr int kTextConfigurationOpened = 11;
 constexpr int kTextRootUnusable = 34;
 constexpr int kTextSettingsUnreadable = 35;
+constexpr int kTextLanguageTextsTooLong = 2004;
 
 }  // namespace
 
@@ -50,7 +51,9 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
     ws.Project_Name = stored.project_name;
     ws.Software_Settings = stored.settings;
 
-    language::Load_Language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language);
+    std::vector<std::string> too_long;
+    language::Load_Language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language,
+                            &too_long);
 
     // A saved name that is no plain folder name would lead out of PROJECTS
     // (an absolute path replaces the folder it is joined to).
@@ -70,6 +73,13 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
                                  ws.Lang_Table.text(kTextSettingsUnreadable) +
                                      ws.Settings_File.string() + " (" + *unreadable + ")");
         }
+    }
+    if (!problem && !too_long.empty()) {
+        std::string listed;
+        for (const std::string& text : too_long)
+            listed += (listed.empty() ? "" : "; ") + text;
+        return warning_message(kTextLanguageTextsTooLong,
+                               ws.Lang_Table.text(kTextLanguageTextsTooLong) + listed);
     }
     if (!problem)
         return std::nullopt;

@@ -127,7 +127,8 @@ class DocumentPair : public ::testing::Test {
             const std::string name = fs::relative(entry.path(), folder.path()).string();
             if (name == "emcy.xml" || name == "emcydef.xml")
                 continue;
-            entries.push_back(name + (entry.is_regular_file() ? "=" + read_file(entry.path()) : ""));
+            entries.push_back(name +
+                              (entry.is_regular_file() ? "=" + read_file(entry.path()) : ""));
         }
         std::sort(entries.begin(), entries.end());
         return entries;
@@ -181,8 +182,8 @@ TEST_F(DocumentPair, KilledAtEveryStep_TheNextReaderSeesBothOldOrBothNew) {
             // with the next save by a later program.
             for (const auto& entry : fs::directory_iterator(folder.path())) {
                 if (entry.path().filename().string().starts_with("."))
-                    fs::last_write_time(entry.path(), fs::file_time_type::clock::now() -
-                                                          std::chrono::hours(1));
+                    fs::last_write_time(entry.path(),
+                                        fs::file_time_type::clock::now() - std::chrono::hours(1));
             }
             ASSERT_TRUE(write_new(system_file_system()).ok);
             EXPECT_EQ(others(), before);
@@ -197,7 +198,7 @@ TEST_F(DocumentPair, ACallFailsBeforeTheRecord_BothOldAndNothingOfOursLeft) {
     const struct {
         Call call;
         int nth;
-    } faults[] = {{Call::Open, 1}, {Call::Write, 2}, {Call::Sync, 2}, {Call::Open, 3},
+    } faults[] = {{Call::Open, 1},  {Call::Write, 2}, {Call::Sync, 2},   {Call::Open, 3},
                   {Call::Write, 3}, {Call::Sync, 3},  {Call::Rename, 1}, {Call::Status, 2}};
     for (const auto& fault : faults) {
         SCOPED_TRACE(std::to_string(static_cast<int>(fault.call)) + " #" +

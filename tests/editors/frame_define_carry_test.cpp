@@ -310,9 +310,8 @@ TEST_F(DefinitionsCarried, AnotherProgramSavedSinceTheFormRead_NothingWrittenRel
         if (reload) {
             // Loaded afresh, its OK writes over what it now shows.
             EXPECT_TRUE(first.Btn_OKClick(first_messages));
-            EXPECT_EQ(stored_frames(kind),
-                      (std::vector<std::string>{key_of(kind, 2) + ": 200",
-                                                key_of(kind, 3) + ": 300"}));
+            EXPECT_EQ(stored_frames(kind), (std::vector<std::string>{key_of(kind, 2) + ": 200",
+                                                                     key_of(kind, 3) + ": 300"}));
         }
     }
 }

@@ -14,7 +14,19 @@ namespace plexor::test_support {
 // kind fails with the given errno, as a full disk or a failing drive would.
 class FaultyFileSystem : public FileSystem {
   public:
-    enum class Call { Open, Write, Sync, Close, MakeFolder, Rename, Exchange, Link, ListFolder, Unlink, Status };
+    enum class Call {
+        Open,
+        Write,
+        Sync,
+        Close,
+        MakeFolder,
+        Rename,
+        Exchange,
+        Link,
+        ListFolder,
+        Unlink,
+        Status
+    };
     struct Fault {
         Call call;
         int nth;  // counted from 1 among the calls of that kind

@@ -77,8 +77,8 @@ AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKind
         std::string why;
         for (const std::string& unreadable : stored.unreadable)
             why += (why.empty() ? "" : "; ") + unreadable;
-        result.failure = error_message(kDefinitionsUnreadableSlot,
-                                       texts.text(kDefinitionsUnreadableSlot) + why);
+        result.failure =
+            error_message(kDefinitionsUnreadableSlot, texts.text(kDefinitionsUnreadableSlot) + why);
         return result;
     }
     if (!registers_moved) {

@@ -136,9 +136,9 @@ bool TableEditor::saved_elsewhere(MessageSink& messages) {
     const std::optional<std::filesystem::path> changed = changed_since(loaded_);
     if (!changed)
         return false;
-    Message question{MessageKind::Question, kChangedElsewhereSlot,
-                     text(kChangedElsewhereSlot) + changed->string() + " " +
-                         text(kReloadQuestionSlot)};
+    Message question{
+        MessageKind::Question, kChangedElsewhereSlot,
+        text(kChangedElsewhereSlot) + changed->string() + " " + text(kReloadQuestionSlot)};
     if (messages.ask(question)) {
         FormShow(messages);
         reloaded_ = true;
