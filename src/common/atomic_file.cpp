@@ -45,6 +45,10 @@ WriteResult write_file_atomically(const fs::path& target, std::string_view conte
     if (!followed)
         return fail(target, "cannot write " + target.string(), errno);
     const fs::path& file = *followed;
+    if (file != target) {
+        if (const std::optional<std::string> refused = file_writing::link_refused(target, file))
+            return WriteResult{false, target, "cannot write " + target.string() + ": " + *refused};
+    }
     if (const std::optional<std::string> refused = file_writing::not_replaceable(file))
         return WriteResult{false, target, "cannot write " + target.string() + ": " + *refused};
     struct stat status {};

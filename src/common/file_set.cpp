@@ -254,6 +254,11 @@ SetWriteResult replace_files_together(const fs::path& folder, std::span<const Se
     const std::optional<fs::path> followed = file_writing::follow_links(folder);
     if (!followed)
         return failure(folder, errno);
+    if (*followed != folder) {
+        if (const std::optional<std::string> refused =
+                file_writing::link_refused(folder, *followed))
+            return failure(folder, *refused);
+    }
     fs::path real = followed->lexically_normal();
     if (!real.has_filename())
         real = real.parent_path();

@@ -1,5 +1,6 @@
 #include "common/file_writing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -65,7 +66,49 @@ int create_beside(const fs::path& target, fs::path& created, Create create) {
     return -1;
 }
 
+std::vector<fs::path>& allowed_link_folders() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+
+fs::path resolved(const fs::path& path) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : real;
+}
+
+bool inside(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty())
+            continue;  // a trailing separator
+        if (p == path.end() || *p != *f)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void allow_link_targets_in(const fs::path& folder) {
+    const fs::path real = resolved(folder);
+    std::vector<fs::path>& folders = allowed_link_folders();
+    if (std::find(folders.begin(), folders.end(), real) == folders.end())
+        folders.push_back(real);
+}
+
+std::optional<std::string> link_refused(const fs::path& link, const fs::path& target) {
+    const fs::path real = resolved(target);
+    if (inside(real, resolved(folder_of(link))))
+        return std::nullopt;
+    for (const fs::path& folder : allowed_link_folders()) {
+        if (inside(real, folder))
+            return std::nullopt;
+    }
+    return "it is a symbolic link to " + real.string() +
+           ", outside the workspace and the link's own folder; write to that file itself if "
+           "it is meant";
+}
 
 std::optional<fs::path> follow_links(const fs::path& path) {
     fs::path current = path;

@@ -27,6 +27,15 @@ std::optional<std::filesystem::path> follow_links(const std::filesystem::path& p
 // may be written, or no entry at all.
 std::optional<std::string> not_replaceable(const std::filesystem::path& file);
 
+// A symbolic link is written through only to a file inside the folder that
+// holds the link, or inside a folder named here (the workspace root, set at
+// start-up), so that a link cannot steer a write onto a stranger's file.
+void allow_link_targets_in(const std::filesystem::path& folder);
+// Why a write through `link` to `target`, where its links lead, is refused:
+// both named. Nothing when the target lies where links may lead.
+std::optional<std::string> link_refused(const std::filesystem::path& link,
+                                        const std::filesystem::path& target);
+
 // The owner and permission bits a new file takes in place of `target`: those
 // of the target when it exists, otherwise those of any new file. Nothing,
 // with errno set, when the target exists but its bits cannot be read: the

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/file_writing.h"
 #include "workspace/device_type.h"
 #include "workspace/settings_file.h"
 
@@ -24,6 +25,7 @@ std::optional<RootProblem> set_folders(Workspace& ws, const fs::path& root) {
     ws.Projects_Dir = root / "PROJECTS";
     ws.Language_Dir = root / "LANGUAGE";
     ws.Settings_File = root / kSettingsFile;
+    file_writing::allow_link_targets_in(root);
     // Reported, unlike on a platform that installs per user: a root that
     // cannot be written would otherwise show only as unrelated failures later
     // (a valid name refused, settings lost).

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/file_writing.h"
 #include "support/faulty_file_system.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -130,6 +131,31 @@ TEST(WriteFileAtomically_WhatTheUserSet, PermissionsAndLinksAreKept) {
     EXPECT_EQ(read_file(folder / "real" / "device.eds"), "new");
     EXPECT_TRUE(fs::is_symlink(folder / "dangling.eds"));
     EXPECT_EQ(read_file(folder / "real" / "later.eds"), "new");
+}
+
+// A link steers a write only within its own folder or an allowed one, as
+// the workspace root is: never onto a stranger's file elsewhere.
+TEST(WriteFileAtomically_LinkOutOfItsFolder, RefusedNamingLinkAndTargetUnlessAllowed) {
+    const TempFolder folder;
+    const TempFolder elsewhere;
+    const TempFolder root;
+    write_file(elsewhere / "passwd", "a stranger's file");
+    write_file(root / "shared.xml", "old");
+    fs::create_directories(folder / "conf");
+    fs::create_symlink(elsewhere / "passwd", folder / "conf" / "Plexor.xml");
+    fs::create_symlink(root / "shared.xml", folder / "conf" / "shared.xml");
+
+    const WriteResult stranger = write_file_atomically(folder / "conf" / "Plexor.xml", "new");
+    file_writing::allow_link_targets_in(root.path());
+    const WriteResult allowed = write_file_atomically(folder / "conf" / "shared.xml", "new");
+
+    EXPECT_FALSE(stranger.ok);
+    EXPECT_NE(stranger.reason.find((folder / "conf" / "Plexor.xml").string()), std::string::npos);
+    EXPECT_NE(stranger.reason.find(fs::canonical(elsewhere / "passwd").string()), std::string::npos)
+        << stranger.reason;
+    EXPECT_EQ(read_file(elsewhere / "passwd"), "a stranger's file");
+    EXPECT_TRUE(allowed.ok) << allowed.reason;
+    EXPECT_EQ(read_file(root / "shared.xml"), "new");
 }
 
 TEST(WriteFileAtomically_NewFile, TakesThePermissionsOfAnyNewFile) {
