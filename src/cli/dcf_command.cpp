@@ -70,6 +70,12 @@ int run_dcf_command(std::span<const std::string> args, std::ostream& out, std::o
         err << kPrefix << result.error->message << "\n";
         return kFailed;
     }
+    if (!result.unconfirmed.empty()) {
+        err << "plexor-cli dcf: " << target.string()
+            << " written, but the system could not confirm it is on disk: " << result.unconfirmed
+            << "\n";
+        return kFailed;
+    }
     out << "DCF file written: " << target.string() << "\n";
     return kSuccess;
 }

@@ -92,6 +92,12 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
         err << "plexor-cli eds: " << result.error->message << "\n";
         return kFailed;
     }
+    if (!result.unconfirmed.empty()) {
+        err << "plexor-cli eds: " << target.string()
+            << " written, but the system could not confirm it is on disk: " << result.unconfirmed
+            << "\n";
+        return kFailed;
+    }
     out << "EDS file written: " << target.string() << "\n";
     return kSuccess;
 }

@@ -64,6 +64,12 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
         err << "plexor-cli map: " << *target << " was not written: " << written.reason << "\n";
         return kFailed;
     }
+    if (written.unconfirmed) {
+        err << "plexor-cli map: " << *target
+            << " written, but the system could not confirm it is on disk: " << written.reason
+            << "\n";
+        return kFailed;
+    }
     return kSuccess;
 }
 

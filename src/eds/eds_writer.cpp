@@ -20,7 +20,7 @@ EdsResult unwritable(std::string_view kind, const fs::path& target, std::string 
     error.text = std::move(reason);
     error.message = "The " + std::string(kind) + " file \"" + target.string() +
                     "\" cannot be written: " + error.text;
-    return EdsResult{std::move(error)};
+    return EdsResult{std::move(error), {}};
 }
 
 EdsResult write_lines(const fs::path& project_dir, const fs::path& target, std::string_view kind,
@@ -32,11 +32,14 @@ EdsResult write_lines(const fs::path& project_dir, const fs::path& target, std::
     }
     const EdsBuild built = build();
     if (!built.ok())
-        return EdsResult{built.error};
+        return EdsResult{built.error, {}};
     const WriteResult written = write_file_atomically(target, file_text(built.lines));
     if (!written.ok)
         return unwritable(kind, target, written.reason);
-    return EdsResult{};
+    EdsResult result;
+    if (written.unconfirmed)
+        result.unconfirmed = written.reason;
+    return result;
 }
 
 EdsBuild Build_EDS_File(const compiler::Configuration& configuration, std::int32_t device_type,

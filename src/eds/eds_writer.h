@@ -29,6 +29,9 @@ struct EdsResult {
     // What stopped the generation; its message is the text to show. A target
     // that cannot be written names the target as the document.
     std::optional<DocumentError> error;
+    // Written, but the folder sync that makes it last through a power cut
+    // failed: why, for the user. Empty otherwise.
+    std::string unconfirmed;
     bool ok() const { return !error.has_value(); }
 };
 

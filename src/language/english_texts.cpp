@@ -707,7 +707,22 @@ constexpr std::string_view kBlock17[] = {
     "Markdown (*.md)",                            // 1734
 };
 
-// Blocks 18 to 20 hold no text yet.
+// Blocks 18 and 19: none yet.
+constexpr std::span<const std::string_view> kBlock18{};
+constexpr std::span<const std::string_view> kBlock19{};
+
+// Block 20: saving documents that another program may have changed.
+constexpr std::string_view kBlock20[] = {
+    // 2000: the file and the reason follow
+    "Error! The frame definitions could not be read, so they cannot follow the rows; nothing "
+    "was written: ",
+    // 2001: the file follows, then 2002
+    "Another program changed this file since the form read it; nothing was written: ",
+    "Reload it? The changes made in this form are then lost (No: keep editing).",  // 2002
+    "Written, but the system could not confirm it is on disk: ",  // 2003 the reason follows
+    // 2004: each file, slot and length follow
+    "Warning! These texts of the language file are longer than 64 KiB and are not used: ",
+};
 
 // Block 21: the nodes' object dictionaries TFNodes (and its button in the
 // main window).
@@ -740,8 +755,7 @@ constexpr std::string_view kBlock21[] = {
 constexpr std::array<std::span<const std::string_view>, 22> kBlocks = {
     kBlock0,  kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,
     kBlock8,  kBlock9,  kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
-    kBlock16, kBlock17, std::span<const std::string_view>{}, std::span<const std::string_view>{},
-    std::span<const std::string_view>{}, kBlock21,
+    kBlock16, kBlock17, kBlock18, kBlock19, kBlock20, kBlock21,
 };
 
 static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
@@ -750,7 +764,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
-              std::size(kBlock21) == 23);
+              std::size(kBlock20) == 5 && std::size(kBlock21) == 23);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -203,6 +203,10 @@ void TableForm::Btn_OKClick() {
         accept();
         return;
     }
+    if (editor_.reloaded()) {
+        model_->rebuild([] {});
+        grid_view().go_to_start();
+    }
     if (const std::optional<CellPlace>& refused = editor_.refused_cell())
         grid_view().show_cell(refused->row, refused->column);
 }

@@ -65,6 +65,11 @@ void TableEditor::FormShow(MessageSink& messages) {
             ? workspace::read_device_type(ws_.Project_Files.File_ParGen)
             : 0;
     const std::filesystem::path file = document_path();
+    // Stamped before they are read: a save by another program in between
+    // then counts as a change, never passes unseen.
+    loaded_.clear();
+    for (const std::filesystem::path& read : read_documents())
+        loaded_.push_back(stamp_document(read));
     const TableLoad load = load_table(grid_, file, device_type);
     history_.clear();
     refused_cell_.reset();
@@ -77,6 +82,7 @@ void TableEditor::FormShow(MessageSink& messages) {
 
 bool TableEditor::Btn_OKClick(MessageSink& messages) {
     refused_cell_.reset();
+    reloaded_ = false;
     std::vector<RowFailure> failures = failing_rows(grid_, ws_.Lang_Table);
     if (failures.empty()) {
         if (const int blank = grid_.blank_row_above_data())
@@ -88,6 +94,8 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
         messages.show(first.message);
         return false;
     }
+    if (saved_elsewhere(messages))
+        return false;
     if (const FrameKindSpec* frames = frames_defined_on(*description().document)) {
         const AccessWrite written = write_access_with_definitions(
             grid_, *frames, frame_define_paths(ws_.Project_Files, frames->kind), ws_.Lang_Table);
@@ -105,7 +113,36 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
         messages.show(write_failure(file, written));
         return false;
     }
+    if (written.unconfirmed)
+        messages.show(unconfirmed_write(written, ws_.Lang_Table));
     history_.mark_clean();
+    loaded_.clear();
+    for (const std::filesystem::path& read : read_documents())
+        loaded_.push_back(stamp_document(read));
+    return true;
+}
+
+std::vector<std::filesystem::path> TableEditor::read_documents() const {
+    std::vector<std::filesystem::path> files;
+    if (!ws_.has_project())
+        return files;
+    files.push_back(document_path());
+    if (const FrameKindSpec* frames = frames_defined_on(*description().document))
+        files.push_back(frame_define_paths(ws_.Project_Files, frames->kind).definition);
+    return files;
+}
+
+bool TableEditor::saved_elsewhere(MessageSink& messages) {
+    const std::optional<std::filesystem::path> changed = changed_since(loaded_);
+    if (!changed)
+        return false;
+    Message question{
+        MessageKind::Question, kChangedElsewhereSlot,
+        text(kChangedElsewhereSlot) + changed->string() + " " + text(kReloadQuestionSlot)};
+    if (messages.ask(question)) {
+        FormShow(messages);
+        reloaded_ = true;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/message.h"
+#include "editors/model/document_stamp.h"
 #include "editors/model/table_clipboard.h"
 #include "editors/model/table_description.h"
 #include "editors/model/table_grid.h"
@@ -49,11 +50,18 @@ class TableEditor {
     // table's with the frame definitions carried along, as one set). True
     // when it was written and the form closes; otherwise the message was
     // shown and every cell is as it was. A blank row with data below it is
-    // refused like a failing row, since writing would drop that data.
+    // refused like a failing row, since writing would drop that data. When
+    // another program changed one of the form's documents since FormShow
+    // read it, nothing is written: the question names the document and, on
+    // Yes, the grid is loaded again (the form's edits lost); on No the user
+    // keeps editing.
     bool Btn_OKClick(MessageSink& messages);
     // The cell of the failure that refused the last OK; nothing when the
     // last OK wrote or failed to write.
     const std::optional<CellPlace>& refused_cell() const { return refused_cell_; }
+    // The last OK found the documents changed by another program and, on the
+    // user's Yes, loaded the grid again: the form shows it afresh.
+    bool reloaded() const { return reloaded_; }
 
     // Btn_DelRowClick: asks, and on Yes deletes `row`. True when deleted.
     // The access tables' question also says how many Modbus registers are
@@ -105,11 +113,17 @@ class TableEditor {
     Message not_an_item(int column, std::string_view text) const;
     void edited();
     void refresh_failures();
+    // The documents FormShow reads: the table's, and for an access table the
+    // definitions that name its rows.
+    std::vector<std::filesystem::path> read_documents() const;
+    bool saved_elsewhere(MessageSink& messages);
 
     const workspace::Workspace& ws_;
     TableGrid grid_;
     EditHistory history_;
     std::optional<CellPlace> refused_cell_;
+    std::vector<DocumentStamp> loaded_;
+    bool reloaded_ = false;
     std::vector<RowFailure> failures_;
     // Per grid row, 1 + the index of its failure in failures_; 0 for none.
     std::vector<int> failure_of_row_;
