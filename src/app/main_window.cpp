@@ -259,6 +259,7 @@ void TFPlexoreFirmWare::Set_Lang() {
                          text(place.caption_slot));
     }
     gui::set_caption(*Btn_Update_USB_, text(kUnshownCaptionSlot));
+    gui::assign_mnemonics(*this);
     // The configuration lines and the update link keep their text until they
     // are set again.
 }
@@ -267,11 +268,15 @@ void TFPlexoreFirmWare::Change_Language() {
     Set_Lang();
     // A form not made yet takes the language when it is made.
     for (const MainForm& entry : forms_) {
-        if (entry.form)
+        if (entry.form) {
             entry.form->Set_Lang();
+            gui::assign_mnemonics(*entry.form);
+        }
     }
-    if (check_before_write_)
+    if (check_before_write_) {
         check_before_write_->Set_Lang();
+        gui::assign_mnemonics(*check_before_write_);
+    }
 }
 
 void TFPlexoreFirmWare::show_configuration_lines() {

@@ -27,6 +27,7 @@
 #include "editors/forms/sdo_client_form.h"
 #include "editors/forms/sdo_server_form.h"
 #include "form_test_support.h"
+#include "gui/mnemonics.h"
 #include "language/lang_table.h"
 #include "support/files.h"
 
@@ -503,8 +504,8 @@ TEST_F(TableFormTest, LanguageSwitch_RecaptionsAnOpenTableForm) {
     main->Change_Language();
 
     EXPECT_EQ(form.windowTitle(), q("Accesso SDO Client"));
-    EXPECT_EQ(button(form, "Btn_DelRow").text(), q("Cancella Riga"));
-    EXPECT_EQ(button(form, "Btn_InsRow").text(), q("Insert Row"));
+    EXPECT_EQ(gui::plain_caption(button(form, "Btn_DelRow").text()), q("Cancella Riga"));
+    EXPECT_EQ(gui::plain_caption(button(form, "Btn_InsRow").text()), q("Insert Row"));
     const QAbstractItemModel& model = *form.grid_view().model();
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), q("Indirizzo"));
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), q("Hi Byte"));

@@ -102,6 +102,29 @@ void TableForm::add_shortcuts() {
     add(kInsertRowKey, &TableForm::Btn_InsRowClick);
     add(QKeySequence(Qt::CTRL | Qt::Key_Equal), &TableForm::Btn_InsRowClick);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), &TableForm::Btn_InsRowClick);
+    // The grid takes Tab for its cells; Ctrl+Tab and Ctrl+Shift+Tab leave it
+    // for the buttons (the first or the last) and come back, as in any Qt
+    // widget that takes Tab.
+    const auto leave = [this](const QKeySequence& key, bool forward) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, forward] { switch_focus(forward); });
+    };
+    leave(QKeySequence(Qt::CTRL | Qt::Key_Tab), true);
+    leave(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false);
+    leave(QKeySequence(Qt::CTRL | Qt::Key_Backtab), false);
+    leave(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false);
+}
+
+void TableForm::switch_focus(bool forward) {
+    TableGridView& view = grid_view();
+    QWidget* focused = focusWidget();
+    if (focused == &view || (focused != nullptr && view.isAncestorOf(focused))) {
+        view.commit_edit();
+        QPushButton& target = forward ? ok_button() : *Btn_InsRow_;
+        target.setFocus(Qt::TabFocusReason);
+        return;
+    }
+    view.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TableForm::Set_Lang() {

@@ -53,6 +53,9 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
   private:
     void arrange_buttons();
     void add_shortcuts();
+    // Ctrl+Tab (forward) or Ctrl+Shift+Tab: from the grid to the buttons,
+    // from anywhere else back to the grid's current cell.
+    void switch_focus(bool forward);
     void FormShow();
     void Btn_OKClick();
     void Btn_DelRowClick();
