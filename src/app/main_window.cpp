@@ -260,12 +260,13 @@ void TFPlexoreFirmWare::Set_Lang() {
     }
     gui::set_caption(*Btn_Update_USB_, text(kUnshownCaptionSlot));
     gui::assign_mnemonics(*this);
-    // The configuration lines and the update link keep their text until they
-    // are set again.
+    // The update link keeps its text until it is set again; the
+    // configuration lines follow in Change_Language.
 }
 
 void TFPlexoreFirmWare::Change_Language() {
     Set_Lang();
+    show_configuration_lines();
     // A form not made yet takes the language when it is made.
     for (const MainForm& entry : forms_) {
         if (entry.form) {

@@ -707,9 +707,16 @@ constexpr std::string_view kBlock17[] = {
     "Markdown (*.md)",                            // 1734
 };
 
-constexpr std::array<std::span<const std::string_view>, 18> kBlocks = {
-    kBlock0, kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,  kBlock8,
-    kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15, kBlock16, kBlock17,
+// Block 18: texts the forms share for the keyboard, the message line of the
+// tables and the main window's answers.
+constexpr std::string_view kBlock18[] = {
+    " by row %1",  // 1800 after "already used": the row that uses the value
+};
+
+constexpr std::array<std::span<const std::string_view>, 19> kBlocks = {
+    kBlock0,  kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,
+    kBlock7,  kBlock8,  kBlock9,  kBlock10, kBlock11, kBlock12, kBlock13,
+    kBlock14, kBlock15, kBlock16, kBlock17, kBlock18,
 };
 
 static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
@@ -717,7 +724,8 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35);
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
+              std::size(kBlock18) == 1);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -8,7 +8,7 @@
 
 namespace plexor::language {
 
-inline constexpr int Lang_Table_Size = 1800;
+inline constexpr int Lang_Table_Size = 2200;
 inline constexpr int Lang_Block_Size = 100;
 
 // Every text of the user interface, by slot number; one block of 100 slots per
@@ -35,7 +35,7 @@ class LangTable {
     std::vector<std::string> texts_;
 };
 
-// The 1800 built-in English texts in slot order; unused slots hold " ".
+// The built-in English texts in slot order (Lang_Table_Size of them); unused slots hold " ".
 const std::vector<std::string_view>& built_in_english();
 
 // Empties the table and appends the built-in English texts.

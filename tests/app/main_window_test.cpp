@@ -18,6 +18,7 @@
 #include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "language/lang_table.h"
+#include "gui/mnemonics.h"
 #include "main_window_fixture.h"
 #include "options/maker_web.h"
 
@@ -165,7 +166,7 @@ TEST_F(MainWindowTest, CommunicationEditorCancelled_DeviceTypeReadAgain) {
     EXPECT_FALSE(button("Btn_PDO_Tra_Def").isHidden());
 }
 
-TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOldLanguage) {
+TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindowAndItsConfigurationLines) {
     write_text(exe_dir / "LANGUAGE" / "Italiano.lng",
                "[Main]\r\nSTR0001 = Passo 1\r\nSTR0015 = Nuova Configurazione\r\n"
                "STR0012 = Informazioni\r\nSTR0009 = Nessuna configurazione\r\n"
@@ -182,14 +183,15 @@ TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOld
 
     EXPECT_EQ(text_of("L_Step_1"), "Passo 1");
     EXPECT_EQ(text_of("L_Step_2"), "Step 2");
-    EXPECT_EQ(button("Btn_New").text(), q("Nuova Configurazione"));
+    EXPECT_EQ(gui::plain_caption(button("Btn_New").text()), q("Nuova Configurazione"));
     EXPECT_EQ(button("Btn_Info").toolTip(), q("Informazioni"));
     // Slot 32 is a caption no visible control shows.
-    EXPECT_EQ(button("Btn_Update_USB").text(), q("Aggiorna da USB"));
+    EXPECT_EQ(gui::plain_caption(button("Btn_Update_USB").text()), q("Aggiorna da USB"));
     EXPECT_TRUE(button("Btn_Update_USB").isHidden());
-    EXPECT_EQ(text_of("L_Name_Conf"), "None Configuration Opened ");
+    EXPECT_EQ(text_of("L_Name_Conf"), "Nessuna configurazione");
     EXPECT_EQ(made_before->windowTitle(), q("Crea Nuova Configurazione"));
-    EXPECT_EQ(main.form<editors::TFParGen>()->findChild<QAbstractButton*>(q("Btn_Cancel"))->text(),
+    EXPECT_EQ(gui::plain_caption(
+                  main.form<editors::TFParGen>()->findChild<QAbstractButton*>(q("Btn_Cancel"))->text()),
               q("Annulla"));
     EXPECT_EQ(ws.Software_Settings.language, "English");
 }
