@@ -53,8 +53,8 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::Prm_Gen, 80, 156, 20},      {MainButton::SDO_Client, 80, 200, 22},
     {MainButton::SDO_Server, 258, 200, 23},  {MainButton::EMCY_Rec, 80, 244, 24},
     {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
-    {MainButton::PDO_Rec_Def, 258, 288, 27}, {MainButton::PDO_Tra, 80, 332, 28},
-    {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},
+    {MainButton::PDO_Rec_Def, 258, 288, 1801}, {MainButton::PDO_Tra, 80, 332, 28},
+    {MainButton::PDO_Tra_Def, 258, 332, 1802}, {MainButton::NodeGuard, 80, 376, 30},
     {MainButton::EDS_File, 80, 420, 31},     {MainButton::DCF_File, 258, 420, 36},
     {MainButton::CreateBin, 80, kCreateBinTop, 17},
     // Beside Update Device: the last look before the device is written.
@@ -109,7 +109,6 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
 
     root_problem_ = workspace::start_up(ws_, root);
     apply_update_timer();
-    setWindowTitle(product_text(Main_Title));
     set_label_text(*L_SW_Code_, product_text(SW_Code));
     set_label_text(*L_SW_Desc_, product_text(SW_Description));
     show_configuration_lines();
@@ -286,6 +285,17 @@ void TFPlexoreFirmWare::show_configuration_lines() {
     L_Name_Conf_->resize(340, L_Name_Conf_->sizeHint().height());
     L_Name_Conf_L2_->setText(QString::fromStdString(lines.second));
     L_Name_Conf_L2_->resize(340, L_Name_Conf_L2_->sizeHint().height());
+    // A long name is cut by the box; the whole of it is the tooltip.
+    const QString name = QString::fromStdString(ws_.Project_Name);
+    L_Name_Conf_L2_->setToolTip(ws_.has_project() ? name : QString());
+    // The window's title, and so the task bar, names the open configuration.
+    const QString product = product_text(Main_Title);
+    setWindowTitle(ws_.has_project() ? name + QString::fromUtf8(" \u2013 ") + product : product);
+    // A step that needs a configuration waits for one.
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const auto button = static_cast<MainButton>(i);
+        buttons_[i]->setEnabled(!needs_project(button) || ws_.has_project());
+    }
 }
 
 void TFPlexoreFirmWare::HardwareChange() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QToolButton>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -20,45 +21,75 @@ bool starts_word(const QString& caption, qsizetype i) {
     return i == 0 || !caption[i - 1].isLetterOrNumber();
 }
 
-int take_key(const QString& caption, QSet<QChar>& taken) {
+// A caption's candidate positions, best first: the first letters of its
+// words, then its other letters and digits; one position per key.
+std::vector<qsizetype> candidates(const QString& caption) {
+    std::vector<qsizetype> positions;
+    QSet<QChar> seen;
     for (const bool word_start : {true, false}) {
         for (qsizetype i = 0; i < caption.size(); ++i) {
             const QChar c = caption[i];
-            if (!is_key_character(c) || (word_start && !starts_word(caption, i)))
+            if (!is_key_character(c) || word_start != starts_word(caption, i))
                 continue;
-            const QChar key = c.toCaseFolded();
-            if (taken.contains(key))
-                continue;
-            taken.insert(key);
-            return static_cast<int>(i);
+            if (!seen.contains(c.toCaseFolded())) {
+                seen.insert(c.toCaseFolded());
+                positions.push_back(i);
+            }
         }
     }
-    return -1;
+    return positions;
 }
+
+// Kuhn's augmenting path: caption `c` takes a key, moving earlier captions
+// to another of theirs when that is the only way.
+struct Matching {
+    const std::vector<QString>& captions;
+    std::vector<std::vector<qsizetype>> choices;
+    QHash<QChar, std::size_t> owner;
+    std::vector<int> keys;
+
+    bool place(std::size_t c, QSet<QChar>& visited) {
+        for (const qsizetype position : choices[c]) {
+            const QChar key = captions[c][position].toCaseFolded();
+            if (visited.contains(key))
+                continue;
+            visited.insert(key);
+            const auto held = owner.find(key);
+            if (held == owner.end() || place(held.value(), visited)) {
+                owner[key] = c;
+                keys[c] = static_cast<int>(position);
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
 std::vector<int> choose_mnemonics(const std::vector<QString>& captions) {
-    // Captions with few characters to choose from choose first, so that a
-    // short one ("Sende-PDO") is not left without a key by longer ones.
-    std::vector<std::size_t> order(captions.size());
-    std::vector<qsizetype> choice(captions.size());
+    Matching matching{captions, {}, {}, std::vector<int>(captions.size(), -1)};
+    for (const QString& caption : captions)
+        matching.choices.push_back(candidates(caption));
+    // First every caption's best free key; then the ones left without take
+    // a key from another caption that can do with a different one.
     for (std::size_t c = 0; c < captions.size(); ++c) {
-        order[c] = c;
-        QSet<QChar> distinct;
-        for (const QChar ch : captions[c]) {
-            if (is_key_character(ch))
-                distinct.insert(ch.toCaseFolded());
+        for (const qsizetype position : matching.choices[c]) {
+            const QChar key = captions[c][position].toCaseFolded();
+            if (!matching.owner.contains(key)) {
+                matching.owner[key] = c;
+                matching.keys[c] = static_cast<int>(position);
+                break;
+            }
         }
-        choice[c] = distinct.size();
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&choice](std::size_t a, std::size_t b) { return choice[a] < choice[b]; });
-    QSet<QChar> taken;
-    std::vector<int> keys(captions.size(), -1);
-    for (const std::size_t c : order)
-        keys[c] = take_key(captions[c], taken);
-    return keys;
+    for (std::size_t c = 0; c < captions.size(); ++c) {
+        if (matching.keys[c] < 0) {
+            QSet<QChar> visited;
+            matching.place(c, visited);
+        }
+    }
+    return matching.keys;
 }
 
 QString plain_caption(const QString& button_text) {

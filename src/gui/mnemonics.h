@@ -10,11 +10,12 @@ namespace plexor::gui {
 // program, never from the language file: a translator's "&" stays a plain
 // character, and a new translation has keys without knowing of them.
 //
-// For each caption, the position of its key: the first letter of a word that
-// no other caption took, else any other letter or digit not taken (letter
-// case does not count); -1 when every character is taken. Captions with the
-// fewest characters choose first, the others in order. Captions are plain
-// text, as the user reads them.
+// For each caption, the position of its key (letter case does not count):
+// the first letter of a word where it is free, else another free letter or
+// digit; when a caption would be left without one, another caption moves to
+// a different key of its own so that both have one. -1 only when no
+// arrangement gives the caption a key. Captions are plain text, as the user
+// reads them.
 std::vector<int> choose_mnemonics(const std::vector<QString>& captions);
 
 // The caption as the user reads it from a button's text: a doubled "&" is

@@ -710,7 +710,9 @@ constexpr std::string_view kBlock17[] = {
 // Block 18: texts the forms share for the keyboard, the message line of the
 // tables and the main window's answers.
 constexpr std::string_view kBlock18[] = {
-    " by row %1",  // 1800 after "already used": the row that uses the value
+    " by row %1",           // 1800 after "already used": the row that uses the value
+    "Define Receive PDO",   // 1801 the two Define PDO buttons of the main window
+    "Define Transmit PDO",  // 1802
 };
 
 constexpr std::array<std::span<const std::string_view>, 19> kBlocks = {
@@ -725,7 +727,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
-              std::size(kBlock18) == 1);
+              std::size(kBlock18) == 3);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

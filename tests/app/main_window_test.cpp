@@ -25,8 +25,12 @@
 namespace plexor::app::testing {
 namespace {
 
-TEST_F(MainWindowTest, StepButtons_NoConfiguration_ProjectNotValid) {
-    start();
+// Without a configuration the steps that need one wait, disabled, instead of
+// answering "Error! Project not Valid"; they come alive as one is opened, and
+// the window's title names it.
+TEST_F(MainWindowTest, StepButtons_NoConfiguration_DisabledUntilOneIsOpen) {
+    make_configuration("Line 3", std::nullopt);
+    TFPlexoreFirmWare& main = start();
     const char* steps[] = {"Btn_Prm_Gen",     "Btn_SDO_Client", "Btn_SDO_Server",  "Btn_EMCY_Rec",
                            "Btn_EMCY_Def",    "Btn_PDO_Rec",    "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
                            "Btn_PDO_Tra_Def", "Btn_NodeGuard",  "Btn_EDS_File",    "Btn_DCF_File",
@@ -34,13 +38,29 @@ TEST_F(MainWindowTest, StepButtons_NoConfiguration_ProjectNotValid) {
 
     for (const char* name : steps) {
         SCOPED_TRACE(name);
-        messages.messages.clear();
+        EXPECT_FALSE(button(name).isEnabled());
         button(name).click();
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0], error_message(18, "Error! Project not Valid"));
     }
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(eds.asked, 0);
+    EXPECT_TRUE(button("Btn_New").isEnabled());
+    EXPECT_TRUE(button("Btn_Open").isEnabled());
+    EXPECT_FALSE(main.windowTitle().contains(q("Line 3")));
+
+    open_through_dialog("Line 3");
+
+    for (const char* name : steps)
+        EXPECT_TRUE(button(name).isEnabled()) << name;
+    EXPECT_TRUE(main.windowTitle().startsWith(q("Line 3 ")));
+    EXPECT_EQ(label("L_Name_Conf_L2").toolTip(), q("Line 3"));
+}
+
+// The two Define PDO buttons say which PDOs they define.
+TEST_F(MainWindowTest, DefinePdoButtons_CaptionsTellThemApart) {
+    start();
+    EXPECT_EQ(gui::plain_caption(button("Btn_PDO_Rec_Def").text()), q("Define Receive PDO"));
+    EXPECT_EQ(gui::plain_caption(button("Btn_PDO_Tra_Def").text()), q("Define Transmit PDO"));
 }
 
 TEST_F(MainWindowTest, StepOneInfoOptionsClose_NoConfiguration_Work) {
