@@ -48,6 +48,10 @@ std::string_view button_name(MainButton button) {
     return row_of(button).name;
 }
 
+bool needs_project(MainButton button) {
+    return row_of(button).needs_project;
+}
+
 MainAction dispatch(MainButton button, bool has_project) {
     const ButtonRow& row = row_of(button);
     if (row.needs_project && !has_project) {

@@ -48,6 +48,9 @@ enum class MainAction {
 // The control name of a button ("Btn_New", ...).
 std::string_view button_name(MainButton button);
 
+// True for the steps that work on the open configuration.
+bool needs_project(MainButton button);
+
 // Btn_Click: Step 1, Information, Options and Close always work; every other
 // step needs an active configuration.
 MainAction dispatch(MainButton button, bool has_project);

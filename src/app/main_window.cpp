@@ -56,8 +56,8 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::Nodes, 436, 200, 2121},
     {MainButton::EMCY_Rec, 80, 244, 24},
     {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
-    {MainButton::PDO_Rec_Def, 258, 288, 27}, {MainButton::PDO_Tra, 80, 332, 28},
-    {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},
+    {MainButton::PDO_Rec_Def, 258, 288, 1801}, {MainButton::PDO_Tra, 80, 332, 28},
+    {MainButton::PDO_Tra_Def, 258, 332, 1802}, {MainButton::NodeGuard, 80, 376, 30},
     {MainButton::EDS_File, 80, 420, 31},     {MainButton::DCF_File, 258, 420, 36},
     {MainButton::CreateBin, 80, kCreateBinTop, 17},
     // Beside Update Device: the last look before the device is written.
@@ -112,7 +112,6 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
 
     root_problem_ = workspace::start_up(ws_, root);
     apply_update_timer();
-    setWindowTitle(product_text(Main_Title));
     set_label_text(*L_SW_Code_, product_text(SW_Code));
     set_label_text(*L_SW_Desc_, product_text(SW_Description));
     show_configuration_lines();
@@ -262,19 +261,25 @@ void TFPlexoreFirmWare::Set_Lang() {
                          text(place.caption_slot));
     }
     gui::set_caption(*Btn_Update_USB_, text(kUnshownCaptionSlot));
-    // The configuration lines and the update link keep their text until they
-    // are set again.
+    gui::assign_mnemonics(*this);
+    // The update link keeps its text until it is set again; the
+    // configuration lines follow in Change_Language.
 }
 
 void TFPlexoreFirmWare::Change_Language() {
     Set_Lang();
+    show_configuration_lines();
     // A form not made yet takes the language when it is made.
     for (const MainForm& entry : forms_) {
-        if (entry.form)
+        if (entry.form) {
             entry.form->Set_Lang();
+            gui::assign_mnemonics(*entry.form);
+        }
     }
-    if (check_before_write_)
+    if (check_before_write_) {
         check_before_write_->Set_Lang();
+        gui::assign_mnemonics(*check_before_write_);
+    }
 }
 
 void TFPlexoreFirmWare::show_configuration_lines() {
@@ -283,6 +288,17 @@ void TFPlexoreFirmWare::show_configuration_lines() {
     L_Name_Conf_->resize(340, L_Name_Conf_->sizeHint().height());
     L_Name_Conf_L2_->setText(QString::fromStdString(lines.second));
     L_Name_Conf_L2_->resize(340, L_Name_Conf_L2_->sizeHint().height());
+    // A long name is cut by the box; the whole of it is the tooltip.
+    const QString name = QString::fromStdString(ws_.Project_Name);
+    L_Name_Conf_L2_->setToolTip(ws_.has_project() ? name : QString());
+    // The window's title, and so the task bar, names the open configuration.
+    const QString product = product_text(Main_Title);
+    setWindowTitle(ws_.has_project() ? name + QString::fromUtf8(" \u2013 ") + product : product);
+    // A step that needs a configuration waits for one.
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const auto button = static_cast<MainButton>(i);
+        buttons_[i]->setEnabled(!needs_project(button) || ws_.has_project());
+    }
 }
 
 void TFPlexoreFirmWare::HardwareChange() {

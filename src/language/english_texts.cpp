@@ -707,8 +707,15 @@ constexpr std::string_view kBlock17[] = {
     "Markdown (*.md)",                            // 1734
 };
 
-// Blocks 18 and 19: none yet.
-constexpr std::span<const std::string_view> kBlock18{};
+// Block 18: texts the forms share for the keyboard, the message line of the
+// tables and the main window's answers.
+constexpr std::string_view kBlock18[] = {
+    " by row %1",           // 1800 after "already used": the row that uses the value
+    "Define Receive PDO",   // 1801 the two Define PDO buttons of the main window
+    "Define Transmit PDO",  // 1802
+};
+
+// Block 19: none yet.
 constexpr std::span<const std::string_view> kBlock19{};
 
 // Block 20: saving documents that another program may have changed.
@@ -764,7 +771,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
-              std::size(kBlock20) == 5 && std::size(kBlock21) == 23);
+              std::size(kBlock18) == 3 && std::size(kBlock20) == 5 && std::size(kBlock21) == 23);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

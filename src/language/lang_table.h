@@ -35,7 +35,7 @@ class LangTable {
     std::vector<std::string> texts_;
 };
 
-// The 2200 built-in English texts in slot order; unused slots hold " ".
+// The built-in English texts in slot order (Lang_Table_Size of them); unused slots hold " ".
 const std::vector<std::string_view>& built_in_english();
 
 // Empties the table and appends the built-in English texts.

@@ -273,6 +273,8 @@ inline void visit_forms(Gallery& gallery, const fs::path& project, const Look& l
     QAbstractItemModel& guard_model = *guard->grid_view().model();
     guard_model.setData(guard_model.index(1, 3), QString::fromUtf8("256"));
     guard_model.setData(guard_model.index(2, 1), QString::fromUtf8("1"));
+    guard_model.setData(guard_model.index(1, 1), QString::fromUtf8("0"));
+    guard->grid_view().setCurrentIndex(guard_model.index(1, 3));
     show_and_look(*guard, "TFNodeGuard_marks", look);
     guard->hide();
     // The update dialogs once more: the Ethernet one after its ping, then

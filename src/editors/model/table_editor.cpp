@@ -51,6 +51,7 @@ RowFailure blank_row_failure(const TableDescription& table, const language::Lang
 TableEditor::TableEditor(const TableDescription& description, const workspace::Workspace& ws)
     : ws_(ws), grid_(description) {
     failure_of_row_.assign(static_cast<std::size_t>(grid_.rows()) + 1, 0);
+    cells_of_row_.assign(static_cast<std::size_t>(grid_.rows()) + 1, 0);
 }
 
 std::filesystem::path TableEditor::document_path() const {
@@ -318,6 +319,18 @@ const RowFailure* TableEditor::failure_in(int row) const {
     return index == 0 ? nullptr : &failures_[static_cast<std::size_t>(index - 1)];
 }
 
+std::span<const RowFailure> TableEditor::failures_of(int row) const {
+    if (row < 1 || row > grid_.rows())
+        return {};
+    const int first = cells_of_row_[static_cast<std::size_t>(row)];
+    if (first == 0)
+        return {};
+    const auto begin = cell_failures_.begin() + (first - 1);
+    const auto end = std::find_if(begin, cell_failures_.end(),
+                                  [row](const RowFailure& f) { return f.row != row; });
+    return {begin, end};
+}
+
 void TableEditor::edited() {
     refused_cell_.reset();
     refresh_failures();
@@ -331,6 +344,17 @@ void TableEditor::refresh_failures() {
         failures_.push_back(blank_row_failure(description(), ws_.Lang_Table, blank));
     for (std::size_t i = 0; i < failures_.size(); ++i)
         failure_of_row_[static_cast<std::size_t>(failures_[i].row)] = static_cast<int>(i) + 1;
+
+    for (const RowFailure& failure : cell_failures_)
+        cells_of_row_[static_cast<std::size_t>(failure.row)] = 0;
+    cell_failures_ = failing_cells(grid_, ws_.Lang_Table);
+    if (const int blank = grid_.blank_row_above_data())
+        cell_failures_.push_back(blank_row_failure(description(), ws_.Lang_Table, blank));
+    // The blank row lies above rows with data: kept in row order.
+    std::stable_sort(cell_failures_.begin(), cell_failures_.end(),
+                     [](const RowFailure& a, const RowFailure& b) { return a.row < b.row; });
+    for (std::size_t i = cell_failures_.size(); i-- > 0;)
+        cells_of_row_[static_cast<std::size_t>(cell_failures_[i].row)] = static_cast<int>(i) + 1;
 }
 
 }  // namespace plexor::editors

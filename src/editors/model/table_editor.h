@@ -103,8 +103,15 @@ class TableEditor {
     // failing check, and a blank row above data: the same checks as OK, kept
     // up to date after every edit. Nothing for a row that passes.
     const RowFailure* failure_in(int row) const;
+    // Every failing cell of `row` (all its faults at once, each cell with
+    // its own message; "already used" naming the row that uses the value),
+    // and a blank row above data. Empty for a row that passes.
+    std::span<const RowFailure> failures_of(int row) const;
 
     Message delete_question(int row) const;
+
+    // Runs the checks again, their messages in the language of the moment.
+    void refresh_failures();
 
   private:
     // The item `text` stands for in a list or check column; nothing when it
@@ -112,7 +119,6 @@ class TableEditor {
     std::optional<std::string> item_of(int column, std::string_view text) const;
     Message not_an_item(int column, std::string_view text) const;
     void edited();
-    void refresh_failures();
     // The documents FormShow reads: the table's, and for an access table the
     // definitions that name its rows.
     std::vector<std::filesystem::path> read_documents() const;
@@ -127,6 +133,10 @@ class TableEditor {
     std::vector<RowFailure> failures_;
     // Per grid row, 1 + the index of its failure in failures_; 0 for none.
     std::vector<int> failure_of_row_;
+    // Every failing cell, in row order, and per grid row the first of them
+    // (1 + its index; 0 for none).
+    std::vector<RowFailure> cell_failures_;
+    std::vector<int> cells_of_row_;
 };
 
 // The refusal of a blank row `row` with data below it: the table's error
