@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <ranges>
 #include <set>
 
 #include "common/atomic_file.h"
@@ -172,7 +171,13 @@ class Reader {
     using SubSections = std::map<std::pair<std::uint16_t, std::uint8_t>, const IniSection*>;
 
     // The sub-sections of object `index`, by sub-index.
-    std::ranges::subrange<SubSections::const_iterator> subs_of(std::uint16_t index) const {
+    struct SubRange {
+        SubSections::const_iterator first;
+        SubSections::const_iterator last;
+        SubSections::const_iterator begin() const { return first; }
+        SubSections::const_iterator end() const { return last; }
+    };
+    SubRange subs_of(std::uint16_t index) const {
         return {subs_.lower_bound({index, 0}), subs_.upper_bound({index, 0xFF})};
     }
 
