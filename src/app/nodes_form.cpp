@@ -29,7 +29,7 @@ enum Entry {
     kClose = 2,
     kImport = 3,
     kRemove = 4,
-    kHeaderNode = 5,  // then named in, file, product, objects
+    kHeaderNode = 5,     // then named in, file, product, objects
     kUseSdoClient = 10,  // then node guarding, emergency
     kNotInTables = 13,
     kNoFile = 14,
@@ -137,8 +137,9 @@ void TFNodes::refresh() {
         all.insert(node);
 
     const int current = LV_Nodes_->currentRow();
-    const std::uint8_t current_node =
-        current >= 0 && current < static_cast<int>(nodes_.size()) ? nodes_[static_cast<std::size_t>(current)] : 0;
+    const std::uint8_t current_node = current >= 0 && current < static_cast<int>(nodes_.size())
+                                          ? nodes_[static_cast<std::size_t>(current)]
+                                          : 0;
     nodes_.assign(all.begin(), all.end());
     LV_Nodes_->setRowCount(static_cast<int>(nodes_.size()));
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -162,9 +163,10 @@ void TFNodes::refresh() {
                 product = entry(kCannotBeRead);
             }
         }
-        const QString cells[kColumns] = {QString::number(node),
-                                         uses.isEmpty() ? entry(kNotInTables) : uses.join(QString::fromUtf8(", ")),
-                                         file, product, objects};
+        const QString cells[kColumns] = {
+            QString::number(node),
+            uses.isEmpty() ? entry(kNotInTables) : uses.join(QString::fromUtf8(", ")), file,
+            product, objects};
         for (int c = 0; c < kColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 0 || c == 4)
@@ -185,8 +187,9 @@ void TFNodes::update_buttons() {
     const int row = LV_Nodes_->currentRow();
     const bool selected = row >= 0 && row < static_cast<int>(nodes_.size());
     Btn_Import_->setEnabled(selected);
-    Btn_Remove_->setEnabled(selected && dictionary::find_node_file(
-                                            ws_.Project_Dir, nodes_[static_cast<std::size_t>(row)]));
+    Btn_Remove_->setEnabled(
+        selected &&
+        dictionary::find_node_file(ws_.Project_Dir, nodes_[static_cast<std::size_t>(row)]));
 }
 
 void TFNodes::import_for(int row) {
@@ -200,7 +203,8 @@ void TFNodes::import_for(int row) {
     const int slot = kBlock * 100;
     if (!added.ok()) {
         services_.messages.show(error_message(
-            slot + kNotImported, entry(kNotImported).toStdString() + dictionary::error_text(*added.error)));
+            slot + kNotImported,
+            entry(kNotImported).toStdString() + dictionary::error_text(*added.error)));
         return;
     }
     refresh();

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "common/int_text.h"
+#include "dictionary/node_files.h"
 #include "documents/document_specs.h"
 #include "documents/text_rows.h"
-#include "dictionary/node_files.h"
 
 namespace plexor::dictionary {
 namespace {
@@ -26,17 +26,17 @@ void add(std::map<std::uint8_t, std::vector<NodeUse>>& nodes, std::optional<std:
 
 std::map<std::uint8_t, std::vector<NodeUse>> named_nodes(const fs::path& project_dir) {
     std::map<std::uint8_t, std::vector<NodeUse>> nodes;
-    const documents::TextRows sdo = documents::read_text_rows(project_dir / documents::kSdo.file,
-                                                              documents::kSdo);
+    const documents::TextRows sdo =
+        documents::read_text_rows(project_dir / documents::kSdo.file, documents::kSdo);
     for (const documents::TextRow& row : sdo.rows)
         add(nodes, parse_int_text(row.text(documents::sdo_client::devIDB)), NodeUse::SdoClient);
-    const documents::TextRows guarded = documents::read_text_rows(
-        project_dir / documents::kNodeGuard.file, documents::kNodeGuard);
+    const documents::TextRows guarded =
+        documents::read_text_rows(project_dir / documents::kNodeGuard.file, documents::kNodeGuard);
     for (const documents::TextRow& row : guarded.rows)
         add(nodes, parse_int_text(row.text(documents::node_guard::NodeID)), NodeUse::NodeGuarding);
     // An emergency row names the frame's COB-ID: 0x80 + the node.
-    const documents::TextRows emergency = documents::read_text_rows(
-        project_dir / documents::kEmcyDef.file, documents::kEmcyDef);
+    const documents::TextRows emergency =
+        documents::read_text_rows(project_dir / documents::kEmcyDef.file, documents::kEmcyDef);
     for (const documents::TextRow& row : emergency.rows) {
         const auto cob_id = parse_int_text(row.text(documents::emcy_def::ID_EMCY));
         if (cob_id && *cob_id > 0x80 && *cob_id <= 0x80 + kLastNodeId)

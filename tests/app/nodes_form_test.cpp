@@ -24,8 +24,9 @@ class NodesFormTest : public MainWindowTest {
   protected:
     TFNodes& open_nodes() {
         make_configuration("P", 1);
-        write_text(project() / "sdo.xml",
-                   "<sdo><row devIDB=\"5\"/><row devIDB=\"5\"/></sdo>\n<!--SW_VERSION = 2.205-->\n");
+        write_text(
+            project() / "sdo.xml",
+            "<sdo><row devIDB=\"5\"/><row devIDB=\"5\"/></sdo>\n<!--SW_VERSION = 2.205-->\n");
         write_text(project() / "NodeGuard.xml",
                    "<Node_Guarding><row NodeID=\"3\"/><row NodeID=\"5\"/></Node_Guarding>\n");
         write_text(project() / "nodes" / "9.eds", std::string(kDriveEds));
@@ -77,9 +78,10 @@ TEST_F(NodesFormTest, Import_CopiesTheFileAndShowsItsWarnings) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(messages.messages[0].slot, 2118);
-    EXPECT_EQ(messages.messages[0].text,
-              "The file was imported. It has 1 warning(s):\n" + chosen->string() +
-                  ":7: [MandatoryObjects] lists 0x1001, which has no object section; it is left out");
+    EXPECT_EQ(
+        messages.messages[0].text,
+        "The file was imported. It has 1 warning(s):\n" + chosen->string() +
+            ":7: [MandatoryObjects] lists 0x1001, which has no object section; it is left out");
 }
 
 TEST_F(NodesFormTest, Import_RefusedFileCopiesNothing) {

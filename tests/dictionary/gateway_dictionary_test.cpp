@@ -25,10 +25,11 @@ using plexor::test_support::write_table_document;
 
 // Two receive PDOs and one transmit PDO, server rows for 0x2000 sub 5, 1, 3.
 void write_small_configuration(const fs::path& project) {
-    write_file(project / "ParGen.xml", element_document("GeneralParameter", {{"Device_Type", "0"}}));
-    write_table_document(project / "rpdodef.xml", "rpdodef",
-                         {{{"cobid", "0x201"}, {"dimension", "2"}},
-                          {{"cobid", "0x202"}, {"dimension", "1"}}});
+    write_file(project / "ParGen.xml",
+               element_document("GeneralParameter", {{"Device_Type", "0"}}));
+    write_table_document(
+        project / "rpdodef.xml", "rpdodef",
+        {{{"cobid", "0x201"}, {"dimension", "2"}}, {{"cobid", "0x202"}, {"dimension", "1"}}});
     write_table_document(project / "Transmit_Pdo.xml", "Trasmit_PDO",
                          {{{"COB-ID", "0x181"}, {"Dimension", "1"}}});
     write_table_document(project / "sdo_server.xml", "SDO_Server",
@@ -41,8 +42,8 @@ void write_small_configuration(const fs::path& project) {
 Dictionary read_written_eds(const fs::path& project, const fs::path& target) {
     const std::int32_t device_type =
         plexor::workspace::read_device_type(project / plexor::documents::kParGen.file);
-    const auto written =
-        plexor::eds::Write_EDS_File(project, target, device_type, plexor::eds::LocalTime{2026, 5, 4, 8, 15});
+    const auto written = plexor::eds::Write_EDS_File(project, target, device_type,
+                                                     plexor::eds::LocalTime{2026, 5, 4, 8, 15});
     EXPECT_TRUE(written.ok());
     DictionaryRead read = read_dictionary_file(target, 3);
     EXPECT_TRUE(read.ok()) << error_text(*read.error);

@@ -16,8 +16,12 @@ using plexor::test_support::write_table_document;
 TEST(NamedNodes, AreTheNodesOfTheClientGuardingAndEmergencyRows) {
     TempFolder project;
     write_table_document(project / "sdo.xml", "sdo",
-                         {{{"devIDB", "5"}}, {{"devIDB", "0x0A"}}, {{"devIDB", "5"}},
-                          {{"devIDB", "128"}}, {{"devIDB", "0"}}, {{"devIDB", "x"}}});
+                         {{{"devIDB", "5"}},
+                          {{"devIDB", "0x0A"}},
+                          {{"devIDB", "5"}},
+                          {{"devIDB", "128"}},
+                          {{"devIDB", "0"}},
+                          {{"devIDB", "x"}}});
     write_table_document(project / "NodeGuard.xml", "Node_Guarding",
                          {{{"NodeID", "3"}}, {{"NodeID", "5"}}});
     write_table_document(project / "emcydef.xml", "EMCY",
