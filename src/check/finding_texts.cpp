@@ -4,7 +4,12 @@ namespace plexor::check {
 
 std::string sentence(const language::LangTable& texts, Sentence which,
                      std::initializer_list<std::string_view> values) {
-    const std::string& pattern = texts.text(kFirstSentenceSlot + static_cast<int>(which));
+    return sentence_in_slot(texts, kFirstSentenceSlot + static_cast<int>(which), values);
+}
+
+std::string sentence_in_slot(const language::LangTable& texts, int slot,
+                             std::initializer_list<std::string_view> values) {
+    const std::string& pattern = texts.text(slot);
     std::string out;
     out.reserve(pattern.size() + 32);
     for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -39,8 +39,17 @@ enum class Sentence {
 // The first slot of the sentences, in the order above.
 inline constexpr int kFirstSentenceSlot = 1644;
 
+// The dictionary findings' texts stand in the block of the nodes'
+// dictionaries: the kind's name, then the sentences in the order of
+// DictionarySentence.
+inline constexpr int kDictionaryKindSlot = 2130;
+inline constexpr int kFirstDictionarySentenceSlot = 2131;
+
 // The sentence's text with its values put in.
 std::string sentence(const language::LangTable& texts, Sentence which,
                      std::initializer_list<std::string_view> values = {});
+// The same for the text in `slot`, for sentences kept outside the block above.
+std::string sentence_in_slot(const language::LangTable& texts, int slot,
+                             std::initializer_list<std::string_view> values = {});
 
 }  // namespace plexor::check
