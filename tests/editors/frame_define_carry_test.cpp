@@ -335,5 +335,30 @@ TEST_F(DefinitionsCarried, AnotherTableSavedMeanwhile_KeptByThisTablesSave) {
               (std::vector<std::string>{key_of(kind, 2) + ": 200", key_of(kind, 3) + ": 300"}));
 }
 
+// The definition editor names frames by position too: a table saved by
+// another program since it opened would have its registers land on the
+// wrong frames.
+TEST_F(DefinitionsCarried, TableSavedWhileTheDefinitionEditorIsOpen_ItsOkAsksFirst) {
+    const Kind& kind = kKinds[1];
+    store_three_frames(kind);
+    FrameDefine define(kind.frames, ws.Lang_Table);
+    ASSERT_EQ(define.load(paths(kind)), std::nullopt);
+    EXPECT_EQ(define.changed_elsewhere(), std::nullopt);
+    TableEditor table(kind.table, ws);
+    CollectingSink messages;
+    table.FormShow(messages);
+    ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
+    ASSERT_TRUE(table.Btn_OKClick(messages));
+
+    const std::optional<Message> question = define.changed_elsewhere();
+
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->kind, MessageKind::Question);
+    EXPECT_NE(question->text.find(paths(kind).access.string()), std::string::npos)
+        << question->text;
+    ASSERT_EQ(define.load(paths(kind)), std::nullopt);
+    EXPECT_EQ(define.changed_elsewhere(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace plexor::editors::testing
