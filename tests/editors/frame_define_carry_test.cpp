@@ -246,6 +246,31 @@ TEST_F(DefinitionsCarried, SecondWriteFails_BothDocumentsUntouched) {
 
 // Writing the table alone would hand the deleted frame's registers to the
 // frame that takes its place, although Delete Row said they go with it.
+// Once the pair is certain, a failing step is no failure: the form closes,
+// and a second OK cannot move the registers again.
+TEST_F(DefinitionsCarried, AStepFailsAfterThePairIsCertain_WrittenNoticeAndCompletedOnReading) {
+    const Kind& kind = kKinds[0];
+    store_three_frames(kind);
+    TableEditor table(kind.table, ws);
+    CollectingSink messages;
+    table.FormShow(messages);
+    ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
+    // Rename 1 puts the record in place, rename 2 would put the table.
+    FaultyFileSystem fs(FaultyFileSystem::Call::Rename, 2, EIO);
+
+    const AccessWrite written = write_access_with_definitions(
+        table.grid(), frame_kind_spec(kind.frames), paths(kind), ws.Lang_Table, fs);
+
+    EXPECT_TRUE(fs.all_failed());
+    EXPECT_FALSE(written.failure);
+    ASSERT_TRUE(written.notice);
+    EXPECT_TRUE(written.notice->text.starts_with(
+        "Written, but the system could not confirm it is on disk: "))
+        << written.notice->text;
+    EXPECT_EQ(stored_frames(kind),
+              (std::vector<std::string>{key_of(kind, 2) + ": 200", key_of(kind, 3) + ": 300"}));
+}
+
 TEST_F(DefinitionsCarried, UnreadableDefinitions_NothingWrittenAndTheReasonGiven) {
     const Kind& kind = kKinds[2];
     store_three_frames(kind);
