@@ -35,7 +35,7 @@ class LangTable {
     std::vector<std::string> texts_;
 };
 
-// The 1800 built-in English texts in slot order; unused slots hold " ".
+// The built-in English texts (Lang_Table_Size of them) in slot order; unused slots hold " ".
 const std::vector<std::string_view>& built_in_english();
 
 // Empties the table and appends the built-in English texts.
