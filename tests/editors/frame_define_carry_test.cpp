@@ -385,5 +385,29 @@ TEST_F(DefinitionsCarried, TableSavedWhileTheDefinitionEditorIsOpen_ItsOkAsksFir
     EXPECT_EQ(define.changed_elsewhere(), std::nullopt);
 }
 
+// The check is made again once the folder is locked, so that another
+// program's save between the form's check and its write is caught as well.
+TEST_F(DefinitionsCarried, ChangedBetweenTheFormsCheckAndTheWrite_NothingWritten) {
+    const Kind& kind = kKinds[2];
+    store_three_frames(kind);
+    const std::vector<DocumentStamp> loaded = {stamp_document(paths(kind).access),
+                                               stamp_document(paths(kind).definition)};
+    TableEditor table(kind.table, ws);
+    CollectingSink messages;
+    table.FormShow(messages);
+    ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
+    write(paths(kind).definition, read(paths(kind).definition) + "\n");
+    const std::string access = read(paths(kind).access);
+    const std::string definitions = read(paths(kind).definition);
+
+    const AccessWrite written =
+        write_access_with_definitions(table.grid(), frame_kind_spec(kind.frames), paths(kind),
+                                      ws.Lang_Table, system_file_system(), loaded);
+
+    EXPECT_EQ(written.changed, paths(kind).definition);
+    EXPECT_EQ(read(paths(kind).access), access);
+    EXPECT_EQ(read(paths(kind).definition), definitions);
+}
+
 }  // namespace
 }  // namespace plexor::editors::testing
