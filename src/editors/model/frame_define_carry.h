@@ -6,8 +6,8 @@
 
 #include "common/file_system.h"
 #include "common/message.h"
-#include "editors/model/document_stamp.h"
 #include "documents/document_specs.h"
+#include "editors/model/document_stamp.h"
 #include "editors/model/frame_define_kind.h"
 #include "editors/model/table_grid.h"
 #include "language/lang_table.h"
