@@ -102,6 +102,13 @@ void set_label_text(QLabel& label, const QString& text) {
     label.adjustSize();
 }
 
+// A file written whose folder could not be synced: said, not taken for a
+// failure, so that it is not written again over itself.
+constexpr int kTextUnconfirmedWrite = 2003;
+Message unconfirmed_write_message(const language::LangTable& texts, const std::string& reason) {
+    return warning_message(kTextUnconfirmedWrite, texts.text(kTextUnconfirmedWrite) + reason);
+}
+
 }  // namespace
 
 TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesystem::path& root,
@@ -483,6 +490,8 @@ void TFPlexoreFirmWare::Build_EDS_File() {
         *configuration, *target, device_type_number(configuration->device_type), eds::local_now());
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
+    } else if (!result.unconfirmed.empty()) {
+        services_.messages.show(unconfirmed_write_message(ws_.Lang_Table, result.unconfirmed));
     }
 }
 
@@ -501,6 +510,8 @@ void TFPlexoreFirmWare::Build_DCF_File() {
     const eds::EdsResult result = eds::Write_DCF_File(*configuration, *target, options);
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
+    } else if (!result.unconfirmed.empty()) {
+        services_.messages.show(unconfirmed_write_message(ws_.Lang_Table, result.unconfirmed));
     }
 }
 

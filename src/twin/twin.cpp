@@ -1428,6 +1428,11 @@ TwinOutput Twin::advance(Micros now) {
     return std::exchange(impl_->output, {});
 }
 
+std::size_t Twin::queued_commands(std::uint32_t source) const {
+    const auto found = impl_->scripts.find(source);
+    return found == impl_->scripts.end() ? 0 : found->second.queue.size();
+}
+
 std::optional<Micros> Twin::next_deadline() const {
     return impl_->next_due();
 }
