@@ -34,6 +34,7 @@ enum class Sentence {
     SubIndexZeroSize,  // %1 the object, %2 its bytes
     SubIndex255,       // %1 the object
     TwoDataTypes,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
+    NotForDeviceType,  // %1 the document, %2 its registers, %3 the device type it is for
 };
 
 // The first slot of the sentences, in the order above.

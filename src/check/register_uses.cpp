@@ -226,10 +226,14 @@ std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
                      editors::pdo_receive::Mnemonic},
                     out);
     transmit_range_uses(c.pdo_transmit, out);
-    definition_uses(c.transmit,
-                    {UseSource::TransmitPdoMap, Access::ReadWrite, &c.pdo_transmit,
-                     editors::pdo_transmit::Mnemonic},
-                    out);
+    // The older device fills its transmit PDOs from the Address Start ranges
+    // alone and has no transmit map: its registers would be in the map and
+    // answered by nothing.
+    if (device_type_of(c.device_type) == DeviceType::DipSwitch)
+        definition_uses(c.transmit,
+                        {UseSource::TransmitPdoMap, Access::ReadWrite, &c.pdo_transmit,
+                         editors::pdo_transmit::Mnemonic},
+                        out);
     return out;
 }
 
