@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/int_text.h"
+#include "documents/packed_fields.h"
 #include "editors/model/emcy_access_table.h"
 #include "editors/model/pdo_receive_table.h"
 #include "editors/model/pdo_transmit_table.h"
@@ -40,7 +41,7 @@ std::string hex_text(const std::string& cell, int digits) {
 }
 
 Access access_of(const std::string& cell) {
-    return editors::ascii_upper(cell) == "READWRITE" ? Access::ReadWrite : Access::ReadOnly;
+    return documents::is_read_write(cell) ? Access::ReadWrite : Access::ReadOnly;
 }
 
 // The place of one row's field in its document.

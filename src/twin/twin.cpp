@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "documents/packed_fields.h"
 #include "twin/gateway_choices.h"
 #include "twin/sdo.h"
 
@@ -367,10 +368,11 @@ struct Twin::Impl {
         for (const auto& row : tables.SDO_Client_Table.rows().first(tables.SDO_Client_Table.count())) {
             const std::uint16_t object =
                 client_index.at({row.devIDB, object_key({row.IndexB, row.SubindexB})});
+            const documents::SdoClientConf conf = documents::unpack_sdo_conf(row.conf);
             map_register(row.IndexA,
-                         Register{RegisterKind::SdoClient, (row.conf & 0x10) != 0, false,
-                                  static_cast<std::uint8_t>((row.conf >> 5) & 7),
-                                  static_cast<std::uint8_t>(row.conf & 7),
+                         Register{RegisterKind::SdoClient, conf.read_write, false,
+                                  static_cast<std::uint8_t>(conf.hi_byte),
+                                  static_cast<std::uint8_t>(conf.lo_byte),
                                   client_objects[object].store, object});
         }
         // A register row points at its object by the object's offset.
