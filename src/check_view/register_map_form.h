@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "check/map_format.h"
 #include "check/register_map.h"
 #include "check_view/register_map_model.h"
 #include "gui/banded_dialog.h"
@@ -18,7 +19,8 @@
 
 namespace plexor::check_view {
 
-enum class MapFormat { Csv, Html, Markdown };
+// A format of the exports: one of check::kMapFormats.
+using MapFormat = check::MapFormatSpec;
 
 // The Modbus register map of the active configuration: one row per register
 // use, registers with more than one use highlighted, a filter, the exports
@@ -33,14 +35,14 @@ class TFRegisterMap final : public gui::BandedDialog {
     // Where an export goes; nothing when the user cancels. Tests replace the
     // save-file dialog with this.
     using FileChooser =
-        std::function<std::optional<std::filesystem::path>(MapFormat format, QWidget* parent)>;
+        std::function<std::optional<std::filesystem::path>(const MapFormat& format, QWidget* parent)>;
     void set_file_chooser(FileChooser chooser) { choose_file_ = std::move(chooser); }
 
     // Reads the map of the active configuration again.
     void refresh();
     // Writes the map in `format` to `file`; false (after telling the user)
     // when it could not be written.
-    bool export_to(MapFormat format, const std::filesystem::path& file);
+    bool export_to(const MapFormat& format, const std::filesystem::path& file);
     // Writes the page into a folder of this run and has the desktop open it.
     void open_in_browser();
 
@@ -58,8 +60,7 @@ class TFRegisterMap final : public gui::BandedDialog {
     void arrange_buttons();
     void show_summary();
     std::string title() const;
-    std::string text_of(MapFormat format) const;
-    void export_as(MapFormat format);
+    void export_as(const MapFormat& format);
 
     const gui::GuiServices& services_;
     FileChooser choose_file_;
@@ -73,9 +74,8 @@ class TFRegisterMap final : public gui::BandedDialog {
     QCheckBox* CB_Only_Twice_ = nullptr;
     QLabel* L_Summary_ = nullptr;
     QTableView* LV_Map_ = nullptr;
-    QPushButton* Btn_Export_Csv_ = nullptr;
-    QPushButton* Btn_Export_Html_ = nullptr;
-    QPushButton* Btn_Export_Markdown_ = nullptr;
+    // Export CSV..., one button for each format, in the order of the formats.
+    std::vector<QPushButton*> Btn_Export_;
     QPushButton* Btn_Browser_ = nullptr;
 };
 

@@ -666,6 +666,8 @@ constexpr std::string_view kBlock16[] = {
     "%1: sub-index 255 is reserved for the object's structure and a master refuses it",  // 1663
     "%1 is given %2 bytes here and %3 in row %4: the EDS file describes it twice with different "
     "data types, which a master refuses",  // 1664
+    "%1 is used only by the device of type %3: its %2 register(s) reach nothing on this device "
+    "and are not in its register map",  // 1665
 };
 
 // Block 17: the register map window TFRegisterMap.
@@ -770,7 +772,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 66 && std::size(kBlock17) == 35 &&
               std::size(kBlock18) == 3 && std::size(kBlock20) == 5 && std::size(kBlock21) == 23);
 
 std::vector<std::string_view> assemble() {

@@ -296,16 +296,16 @@ TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {
         const check::RegisterMap expected = check::Register_Map(project(), ws.Lang_Table);
         const std::string title = check::map_title(project());
         const struct {
-            check_view::MapFormat format;
+            std::string_view format;
             std::string text;
         } exports[] = {
-            {check_view::MapFormat::Csv, check::map_csv(expected)},
-            {check_view::MapFormat::Html, check::map_html(expected, title)},
-            {check_view::MapFormat::Markdown, check::map_markdown(expected, title)},
+            {"csv", check::map_csv(expected)},
+            {"html", check::map_html(expected, title)},
+            {"markdown", check::map_markdown(expected, title)},
         };
         for (const auto& e : exports) {
             const fs::path file = exe_dir / "map.out";
-            ASSERT_TRUE(map_form.export_to(e.format, file));
+            ASSERT_TRUE(map_form.export_to(*check::map_format_named(e.format), file));
             EXPECT_EQ(test_support::read_file(file), e.text);
         }
 

@@ -132,7 +132,7 @@ TEST_F(CheckCommand, Map_CsvToStandardOutput) {
 
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(result.out.starts_with("address,register_4x,")) << result.out;
-    EXPECT_NE(result.out.find("\n60,400061,read-write,"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n51,400052,read-write,"), std::string::npos) << result.out;
 }
 
 TEST_F(CheckCommand, Map_OutputFileWrittenWholeAndNothingElse) {
