@@ -4,40 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <map>
 
-#include "check/register_map.h"
-#include "language/lang_table.h"
 #include "live/poll_plan.h"
 #include "live/poller.h"
+#include "live_input.h"
 #include "maximum_configuration.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using plexor::live::LiveTime;
 
-// Every register of the configuration's map, each once, all visible; the
-// header's state and node-guarding registers, as the configuration sets them.
+// Every register of the largest configuration, all visible.
 const plexor::live::PollInput& maximum_input() {
-    static const plexor::live::PollInput input = [] {
-        const fs::path project = plexor::bench::make_maximum_configuration("plexor_live_bench");
-        plexor::language::LangTable texts;
-        plexor::language::Load_Default_Language(texts);
-        const plexor::check::RegisterMap map = plexor::check::Register_Map(project, texts);
-        std::map<std::uint16_t, bool> read_write;
-        plexor::live::PollInput made;
-        for (const auto& use : map.uses) {
-            read_write[use.address] =
-                read_write[use.address] || use.access == plexor::check::Access::ReadWrite;
-            if (use.source == plexor::check::UseSource::CommunicationParameter)
-                made.header.push_back(use.address);
-        }
-        for (const auto& [address, writable] : read_write)
-            made.registers.push_back({address, writable, true});
-        return made;
-    }();
+    static const plexor::live::PollInput input =
+        plexor::bench::live_input(plexor::bench::make_maximum_configuration("plexor_live_bench"));
     return input;
 }
 

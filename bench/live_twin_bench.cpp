@@ -1,6 +1,7 @@
 // One period of the live view's polling of the largest configuration, every
 // register visible, from plexor-cli simulate over loopback through the
-// libmodbus client: how long a whole poll takes against the 200 ms period.
+// libmodbus client: how long a period's reads take against the 200 ms
+// period (the waits between periods left out).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,15 +13,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "check/register_map.h"
-#include "language/lang_table.h"
 #include "live/libmodbus_client.h"
 #include "live/poller.h"
+#include "live_input.h"
 #include "maximum_configuration.h"
 
 extern char** environ;
@@ -43,23 +43,6 @@ fs::path project() {
     }
     plexor::bench::write(made / "sdo.xml", text + "</sdo><!--SW_VERSION = 2.205-->");
     return made;
-}
-
-plexor::live::PollInput input_of(const fs::path& dir) {
-    plexor::language::LangTable texts;
-    plexor::language::Load_Default_Language(texts);
-    const plexor::check::RegisterMap map = plexor::check::Register_Map(dir, texts);
-    std::map<std::uint16_t, bool> read_write;
-    plexor::live::PollInput input;
-    for (const auto& use : map.uses) {
-        read_write[use.address] =
-            read_write[use.address] || use.access == plexor::check::Access::ReadWrite;
-        if (use.source == plexor::check::UseSource::CommunicationParameter)
-            input.header.push_back(use.address);
-    }
-    for (const auto& [address, writable] : read_write)
-        input.registers.push_back({address, writable, true});
-    return input;
 }
 
 // plexor-cli simulate on its own process; its output is read for the port.
@@ -130,24 +113,39 @@ void BM_PollFromTheTwin(benchmark::State& state) {
     address.port = static_cast<std::uint16_t>(port);
     address.response_timeout = std::chrono::milliseconds(2000);
     const auto client = plexor::live::make_libmodbus_client(address);
-    plexor::live::Poller poller(input_of(dir));
-    // Each iteration is one whole period, its time the poll's own.
-    int now = 0;
+    plexor::live::Poller poller(plexor::bench::live_input(dir));
+    const auto start = std::chrono::steady_clock::now();
+    const auto clock = [start] {
+        return std::chrono::duration_cast<LiveTime>(std::chrono::steady_clock::now() - start);
+    };
+    // A period's reads as the runner makes them, on the real clock: the
+    // first finds the slow reads, which then take turns.
+    const auto run_period = [&] {
+        while (const auto operation = poller.next(clock())) {
+            const plexor::live::ClientResult result = plexor::live::execute(*operation, *client);
+            poller.finish(*operation, result, clock());
+        }
+    };
+    run_period();
+    poller.take_update();
     std::size_t failed = 0;
     for (auto _ : state) {
-        while (plexor::live::run_next(poller, *client, LiveTime{now})) {
-        }
+        if (const auto due = poller.next_due(); due && *due > clock())
+            std::this_thread::sleep_for(*due - clock());
+        const auto began = std::chrono::steady_clock::now();
+        run_period();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
         failed = 0;
         for (const auto& update : poller.take_update().registers)
             failed += update.state.status != plexor::live::RegisterStatus::Ok;
-        now += 200;
     }
     if (poller.link() != plexor::live::LinkState::Connected)
         state.SkipWithError("the connection to the twin was lost");
     state.counters["reads"] = static_cast<double>(poller.plan().size());
     state.counters["failed_registers"] = static_cast<double>(failed);
 }
-BENCHMARK(BM_PollFromTheTwin)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PollFromTheTwin)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 
 }  // namespace
 

@@ -31,7 +31,7 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-targets=(fuzz_int_text fuzz_language_file fuzz_settings fuzz_configuration fuzz_check)
+targets=(fuzz_int_text fuzz_language_file fuzz_settings fuzz_configuration fuzz_check fuzz_dictionary)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
 

@@ -33,6 +33,7 @@ constexpr std::array<ButtonRow, kMainButtonCount> kButtons{{
     {MainButton::CreateBin, "Btn_CreateBin", MainAction::UpdateDevice, true},
     {MainButton::DCF_File, "Btn_DCF_File", MainAction::BuildDcfFile, true},
     {MainButton::Check_Config, "Btn_Check_Config", MainAction::ShowForm, true},
+    {MainButton::Nodes, "Btn_Nodes", MainAction::ShowForm, true},
 }};
 
 const ButtonRow& row_of(MainButton button) {
@@ -45,6 +46,10 @@ constexpr int kProjectNotValidSlot = 18;
 
 std::string_view button_name(MainButton button) {
     return row_of(button).name;
+}
+
+bool needs_project(MainButton button) {
+    return row_of(button).needs_project;
 }
 
 MainAction dispatch(MainButton button, bool has_project) {

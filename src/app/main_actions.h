@@ -30,9 +30,10 @@ enum class MainButton {
     CreateBin,
     DCF_File,
     Check_Config,
+    Nodes,
 };
 
-inline constexpr int kMainButtonCount = 19;
+inline constexpr int kMainButtonCount = 20;
 
 // What a click on a main-window button leads to.
 enum class MainAction {
@@ -46,6 +47,9 @@ enum class MainAction {
 
 // The control name of a button ("Btn_New", ...).
 std::string_view button_name(MainButton button);
+
+// True for the steps that work on the open configuration.
+bool needs_project(MainButton button);
 
 // Btn_Click: Step 1, Information, Options and Close always work; every other
 // step needs an active configuration.

@@ -2,6 +2,7 @@
 
 #include "app/about_form.h"
 #include "app/new_project_form.h"
+#include "app/nodes_form.h"
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
 #include "check_view/check_config_form.h"
@@ -45,7 +46,7 @@ FormPlace editor_of(MainButton button, const documents::DocumentSpec& document,
 
 std::vector<MainForm> main_forms() {
     using documents::DocumentSpec;
-    // The seventeen forms of the main window. Once made they live as long as
+    // The eighteen forms of the main window. Once made they live as long as
     // the main window and are shown again and again.
     const FormPlace places[] = {
         place<update::TFBootSer>(MainButton::CreateBin, AfterClose::Nothing, UpdateDialog::Serial),
@@ -67,6 +68,7 @@ std::vector<MainForm> main_forms() {
         editor_of<editors::TFTPDODefine>(MainButton::PDO_Tra_Def, documents::kTransmitPdoDefine),
         editor_of<editors::TFNodeGuard>(MainButton::NodeGuard, documents::kNodeGuard),
         place<check_view::TFCheckConfig>(MainButton::Check_Config),
+        place<TFNodes>(MainButton::Nodes),
     };
     std::vector<MainForm> forms;
     forms.reserve(std::size(places));

@@ -51,10 +51,13 @@ struct StepButtonPlace {
 constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::New, 80, 112, 15},          {MainButton::Open, 258, 112, 16},
     {MainButton::Prm_Gen, 80, 156, 20},      {MainButton::SDO_Client, 80, 200, 22},
-    {MainButton::SDO_Server, 258, 200, 23},  {MainButton::EMCY_Rec, 80, 244, 24},
+    {MainButton::SDO_Server, 258, 200, 23},
+    // Beside the SDO client table: the objects its rows name.
+    {MainButton::Nodes, 436, 200, 2121},
+    {MainButton::EMCY_Rec, 80, 244, 24},
     {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
-    {MainButton::PDO_Rec_Def, 258, 288, 27}, {MainButton::PDO_Tra, 80, 332, 28},
-    {MainButton::PDO_Tra_Def, 258, 332, 29}, {MainButton::NodeGuard, 80, 376, 30},
+    {MainButton::PDO_Rec_Def, 258, 288, 1801}, {MainButton::PDO_Tra, 80, 332, 28},
+    {MainButton::PDO_Tra_Def, 258, 332, 1802}, {MainButton::NodeGuard, 80, 376, 30},
     {MainButton::EDS_File, 80, 420, 31},     {MainButton::DCF_File, 258, 420, 36},
     {MainButton::CreateBin, 80, kCreateBinTop, 17},
     // Beside Update Device: the last look before the device is written.
@@ -109,7 +112,6 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
 
     root_problem_ = workspace::start_up(ws_, root);
     apply_update_timer();
-    setWindowTitle(product_text(Main_Title));
     set_label_text(*L_SW_Code_, product_text(SW_Code));
     set_label_text(*L_SW_Desc_, product_text(SW_Description));
     show_configuration_lines();
@@ -259,19 +261,25 @@ void TFPlexoreFirmWare::Set_Lang() {
                          text(place.caption_slot));
     }
     gui::set_caption(*Btn_Update_USB_, text(kUnshownCaptionSlot));
-    // The configuration lines and the update link keep their text until they
-    // are set again.
+    gui::assign_mnemonics(*this);
+    // The update link keeps its text until it is set again; the
+    // configuration lines follow in Change_Language.
 }
 
 void TFPlexoreFirmWare::Change_Language() {
     Set_Lang();
+    show_configuration_lines();
     // A form not made yet takes the language when it is made.
     for (const MainForm& entry : forms_) {
-        if (entry.form)
+        if (entry.form) {
             entry.form->Set_Lang();
+            gui::assign_mnemonics(*entry.form);
+        }
     }
-    if (check_before_write_)
+    if (check_before_write_) {
         check_before_write_->Set_Lang();
+        gui::assign_mnemonics(*check_before_write_);
+    }
 }
 
 void TFPlexoreFirmWare::show_configuration_lines() {
@@ -280,6 +288,17 @@ void TFPlexoreFirmWare::show_configuration_lines() {
     L_Name_Conf_->resize(340, L_Name_Conf_->sizeHint().height());
     L_Name_Conf_L2_->setText(QString::fromStdString(lines.second));
     L_Name_Conf_L2_->resize(340, L_Name_Conf_L2_->sizeHint().height());
+    // A long name is cut by the box; the whole of it is the tooltip.
+    const QString name = QString::fromStdString(ws_.Project_Name);
+    L_Name_Conf_L2_->setToolTip(ws_.has_project() ? name : QString());
+    // The window's title, and so the task bar, names the open configuration.
+    const QString product = product_text(Main_Title);
+    setWindowTitle(ws_.has_project() ? name + QString::fromUtf8(" \u2013 ") + product : product);
+    // A step that needs a configuration waits for one.
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const auto button = static_cast<MainButton>(i);
+        buttons_[i]->setEnabled(!needs_project(button) || ws_.has_project());
+    }
 }
 
 void TFPlexoreFirmWare::HardwareChange() {
@@ -442,7 +461,7 @@ void TFPlexoreFirmWare::save_settings() {
         services_.messages.show(error_message(Message::kNoSlot, saved.reason));
 }
 
-bool TFPlexoreFirmWare::checked_before_writing() {
+std::unique_ptr<const compiler::Configuration> TFPlexoreFirmWare::checked_before_writing() {
     if (!check_before_write_) {
         check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
             gui::FormContext{ws_, services_, this});
@@ -451,7 +470,8 @@ bool TFPlexoreFirmWare::checked_before_writing() {
 }
 
 void TFPlexoreFirmWare::Build_EDS_File() {
-    if (!checked_before_writing())
+    const auto configuration = checked_before_writing();
+    if (!configuration)
         return;
     // The configuration's folder and name: the file the user most likely wants.
     const auto target =
@@ -459,16 +479,16 @@ void TFPlexoreFirmWare::Build_EDS_File() {
     if (!target) {
         return;
     }
-    const std::int32_t device_type = workspace::Select_Type_213(ws_);
-    const eds::EdsResult result =
-        eds::Write_EDS_File(ws_.Project_Dir, *target, device_type, eds::local_now());
+    const eds::EdsResult result = eds::Write_EDS_File(
+        *configuration, *target, device_type_number(configuration->device_type), eds::local_now());
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
     }
 }
 
 void TFPlexoreFirmWare::Build_DCF_File() {
-    if (!checked_before_writing())
+    const auto configuration = checked_before_writing();
+    if (!configuration)
         return;
     const auto target = services_.eds_file.choose_dcf(
         this, ws_.Project_Dir, eds::configuration_name(ws_.Project_Dir) + ".dcf");
@@ -476,25 +496,27 @@ void TFPlexoreFirmWare::Build_DCF_File() {
         return;
     }
     eds::DcfOptions options;
-    options.device_type = workspace::Select_Type_213(ws_);
+    options.device_type = device_type_number(configuration->device_type);
     options.now = eds::local_now();
-    const eds::EdsResult result = eds::Write_DCF_File(ws_.Project_Dir, *target, options);
+    const eds::EdsResult result = eds::Write_DCF_File(*configuration, *target, options);
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
     }
 }
 
 void TFPlexoreFirmWare::Update_Device() {
-    if (!checked_before_writing())
+    const auto configuration = checked_before_writing();
+    if (!configuration)
         return;
     // The images of an earlier build must never reach the device.
     const compiler::BuildResult built =
-        compiler::Compile_And_Write(*compiler_, ws_.Project_Dir, services_.messages);
+        compiler::Compile_And_Write(*compiler_, *configuration, services_.messages);
     if (!built.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, built.failure_text()));
         return;
     }
-    show_form(MainButton::CreateBin, update_dialog_for(workspace::Select_Type_213(ws_)));
+    show_form(MainButton::CreateBin,
+              update_dialog_for(device_type_number(configuration->device_type)));
 }
 
 }  // namespace plexor::app

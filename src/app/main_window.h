@@ -72,9 +72,9 @@ class TFPlexoreFirmWare final : public QWidget {
     void after_form_closed(AfterClose step, int result);
     // Save_Setting, reporting a file that cannot be written.
     void save_settings();
-    // The check before EDS File and Update Device write anything: true when
-    // they may go on.
-    bool checked_before_writing();
+    // The check before EDS File and Update Device write anything: the
+    // configuration checked, for them to write, or null when they stop.
+    std::unique_ptr<const compiler::Configuration> checked_before_writing();
     void Build_EDS_File();
     // DCF File: asks where, proposing the configuration's name, after the check.
     void Build_DCF_File();

@@ -33,14 +33,14 @@ std::vector<TableCapacity> capacity_of(const compiler::CompileTables& tables) {
 // After a failed compilation the tables are filled reader by reader, each on
 // its own, so that one table too full or one bad value does not hide how
 // full the others are. A document that cannot be read leaves nothing to count.
-std::vector<TableCapacity> capacity_after_failure(const std::filesystem::path& project_dir) {
-    compiler::ProjectDocuments docs;
-    if (compiler::load_project_documents(project_dir, docs))
+std::vector<TableCapacity> capacity_after_failure(const compiler::Configuration& configuration) {
+    if (!configuration.readable())
         return {};
+    const compiler::ProjectDocuments& docs = configuration.values;
     const auto model = std::make_unique<compiler::CompileModel>();
     compiler::Reset_Parameters(model->Device_Parameters);
     compiler::Clear_Tables(model->Tables);
-    compiler::Read_General_Parameters(model->Device_Parameters, docs.ParGen);
+    compiler::Read_General_Parameters(model->Device_Parameters, *docs.ParGen);
     for (auto reader : {compiler::Read_SDO_Client, compiler::Read_SDO_Server, compiler::Read_RPDO,
                         compiler::Read_TPDO, compiler::Read_NodeGuard, compiler::Read_EMCY})
         reader(*model, docs);
@@ -60,16 +60,16 @@ void add_build_findings(const LoadedConfiguration& configuration, const language
     const auto compiler = std::make_unique<compiler::ProjectCompiler>();
     IgnoringSink sink;
     const compiler::CompileResult compiled =
-        compiler::Compile_Project(*compiler, configuration.project_dir, sink);
+        compiler::Compile_Project(*compiler, *configuration.source, sink);
     if (compiled.ok()) {
         capacity = capacity_of(compiler->model.Tables);
     } else {
         out.push_back(build_error(*compiled.error, texts, Sentence::ImagesNotBuilt));
-        capacity = capacity_after_failure(configuration.project_dir);
+        capacity = capacity_after_failure(*configuration.source);
     }
 
     const eds::EdsBuild eds =
-        eds::Build_EDS_File(configuration.project_dir, configuration.device_type, eds::LocalTime{});
+        eds::Build_EDS_File(*configuration.source, configuration.device_type, eds::LocalTime{});
     if (!eds.ok())
         out.push_back(build_error(*eds.error, texts, Sentence::EdsNotWritten));
 }

@@ -6,7 +6,6 @@
 #include "editors/model/pdo_transmit_table.h"
 #include "editors/model/sdo_client_table.h"
 #include "editors/model/sdo_server_table.h"
-#include "workspace/device_type.h"
 
 namespace plexor::check {
 
@@ -28,37 +27,43 @@ std::array<const LoadedDefinition*, 3> LoadedConfiguration::definitions() const 
 
 namespace {
 
-void load(LoadedTable& table, const std::filesystem::path& project_dir, std::int32_t device_type) {
-    table.load = editors::load_table(table.grid, project_dir / table.document().file, device_type);
+void load(LoadedTable& table, const compiler::Configuration& configuration,
+          std::int32_t device_type) {
+    table.load =
+        editors::load_table(table.grid, configuration.document(table.document()), device_type);
 }
 
-void load(LoadedDefinition& definition, const workspace::ProjectFiles& files,
-          editors::FrameKind kind) {
+void load(LoadedDefinition& definition, const compiler::Configuration& configuration,
+          const workspace::ProjectFiles& files, editors::FrameKind kind) {
     definition.spec = &editors::frame_kind_spec(kind);
-    definition.frames =
-        editors::load_frames(*definition.spec, editors::frame_define_paths(files, kind));
+    definition.frames = editors::load_frames(
+        *definition.spec, editors::frame_define_paths(files, kind),
+        configuration.document(*definition.spec->access),
+        configuration.document(*definition.spec->definition));
 }
 
 }  // namespace
 
-void load_configuration(const std::filesystem::path& project_dir, const language::LangTable& texts,
-                        LoadedConfiguration& out) {
+void load_configuration(const compiler::Configuration& configuration,
+                        const language::LangTable& texts, LoadedConfiguration& out) {
     // The document paths exactly as the configurator fills them.
     workspace::Workspace ws;
-    ws.Project_Dir = project_dir;
+    ws.Project_Dir = configuration.project_dir;
     workspace::Set_Files(ws);
-    out.project_dir = project_dir;
+    out.source = &configuration;
+    out.project_dir = configuration.project_dir;
     out.files = ws.Project_Files;
 
-    out.par_gen = editors::load_par_gen(out.files.File_ParGen, texts);
+    out.par_gen = editors::load_par_gen(out.files.File_ParGen,
+                                        configuration.document(documents::kParGen), texts);
     // The tables with device-dependent columns read the type as their forms do.
-    out.device_type = workspace::read_device_type(out.files.File_ParGen);
+    out.device_type = device_type_number(configuration.device_type);
     for (LoadedTable* table : {&out.sdo_client, &out.sdo_server, &out.emcy_access, &out.pdo_receive,
                                &out.pdo_transmit, &out.node_guard})
-        load(*table, project_dir, out.device_type);
-    load(out.emergency, out.files, editors::FrameKind::Emergency);
-    load(out.receive, out.files, editors::FrameKind::ReceivePdo);
-    load(out.transmit, out.files, editors::FrameKind::TransmitPdo);
+        load(*table, configuration, out.device_type);
+    load(out.emergency, configuration, out.files, editors::FrameKind::Emergency);
+    load(out.receive, configuration, out.files, editors::FrameKind::ReceivePdo);
+    load(out.transmit, configuration, out.files, editors::FrameKind::TransmitPdo);
 }
 
 }  // namespace plexor::check

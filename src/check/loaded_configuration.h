@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "compiler/configuration.h"
 #include "editors/model/frame_define_documents.h"
 #include "editors/model/frame_define_kind.h"
 #include "editors/model/par_gen.h"
@@ -30,9 +31,11 @@ struct LoadedDefinition {
     editors::LoadedFrames frames;
 };
 
-// A configuration read once, through each editor's own loading: what every
-// form would show if it were opened now.
+// A configuration as each editor's own loading shows it: what every form
+// would show if it were opened now, taken from the one reading of its
+// documents.
 struct LoadedConfiguration {
+    const compiler::Configuration* source = nullptr;  // what it was taken from
     std::filesystem::path project_dir;
     workspace::ProjectFiles files;
     std::int32_t device_type = 0;  // as the PDO tables read it
@@ -56,7 +59,7 @@ struct LoadedConfiguration {
     std::array<const LoadedDefinition*, 3> definitions() const;
 };
 
-void load_configuration(const std::filesystem::path& project_dir, const language::LangTable& texts,
-                        LoadedConfiguration& out);
+void load_configuration(const compiler::Configuration& configuration,
+                        const language::LangTable& texts, LoadedConfiguration& out);
 
 }  // namespace plexor::check

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "check/loaded_configuration.h"
-#include "compiler/project_documents.h"
 
 namespace plexor::check {
 
@@ -26,16 +25,15 @@ RegisterMap build_register_map(std::vector<RegisterUse> uses) {
     return map;
 }
 
-RegisterMap Register_Map(const std::filesystem::path& project_dir,
-                         const language::LangTable& texts) {
+RegisterMap Register_Map(const compiler::Configuration& read, const language::LangTable& texts) {
     const auto configuration = std::make_unique<LoadedConfiguration>();
-    load_configuration(project_dir, texts, *configuration);
+    load_configuration(read, texts, *configuration);
     return build_register_map(collect_register_uses(*configuration));
 }
 
-std::optional<DocumentError> unreadable_document(const std::filesystem::path& project_dir) {
-    const auto documents = std::make_unique<compiler::ProjectDocuments>();
-    return compiler::load_project_documents(project_dir, *documents);
+RegisterMap Register_Map(const std::filesystem::path& project_dir,
+                         const language::LangTable& texts) {
+    return Register_Map(*compiler::Read_Configuration(project_dir), texts);
 }
 
 std::string map_title(const std::filesystem::path& project_dir) {

@@ -9,6 +9,7 @@
 
 #include "check/register_uses.h"
 #include "common/document_error.h"
+#include "compiler/configuration.h"
 #include "language/lang_table.h"
 
 namespace plexor::check {
@@ -29,15 +30,15 @@ struct UsedRange {
 
 RegisterMap build_register_map(std::vector<RegisterUse> uses);
 
-// The map of the configuration in `project_dir`, read through the editors'
-// own loading as the check reads it. Nothing is written.
+// The map of the configuration, through the editors' own loading as the
+// check takes it. Nothing is written. A map of a configuration with a
+// document that cannot be read would look complete without its rows: its
+// callers refuse one (Configuration::unreadable).
+RegisterMap Register_Map(const compiler::Configuration& configuration,
+                         const language::LangTable& texts);
+// The same for the configuration in `project_dir`, read first.
 RegisterMap Register_Map(const std::filesystem::path& project_dir,
                          const language::LangTable& texts);
-
-// The first document of the configuration, in the order the compilation
-// loads them, that exists but cannot be read or is not well-formed, read as
-// the check reads it: a map without its rows would look complete.
-std::optional<DocumentError> unreadable_document(const std::filesystem::path& project_dir);
 // "Modbus register map of Line1": the title of the map's pages, named after
 // the configuration's folder (also when given as "./Line1/").
 std::string map_title(const std::filesystem::path& project_dir);

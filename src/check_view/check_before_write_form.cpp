@@ -93,15 +93,19 @@ void TFCheckBeforeWrite::show_verdict() {
         cancel_button().setFocus(Qt::OtherFocusReason);
 }
 
-bool check_before_writing(const workspace::Workspace& ws, gui::DialogRunner& dialogs,
-                          TFCheckBeforeWrite& dialog) {
-    check::CheckReport report = check::Check_Configuration(ws.Project_Dir, ws.Lang_Table);
+std::unique_ptr<const compiler::Configuration> check_before_writing(
+    const workspace::Workspace& ws, gui::DialogRunner& dialogs, TFCheckBeforeWrite& dialog) {
+    std::unique_ptr<const compiler::Configuration> configuration =
+        compiler::Read_Configuration(ws.Project_Dir);
+    check::CheckReport report = check::Check_Configuration(*configuration, ws.Lang_Table);
     const WriteVerdict verdict = write_verdict(report);
     if (verdict == WriteVerdict::Write)
-        return true;
+        return configuration;
     dialog.set_report(std::move(report));
     const int result = dialogs.run(dialog);
-    return verdict == WriteVerdict::Ask && result == QDialog::Accepted;
+    if (verdict == WriteVerdict::Ask && result == QDialog::Accepted)
+        return configuration;
+    return nullptr;
 }
 
 }  // namespace plexor::check_view

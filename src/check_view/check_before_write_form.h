@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "check/findings.h"
+#include "compiler/configuration.h"
 #include "check_view/findings_model.h"
 #include "gui/banded_dialog.h"
 #include "gui/modal_form.h"
@@ -43,9 +44,10 @@ class TFCheckBeforeWrite final : public gui::BandedDialog {
     QTableView* LV_Findings_;
 };
 
-// Runs the check of the configuration in `project_dir`; true when writing
-// may go on: no finding, or warnings the user accepted in `dialog`.
-bool check_before_writing(const workspace::Workspace& ws, gui::DialogRunner& dialogs,
-                          TFCheckBeforeWrite& dialog);
+// Reads the configuration of `ws` and runs its check; the configuration
+// when writing may go on (no finding, or warnings the user accepted in
+// `dialog`), for the writing to take: what was checked is what is written.
+std::unique_ptr<const compiler::Configuration> check_before_writing(
+    const workspace::Workspace& ws, gui::DialogRunner& dialogs, TFCheckBeforeWrite& dialog);
 
 }  // namespace plexor::check_view

@@ -260,7 +260,7 @@ void TFCheckConfig::refresh() {
     // largest configuration (bench/check_bench.cpp), well under the 50 ms
     // that would send it off this thread.
     auto fresh = std::make_unique<check::CheckReport>(
-        check::Check_Configuration(ws_.Project_Dir, ws_.Lang_Table));
+        check::Check_Configuration(*compiler::Read_Configuration(ws_.Project_Dir), ws_.Lang_Table));
     model_->set_findings(&fresh->findings);
     report_ = std::move(fresh);
     LV_Findings_->resizeColumnsToContents();

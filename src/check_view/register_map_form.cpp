@@ -181,8 +181,8 @@ void TFRegisterMap::showEvent(QShowEvent* event) {
 }
 
 void TFRegisterMap::refresh() {
-    auto fresh =
-        std::make_unique<check::RegisterMap>(check::Register_Map(ws_.Project_Dir, ws_.Lang_Table));
+    auto fresh = std::make_unique<check::RegisterMap>(
+        check::Register_Map(*compiler::Read_Configuration(ws_.Project_Dir), ws_.Lang_Table));
     model_->set_map(fresh.get());
     map_ = std::move(fresh);
     LV_Map_->resizeColumnsToContents();

@@ -32,7 +32,8 @@ int run_check_command(std::span<const std::string> args, std::ostream& out, std:
 
     language::LangTable texts;
     language::Load_Default_Language(texts);
-    const check::CheckReport report = check::Check_Configuration(*found, texts);
+    const auto configuration = compiler::Read_Configuration(*found);
+    const check::CheckReport report = check::Check_Configuration(*configuration, texts);
     if (parsed->value("--format") == "json")
         out << check::report_json(report, found->string());
     else

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "common/message.h"
 #include "compiler/compile_project.h"
+#include "compiler/configuration.h"
 #include "compiler/project_compiler.h"
 
 namespace plexor::cli {
@@ -37,7 +38,8 @@ int run_compile_command(std::span<const std::string> args, std::ostream&, std::o
 
     compiler::ProjectCompiler compiler;
     StreamSink sink(err);
-    const compiler::BuildResult built = compiler::Compile_And_Write(compiler, project_dir, sink);
+    const auto configuration = compiler::Read_Configuration(project_dir, compiler::Reading::Values);
+    const compiler::BuildResult built = compiler::Compile_And_Write(compiler, *configuration, sink);
     if (!built.ok()) {
         err << built.failure_text() << "\n";
         return kFailed;

@@ -8,10 +8,10 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "common/int_text.h"
+#include "compiler/configuration.h"
 #include "documents/document_specs.h"
 #include "eds/dcf_writer.h"
 #include "language/lang_table.h"
-#include "workspace/device_type.h"
 
 namespace plexor::cli {
 namespace {
@@ -51,7 +51,8 @@ int run_dcf_command(std::span<const std::string> args, std::ostream& out, std::o
     // that does not hold what the form shows, is worse than no file.
     language::LangTable texts;
     language::Load_Default_Language(texts);
-    const check::CheckReport report = check::Check_Configuration(project_dir, texts);
+    const auto configuration = compiler::Read_Configuration(project_dir);
+    const check::CheckReport report = check::Check_Configuration(*configuration, texts);
     for (const check::Finding& finding : report.findings)
         err << kPrefix << check::finding_line(finding) << "\n";
     if (report.has_errors()) {
@@ -61,12 +62,18 @@ int run_dcf_command(std::span<const std::string> args, std::ostream& out, std::o
     }
 
     eds::DcfOptions options;
-    options.device_type = workspace::read_device_type(project_dir / documents::kParGen.file);
+    options.device_type = device_type_number(configuration->device_type);
     options.now = eds::local_now();
     options.node_id = node_id;
-    const eds::EdsResult result = eds::Write_DCF_File(project_dir, target, options);
+    const eds::EdsResult result = eds::Write_DCF_File(*configuration, target, options);
     if (!result.ok()) {
         err << kPrefix << result.error->message << "\n";
+        return kFailed;
+    }
+    if (!result.unconfirmed.empty()) {
+        err << "plexor-cli dcf: " << target.string()
+            << " written, but the system could not confirm it is on disk: " << result.unconfirmed
+            << "\n";
         return kFailed;
     }
     out << "DCF file written: " << target.string() << "\n";

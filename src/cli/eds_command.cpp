@@ -8,8 +8,7 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "eds/eds_writer.h"
-#include "workspace/device_type.h"
-#include "workspace/workspace.h"
+#include "compiler/configuration.h"
 
 namespace plexor::cli {
 namespace {
@@ -85,12 +84,18 @@ int run_eds_command(std::span<const std::string> args, std::ostream& out, std::o
     }
     const std::filesystem::path& project_dir = *found;
 
-    const std::int32_t device_type =
-        workspace::read_device_type(project_dir / documents::kParGen.file);
+    const auto configuration = compiler::Read_Configuration(project_dir, compiler::Reading::EdsDocuments);
     const eds::EdsResult result =
-        eds::Write_EDS_File(project_dir, target, device_type, timestamp.value_or(eds::local_now()));
+        eds::Write_EDS_File(*configuration, target, device_type_number(configuration->device_type),
+                            timestamp.value_or(eds::local_now()));
     if (!result.ok()) {
         err << "plexor-cli eds: " << result.error->message << "\n";
+        return kFailed;
+    }
+    if (!result.unconfirmed.empty()) {
+        err << "plexor-cli eds: " << target.string()
+            << " written, but the system could not confirm it is on disk: " << result.unconfirmed
+            << "\n";
         return kFailed;
     }
     out << "EDS file written: " << target.string() << "\n";

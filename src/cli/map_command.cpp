@@ -9,6 +9,7 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "common/atomic_file.h"
+#include "compiler/configuration.h"
 #include "documents/document_specs.h"
 #include "language/lang_table.h"
 
@@ -38,19 +39,17 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
             return kFailed;
         }
     }
-    if (const auto unreadable = check::unreadable_document(*found)) {
+    const auto configuration = compiler::Read_Configuration(*found);
+    if (configuration->unreadable) {
         // As the check and the compilation report it.
-        const bool located = unreadable->text.starts_with("line ");
-        err << "plexor-cli map: " << unreadable->document
-            << (located ? " cannot be read as XML (" + unreadable->text + ")"
-                        : " " + unreadable->text)
+        err << "plexor-cli map: " << compiler::unreadable_text(*configuration->unreadable)
             << "; no map was made\n";
         return kFailed;
     }
 
     language::LangTable texts;
     language::Load_Default_Language(texts);
-    const check::RegisterMap map = check::Register_Map(*found, texts);
+    const check::RegisterMap map = check::Register_Map(*configuration, texts);
     const std::string title = check::map_title(*found);
     const std::string kind = parsed->value("--format").value_or("csv");
     const std::string text = kind == "html"       ? check::map_html(map, title)
@@ -63,6 +62,12 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
     const WriteResult written = write_file_atomically(std::filesystem::path(*target), text);
     if (!written.ok) {
         err << "plexor-cli map: " << *target << " was not written: " << written.reason << "\n";
+        return kFailed;
+    }
+    if (written.unconfirmed) {
+        err << "plexor-cli map: " << *target
+            << " written, but the system could not confirm it is on disk: " << written.reason
+            << "\n";
         return kFailed;
     }
     return kSuccess;

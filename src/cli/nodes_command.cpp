@@ -47,9 +47,9 @@ std::string type_text(std::uint16_t data_type) {
 }
 
 std::string show_json(const dict::NodeFile& file, const dict::Dictionary& dictionary) {
-    std::string out = "{\"node\": " + std::to_string(file.node) + ", \"file\": " +
-                      json_string(file.name) + ", \"product\": " + json_string(dictionary.product_name) +
-                      ", \"objects\": [";
+    std::string out = "{\"node\": " + std::to_string(file.node) +
+                      ", \"file\": " + json_string(file.name) +
+                      ", \"product\": " + json_string(dictionary.product_name) + ", \"objects\": [";
     bool first = true;
     for (const dict::DictionaryObject& object : dictionary.objects) {
         for (const dict::SubObject& sub : object.subs) {
@@ -57,7 +57,8 @@ std::string show_json(const dict::NodeFile& file, const dict::Dictionary& dictio
             first = false;
             const auto& value = sub.value();
             out += "{\"index\": " + std::to_string(object.index) +
-                   ", \"sub\": " + std::to_string(sub.sub) + ", \"name\": " + json_string(sub.name) +
+                   ", \"sub\": " + std::to_string(sub.sub) +
+                   ", \"name\": " + json_string(sub.name) +
                    ", \"data_type\": " + std::to_string(sub.data_type) +
                    ", \"access\": " + json_string(sub.access) +
                    ", \"default\": " + (value ? json_string(*value) : std::string("null")) +
@@ -69,9 +70,10 @@ std::string show_json(const dict::NodeFile& file, const dict::Dictionary& dictio
 }
 
 std::string show_text(const dict::NodeFile& file, const dict::Dictionary& dictionary) {
-    std::string out = "Node " + std::to_string(file.node) + ": " + file.name + ", " +
-                      (dictionary.product_name.empty() ? "no product name" : dictionary.product_name) +
-                      ", " + std::to_string(dictionary.objects.size()) + " objects\n\n";
+    std::string out =
+        "Node " + std::to_string(file.node) + ": " + file.name + ", " +
+        (dictionary.product_name.empty() ? "no product name" : dictionary.product_name) + ", " +
+        std::to_string(dictionary.objects.size()) + " objects\n\n";
     char line[160];
     std::snprintf(line, sizeof line, "%-6s %-4s %-6s %-22s %-4s %-12s %s\n", "Index", "Sub",
                   "Access", "Type", "PDO", "Default", "Name");

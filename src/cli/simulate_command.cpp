@@ -162,7 +162,7 @@ int run_simulate_command(std::span<const std::string> args, std::ostream& out, s
 
     language::LangTable texts;
     language::Load_Default_Language(texts);
-    const twin::TwinLoad loaded = twin::load_twin_config(*found, texts);
+    const twin::TwinLoad loaded = twin::load_twin_config(*compiler::Read_Configuration(*found), texts);
     if (!loaded.ok()) {
         err << loaded.refusal;
         err << "plexor-cli simulate: the configuration has errors; fix them first (plexor-cli "

@@ -45,22 +45,29 @@ WriteResult write_file_atomically(const fs::path& target, std::string_view conte
     if (!followed)
         return fail(target, "cannot write " + target.string(), errno);
     const fs::path& file = *followed;
+    if (file != target) {
+        if (const std::optional<std::string> refused = file_writing::link_refused(target, file))
+            return WriteResult{false, target, "cannot write " + target.string() + ": " + *refused};
+    }
+    if (const std::optional<std::string> refused = file_writing::not_replaceable(file))
+        return WriteResult{false, target, "cannot write " + target.string() + ": " + *refused};
     struct stat status {};
-    if (::lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return WriteResult{false, target,
-                           "cannot write " + target.string() + ": " + not_a_file(status.st_mode)};
 
     for (const fs::path& stale : file_writing::stale_temporaries(file)) {
         if (::lstat(stale.c_str(), &status) == 0 && S_ISREG(status.st_mode))
             ::unlink(stale.c_str());
     }
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::optional<file_writing::FileAttributes> attributes =
+        file_writing::attributes_for(fs, file);
+    if (!attributes)
+        return fail(target, "cannot read the permissions of " + target.string(), errno);
     fs::path temporary;
     const int fd = file_writing::create_temporary_file(fs, file, temporary);
     if (fd < 0)
         return fail(target, "cannot create a file in " + folder.string(), errno);
 
-    int error = file_writing::fill_file(fs, fd, content, file_writing::attributes_for(file));
+    int error = file_writing::fill_file(fs, fd, content, *attributes);
     if (fs.close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0 && fs.rename(temporary.string(), file.string()) != 0)
@@ -69,9 +76,14 @@ WriteResult write_file_atomically(const fs::path& target, std::string_view conte
         ::unlink(temporary.c_str());
         return fail(target, "cannot write " + target.string(), error);
     }
-    if (const int sync_error = file_writing::sync_folder(fs, folder); sync_error != 0)
-        return fail(target, "cannot sync the folder of " + target.string(), sync_error);
-    return WriteResult{true, {}, {}};
+    // The file is replaced: only its lasting through a power cut is unsure.
+    if (const int sync_error = file_writing::sync_folder(fs, folder); sync_error != 0) {
+        return WriteResult{
+            true, target,
+            failure_text("the folder of " + target.string() + " could not be synced", sync_error),
+            true};
+    }
+    return WriteResult{true, {}, {}, false};
 }
 
 WriteResult write_file_atomically(const fs::path& target, std::span<const unsigned char> content,

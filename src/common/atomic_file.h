@@ -12,10 +12,15 @@ namespace plexor {
 
 // How writing a file, or a set of files, went: on failure the file (or
 // folder) that could not be written and why, for the user.
+// A write that reached its target but whose last step, the sync that makes
+// it survive a power cut, failed is `ok` and `unconfirmed`, with the reason:
+// the new content is what every reader now sees, so it must never be taken
+// for a failure and written again over itself.
 struct WriteResult {
     bool ok = false;
     std::filesystem::path file;
     std::string reason;
+    bool unconfirmed = false;
 };
 
 // Writes the whole content to a temporary file in the target's folder, syncs

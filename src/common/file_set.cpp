@@ -174,12 +174,14 @@ SetWriteResult replace_through_staged_folder(const fs::path& folder, const fs::p
     for (const SetFile& file : files) {
         const fs::path path = staged / file.name;
         int error = 0;
-        const int fd = fs.open(path.string(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const std::optional<FileAttributes> attributes =
+            file_writing::attributes_for(fs, real / file.name);
+        const int fd =
+            attributes ? fs.open(path.string(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
         if (fd < 0) {
             error = errno;
         } else {
-            error = write_new_file(fs, fd, file.content,
-                                   file_writing::attributes_for(real / file.name));
+            error = write_new_file(fs, fd, file.content, *attributes);
         }
         if (error != 0) {
             remove_folder(staged);
@@ -252,6 +254,11 @@ SetWriteResult replace_files_together(const fs::path& folder, std::span<const Se
     const std::optional<fs::path> followed = file_writing::follow_links(folder);
     if (!followed)
         return failure(folder, errno);
+    if (*followed != folder) {
+        if (const std::optional<std::string> refused =
+                file_writing::link_refused(folder, *followed))
+            return failure(folder, *refused);
+    }
     fs::path real = followed->lexically_normal();
     if (!real.has_filename())
         real = real.parent_path();

@@ -44,6 +44,14 @@ int FileSystem::link(const std::string& existing, const std::string& new_name) {
     return ::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, new_name.c_str(), 0);
 }
 
+int FileSystem::unlink(const std::string& path) {
+    return ::unlink(path.c_str());
+}
+
+int FileSystem::status(const std::string& path, struct stat& out) {
+    return ::stat(path.c_str(), &out);
+}
+
 int FileSystem::list_folder(const std::string& path, std::vector<std::string>& names) {
     names.clear();
     DIR* folder = ::opendir(path.c_str());

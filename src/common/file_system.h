@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -25,6 +26,9 @@ class FileSystem {
     // Swaps the two names in one step; both must exist.
     virtual int exchange(const std::string& first, const std::string& second);
     virtual int link(const std::string& existing, const std::string& new_name);
+    virtual int unlink(const std::string& path);
+    // stat(2): follows symbolic links.
+    virtual int status(const std::string& path, struct stat& out);
     // The names of the folder's entries other than "." and "..", all of them
     // or none: a listing that fails part-way is a failure.
     virtual int list_folder(const std::string& path, std::vector<std::string>& names);

@@ -1,5 +1,6 @@
 #include "common/file_writing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -65,7 +66,49 @@ int create_beside(const fs::path& target, fs::path& created, Create create) {
     return -1;
 }
 
+std::vector<fs::path>& allowed_link_folders() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+
+fs::path resolved(const fs::path& path) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : real;
+}
+
+bool inside(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty())
+            continue;  // a trailing separator
+        if (p == path.end() || *p != *f)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void allow_link_targets_in(const fs::path& folder) {
+    const fs::path real = resolved(folder);
+    std::vector<fs::path>& folders = allowed_link_folders();
+    if (std::find(folders.begin(), folders.end(), real) == folders.end())
+        folders.push_back(real);
+}
+
+std::optional<std::string> link_refused(const fs::path& link, const fs::path& target) {
+    const fs::path real = resolved(target);
+    if (inside(real, resolved(folder_of(link))))
+        return std::nullopt;
+    for (const fs::path& folder : allowed_link_folders()) {
+        if (inside(real, folder))
+            return std::nullopt;
+    }
+    return "it is a symbolic link to " + real.string() +
+           ", outside the workspace and the link's own folder; write to that file itself if "
+           "it is meant";
+}
 
 std::optional<fs::path> follow_links(const fs::path& path) {
     fs::path current = path;
@@ -87,9 +130,28 @@ std::optional<fs::path> follow_links(const fs::path& path) {
     return std::nullopt;
 }
 
-FileAttributes attributes_for(const fs::path& target) {
+std::optional<std::string> not_replaceable(const fs::path& file) {
     struct stat status {};
-    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::lstat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISLNK(status.st_mode))
+        return "it is a symbolic link";
+    if (!S_ISREG(status.st_mode))
+        return "it is not a regular file";
+    // The superuser may write any file: the bits alone say it is protected.
+    if ((status.st_mode & 0222) == 0 || (::access(file.c_str(), W_OK) != 0 && errno == EACCES))
+        return "it is write-protected (read-only); allow writing it to save";
+    return std::nullopt;
+}
+
+std::optional<FileAttributes> attributes_for(FileSystem& fs, const fs::path& target) {
+    struct stat status {};
+    if (fs.status(target.string(), status) != 0) {
+        if (errno != ENOENT)
+            return std::nullopt;
+    } else if (S_ISREG(status.st_mode)) {
         FileAttributes kept{status.st_mode & 07777, {}, {}};
         if (status.st_uid != ::geteuid())
             kept.owner = status.st_uid;

@@ -21,14 +21,31 @@ namespace plexor::file_writing {
 // links loop or cannot be read.
 std::optional<std::filesystem::path> follow_links(const std::filesystem::path& path);
 
+// Why the entry at `file` must not be replaced by a new file: a folder, a
+// symbolic link or another special file, or a file the user write-protected
+// (as an editor refuses to save over one). Nothing for a regular file that
+// may be written, or no entry at all.
+std::optional<std::string> not_replaceable(const std::filesystem::path& file);
+
+// A symbolic link is written through only to a file inside the folder that
+// holds the link, or inside a folder named here (the workspace root, set at
+// start-up), so that a link cannot steer a write onto a stranger's file.
+void allow_link_targets_in(const std::filesystem::path& folder);
+// Why a write through `link` to `target`, where its links lead, is refused:
+// both named. Nothing when the target lies where links may lead.
+std::optional<std::string> link_refused(const std::filesystem::path& link,
+                                        const std::filesystem::path& target);
+
 // The owner and permission bits a new file takes in place of `target`: those
-// of the target when it exists, otherwise those of any new file.
+// of the target when it exists, otherwise those of any new file. Nothing,
+// with errno set, when the target exists but its bits cannot be read: the
+// write must then stop rather than replace it with other bits.
 struct FileAttributes {
     mode_t permissions = 0;
     std::optional<uid_t> owner;
     std::optional<gid_t> group;
 };
-FileAttributes attributes_for(const std::filesystem::path& target);
+std::optional<FileAttributes> attributes_for(FileSystem& fs, const std::filesystem::path& target);
 
 // Our temporary names: "." + the target's name + ".plexor-" + six random
 // characters, the target's name cut so that the whole stays well within the

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "common/document_pair.h"
+
 namespace plexor {
 namespace {
 
@@ -139,6 +141,16 @@ LoadedDocument parse_document(std::string_view text, BlankText blanks) {
 }
 
 LoadedDocument load_document(const std::filesystem::path& path, BlankText blanks) {
+    // Documents saved together are read only once their save is whole: one
+    // interrupted after its record was in place is completed first.
+    if (const WriteResult finished = finish_interrupted_save(
+            path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+        !finished.ok) {
+        LoadedDocument out;
+        out.status = LoadStatus::Malformed;
+        out.parse_error = "cannot be read: " + finished.reason;
+        return out;
+    }
     ReadResult file = read_whole_file(path);
     if (std::optional<LoadedDocument> unread = unreadable_file(file))
         return std::move(*unread);

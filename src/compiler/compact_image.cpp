@@ -259,9 +259,9 @@ std::optional<DocumentError> read_server(const ProjectDocuments& docs, CompactLi
 // node guarding and gateway settings.
 void write_general(const ProjectDocuments& docs, const SectionCounts& counts,
                    std::size_t node_guard_rows, ByteWriter& out) {
-    const bool present = docs.ParGen.loaded();
+    const bool present = docs.ParGen->loaded();
     const pugi::xml_node root =
-        present ? find_child(docs.ParGen.doc, kParGen.root) : pugi::xml_node{};
+        present ? find_child(docs.ParGen->doc, kParGen.root) : pugi::xml_node{};
     auto value = [&](ParGenField field, std::int32_t fallback) {
         return static_cast<std::uint32_t>(element_or(root, field, fallback));
     };

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/file_set.h"
+#include "compiler/configuration.h"
 #include "compiler/project_compiler.h"
 #include "documents/document_specs.h"
 
@@ -14,7 +15,7 @@ namespace {
 std::optional<DocumentError> build_model(CompileModel& model, const ProjectDocuments& docs) {
     Reset_Parameters(model.Device_Parameters);
     Clear_Tables(model.Tables);
-    Read_General_Parameters(model.Device_Parameters, docs.ParGen);
+    Read_General_Parameters(model.Device_Parameters, *docs.ParGen);
     return Read_All_Tables(model, docs);
 }
 
@@ -54,16 +55,16 @@ std::optional<DocumentError> Build_Table_Images(ProjectCompiler& compiler,
     return std::nullopt;
 }
 
-CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
+CompileResult Compile_Project(ProjectCompiler& compiler, const Configuration& configuration,
                               MessageSink& sink) {
     // A failed compilation leaves no image to write.
     for (ImageBuffer* image :
          {&compiler.compact, &compiler.main, &compiler.esp32_parameters, &compiler.esp32_tables})
         image->length = 0;
 
-    const ProjectDocuments& docs = compiler.documents;
-    if (auto error = load_project_documents(project_dir, compiler.documents))
-        return CompileResult{error};
+    if (configuration.unreadable)
+        return CompileResult{configuration.unreadable};
+    const ProjectDocuments& docs = configuration.values;
 
     const CompactResult compact =
         Build_Compact_Image(compiler.compact_lists, docs, compiler.compact.bytes, sink);
@@ -76,6 +77,11 @@ CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::
     }
     compiler.compact.length = compact.length;
     return CompileResult{};
+}
+
+CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
+                              MessageSink& sink) {
+    return Compile_Project(compiler, *Read_Configuration(project_dir), sink);
 }
 
 WriteResult Write_Bank_Files(const ProjectCompiler& compiler,
@@ -115,13 +121,18 @@ std::string BuildResult::failure_text() const {
     return {};
 }
 
-BuildResult Compile_And_Write(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
+BuildResult Compile_And_Write(ProjectCompiler& compiler, const Configuration& configuration,
                               MessageSink& sink, FileSystem& fs) {
     BuildResult result;
-    result.error = Compile_Project(compiler, project_dir, sink).error;
+    result.error = Compile_Project(compiler, configuration, sink).error;
     if (!result.error)
-        result.written = Write_Bank_Files(compiler, project_dir, fs);
+        result.written = Write_Bank_Files(compiler, configuration.project_dir, fs);
     return result;
+}
+
+BuildResult Compile_And_Write(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
+                              MessageSink& sink, FileSystem& fs) {
+    return Compile_And_Write(compiler, *Read_Configuration(project_dir), sink, fs);
 }
 
 }  // namespace plexor::compiler

@@ -18,10 +18,15 @@ struct CompileResult {
 };
 
 class ProjectCompiler;  // defined by the compiler module
+struct Configuration;
 
-// Builds the four device images of the configuration in `project_dir`.
-// Plain messages that do not stop the build ("File EMCY xml not found") go to
-// `sink`; an error stops it and nothing may be written.
+// Builds the four device images of the configuration. Plain messages that do
+// not stop the build ("File EMCY xml not found") go to `sink`; an error stops
+// it and nothing may be written. A document that could not be read is such
+// an error.
+CompileResult Compile_Project(ProjectCompiler& compiler, const Configuration& configuration,
+                              MessageSink& sink);
+// The same for the configuration in `project_dir`, read first.
 CompileResult Compile_Project(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
                               MessageSink& sink);
 
@@ -54,6 +59,8 @@ struct BuildResult {
 // compile` and Update Device both do. An update must never load the images
 // of an earlier build, so only ok() means the files in bin are this
 // configuration's.
+BuildResult Compile_And_Write(ProjectCompiler& compiler, const Configuration& configuration,
+                              MessageSink& sink, FileSystem& fs = system_file_system());
 BuildResult Compile_And_Write(ProjectCompiler& compiler, const std::filesystem::path& project_dir,
                               MessageSink& sink, FileSystem& fs = system_file_system());
 

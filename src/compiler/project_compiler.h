@@ -35,7 +35,6 @@ class ProjectCompiler {
 
     CompileModel model;
     CompactLists compact_lists;
-    ProjectDocuments documents;  // of the latest compilation
 
     ImageBuffer compact;           // bank.bin
     ImageBuffer main;              // bank2.bin

@@ -56,10 +56,8 @@ std::size_t text_bytes(const LoadedDocument& loaded) {
     return loaded.text ? loaded.text->size() : 0;
 }
 
-// The document at `file` loaded, or the error that stops the compilation.
-std::optional<DocumentError> open_document(const std::filesystem::path& file, std::string_view name,
-                                           LoadedDocument& loaded) {
-    loaded = load_document(file);
+// The error that stops the compilation when the document could not be read.
+std::optional<DocumentError> open_error(const LoadedDocument& loaded, std::string_view name) {
     if (loaded.status != LoadStatus::Malformed)
         return std::nullopt;
     const bool located = loaded.line > 0;
@@ -67,11 +65,10 @@ std::optional<DocumentError> open_document(const std::filesystem::path& file, st
 }
 
 template <class Document>
-std::optional<DocumentError> load_table(const std::filesystem::path& project_dir,
+std::optional<DocumentError> read_table(const LoadedDocument& loaded,
                                         TableDocument<Document>& table) {
     const std::string_view name = table.spec.file;
-    LoadedDocument loaded;
-    if (auto error = open_document(project_dir / name, name, loaded))
+    if (auto error = open_error(loaded, name))
         return error;
     table.status = loaded.status;
     if (!loaded.loaded())
@@ -85,11 +82,9 @@ std::optional<DocumentError> load_table(const std::filesystem::path& project_dir
     return too_many_rows(name, table.rows.size(), not_kept);
 }
 
-std::optional<DocumentError> load_frames(const std::filesystem::path& project_dir,
-                                         FrameDocument& words) {
+std::optional<DocumentError> read_frames(const LoadedDocument& loaded, FrameDocument& words) {
     const documents::DocumentSpec& spec = documents::kEmcyWord;
-    LoadedDocument loaded;
-    if (auto error = open_document(project_dir / spec.file, spec.file, loaded))
+    if (auto error = open_error(loaded, spec.file))
         return error;
     words.status = loaded.status;
     if (!loaded.loaded())
@@ -116,8 +111,10 @@ std::optional<DocumentError> load_frames(const std::filesystem::path& project_di
 
 }  // namespace
 
+const LoadedDocument kNoDocument;
+
 void ProjectDocuments::clear() {
-    ParGen = LoadedDocument{};
+    ParGen = &kNoDocument;
     Sdo.clear();
     Sdo_Server.clear();
     Emcy_Def.clear();
@@ -129,24 +126,36 @@ void ProjectDocuments::clear() {
     NodeGuard.clear();
 }
 
-std::optional<DocumentError> load_project_documents(const std::filesystem::path& project_dir,
-                                                    ProjectDocuments& out) {
-    out.clear();
-    // Loaded in this order, so that of several unreadable documents the first
-    // is the one reported.
+std::optional<DocumentError> read_project_document(const documents::DocumentSpec& spec,
+                                                   const LoadedDocument& loaded,
+                                                   ProjectDocuments& out) {
+    if (&spec == &documents::kParGen) {
+        if (auto error = open_error(loaded, spec.file))
+            return error;
+        out.ParGen = &loaded;
+        return std::nullopt;
+    }
+    if (&spec == &documents::kEmcyWord)
+        return read_frames(loaded, out.Emcy_Word);
     std::optional<DocumentError> error;
-    if ((error = open_document(project_dir / documents::kParGen.file, documents::kParGen.file,
-                               out.ParGen)))
-        return error;
-    auto load = [&](auto&... tables) {
-        return ((error = load_table(project_dir, tables)).has_value() || ...);
+    auto read = [&](auto&... tables) {
+        ((&tables.spec == &spec ? (void)(error = read_table(loaded, tables)) : (void)0), ...);
     };
-    if (load(out.Sdo, out.Sdo_Server, out.Emcy_Def))
-        return error;
-    if ((error = load_frames(project_dir, out.Emcy_Word)))
-        return error;
-    load(out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo, out.Transmit_PDO_Define, out.NodeGuard);
+    read(out.Sdo, out.Sdo_Server, out.Emcy_Def, out.Rpdo_Def, out.Sdo_Pdo, out.Transmit_Pdo,
+         out.Transmit_PDO_Define, out.NodeGuard);
     return error;
+}
+
+std::optional<DocumentError> read_project_documents(
+    std::span<const LoadedDocument, documents::kAllDocuments.size()> loaded, ProjectDocuments& out) {
+    out.clear();
+    // Read in this order, so that of several unreadable documents the first
+    // is the one reported.
+    for (std::size_t i = 0; i < documents::kAllDocuments.size(); ++i) {
+        if (auto error = read_project_document(*documents::kAllDocuments[i], loaded[i], out))
+            return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace plexor::compiler

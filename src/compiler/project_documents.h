@@ -33,6 +33,9 @@ struct TableDocument {
 
 using EmcyWordDocument = documents::emcy_word::Document;
 
+// What a document that is not there reads as.
+extern const LoadedDocument kNoDocument;
+
 // emcyword.xml: one frame node under its root for each emergency, each frame
 // node holding its registers as child nodes.
 struct FrameDocument {
@@ -53,11 +56,12 @@ struct FrameDocument {
     }
 };
 
-// The ten documents of a configuration, each loaded and its rows read once per
-// compilation, and read by the compact build and both table builds. Loading
-// into documents that held an earlier configuration reuses their storage.
+// The ten documents of a configuration with their rows read as the compiler
+// reads them, once per reading of the configuration, and read by the compact
+// build and both table builds.
 struct ProjectDocuments {
-    LoadedDocument ParGen;
+    // ParGen.xml as read, held by the configuration this was read from.
+    const LoadedDocument* ParGen = &kNoDocument;
     TableDocument<documents::sdo_client::Document> Sdo;
     TableDocument<documents::sdo_server::Document> Sdo_Server;
     TableDocument<documents::emcy_def::Document> Emcy_Def;
@@ -75,12 +79,18 @@ struct ProjectDocuments {
     void clear();
 };
 
-// Loads every document of `project_dir` into `out`, replacing what it held. A
-// missing document is not an error; one that cannot be read or is not
-// well-formed XML stops the compilation, with its name and where parsing
-// failed.
-std::optional<DocumentError> load_project_documents(const std::filesystem::path& project_dir,
-                                                    ProjectDocuments& out);
+// Reads the rows of the documents as loaded (in the order of
+// documents::kAllDocuments) into `out`, replacing what it held; `out` then
+// points into `loaded`. A missing document is not an error; one that cannot
+// be read or is not well-formed XML stops the compilation, with its name and
+// where parsing failed.
+// One document of them, read into its place in `out`; documents are read
+// in the order of documents::kAllDocuments.
+std::optional<DocumentError> read_project_document(const documents::DocumentSpec& spec,
+                                                   const LoadedDocument& loaded,
+                                                   ProjectDocuments& out);
+std::optional<DocumentError> read_project_documents(
+    std::span<const LoadedDocument, documents::kAllDocuments.size()> loaded, ProjectDocuments& out);
 
 // Composes the error's message from its document, row, item and attribute.
 // `what` is the part after the location, e.g. "is missing".

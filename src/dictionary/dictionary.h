@@ -41,8 +41,9 @@ struct SubObject {
         return parameter_value ? parameter_value : default_value;
     }
     bool readable() const { return access != "wo"; }
-    bool writable() const { return access == "rw" || access == "wo" || access == "rwr" ||
-                                   access == "rww"; }
+    bool writable() const {
+        return access == "rw" || access == "wo" || access == "rwr" || access == "rww";
+    }
 
     friend bool operator==(const SubObject&, const SubObject&) = default;
 };

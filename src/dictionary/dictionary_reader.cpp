@@ -14,17 +14,17 @@ namespace plexor::dictionary {
 namespace {
 
 enum class SectionKind {
-    Object,          // [1018]
-    Sub,             // [1018sub2]
-    CompactNames,    // [1003Name]: names of a compact object's sub-indexes
-    CompactValues,   // [1003Value]: a DCF's values of a compact object
-    CompactOther,    // [1003Denotation] and the like: nothing the dictionary holds
+    Object,         // [1018]
+    Sub,            // [1018sub2]
+    CompactNames,   // [1003Name]: names of a compact object's sub-indexes
+    CompactValues,  // [1003Value]: a DCF's values of a compact object
+    CompactOther,   // [1003Denotation] and the like: nothing the dictionary holds
     DeviceInfo,
     DummyUsage,
-    ObjectList,      // [MandatoryObjects], [OptionalObjects], [ManufacturerObjects]
+    ObjectList,  // [MandatoryObjects], [OptionalObjects], [ManufacturerObjects]
     DynamicChannels,
     Commissioning,
-    Other,           // [FileInfo], [Comments], a tool's own sections
+    Other,  // [FileInfo], [Comments], a tool's own sections
 };
 
 struct SectionName {
@@ -101,12 +101,13 @@ Classified classify(std::string_view name) {
             return {std::nullopt, "the sub-index of the section [" + std::string(name) +
                                       "] is not a hexadecimal number"};
         if (digits.size() > 2 && hex_value(digits) > 0xFF)
-            return {std::nullopt, "the sub-index of the section [" + std::string(name) +
-                                      "] is larger than 0xFF"};
+            return {std::nullopt,
+                    "the sub-index of the section [" + std::string(name) + "] is larger than 0xFF"};
         return {SectionName{SectionKind::Sub, index, static_cast<std::uint8_t>(hex_value(digits))},
                 {}};
     }
-    return {std::nullopt, "the section name [" + std::string(name) + "] does not parse as an object's"};
+    return {std::nullopt,
+            "the section name [" + std::string(name) + "] does not parse as an object's"};
 }
 
 constexpr std::array<std::string_view, 6> kAccessTypes{"ro", "wo", "rw", "rwr", "rww", "const"};
@@ -146,14 +147,14 @@ class Reader {
                 warn(section->line, "the object [" + section->name +
                                         "] is in no object list; it is read all the same");
         }
-        std::stable_sort(out_.warnings.begin(), out_.warnings.end(),
-                         [](const DictionaryWarning& a, const DictionaryWarning& b) {
-                             return a.line < b.line;
-                         });
+        std::stable_sort(
+            out_.warnings.begin(), out_.warnings.end(),
+            [](const DictionaryWarning& a, const DictionaryWarning& b) { return a.line < b.line; });
         if (error_)
             return DictionaryRead{std::nullopt, std::move(out_.warnings), std::move(error_)};
-        std::sort(dictionary_.objects.begin(), dictionary_.objects.end(),
-                  [](const DictionaryObject& a, const DictionaryObject& b) { return a.index < b.index; });
+        std::sort(
+            dictionary_.objects.begin(), dictionary_.objects.end(),
+            [](const DictionaryObject& a, const DictionaryObject& b) { return a.index < b.index; });
         out_.dictionary = std::move(dictionary_);
         return std::move(out_);
     }
@@ -165,6 +166,19 @@ class Reader {
     }
     void warn(int line, std::string text) {
         out_.warnings.push_back(DictionaryWarning{file_, line, std::move(text)});
+    }
+
+    using SubSections = std::map<std::pair<std::uint16_t, std::uint8_t>, const IniSection*>;
+
+    // The sub-sections of object `index`, by sub-index.
+    struct SubRange {
+        SubSections::const_iterator first;
+        SubSections::const_iterator last;
+        SubSections::const_iterator begin() const { return first; }
+        SubSections::const_iterator end() const { return last; }
+    };
+    SubRange subs_of(std::uint16_t index) const {
+        return {subs_.lower_bound({index, 0}), subs_.upper_bound({index, 0xFF})};
     }
 
     void sort_sections() {
@@ -219,8 +233,8 @@ class Reader {
                                         std::string_view shown, bool needed) {
         if (const auto value = parse_number(key.value))
             return value;
-        const std::string text = std::string(shown) + "=" + key.value + " in [" + section.name +
-                                 "] is not a number";
+        const std::string text =
+            std::string(shown) + "=" + key.value + " in [" + section.name + "] is not a number";
         if (needed)
             refuse(key.line, text);
         else
@@ -272,7 +286,8 @@ class Reader {
         if (access == nullptr && !domain)
             missing += " AccessType";
         if (!missing.empty()) {
-            refuse(section.line, "the section [" + section.name + "] lacks a key it needs:" + missing);
+            refuse(section.line,
+                   "the section [" + section.name + "] lacks a key it needs:" + missing);
             return std::nullopt;
         }
         out.name = name->value;
@@ -326,7 +341,8 @@ class Reader {
         object.code = code;
         const IniKey* name = section.find("parametername");
         if (name == nullptr) {
-            refuse(section.line, "the section [" + section.name + "] lacks a key it needs: ParameterName");
+            refuse(section.line,
+                   "the section [" + section.name + "] lacks a key it needs: ParameterName");
             return;
         }
         object.name = name->value;
@@ -338,10 +354,9 @@ class Reader {
                     return;
                 object.subs.push_back(std::move(*value));
             }
-            for (const auto& [key, sub] : subs_) {
-                if (key.first == index)
-                    warn(sub->line, "the single-value object [" + section.name +
-                                        "] has a sub-section [" + sub->name + "]; it is left out");
+            for (const auto& [key, sub] : subs_of(index)) {
+                warn(sub->line, "the single-value object [" + section.name +
+                                    "] has a sub-section [" + sub->name + "]; it is left out");
             }
             dictionary_.objects.push_back(std::move(object));
             return;
@@ -367,31 +382,29 @@ class Reader {
             if (!read_compact(section, object, static_cast<std::uint8_t>(*compact)))
                 return;
         } else {
-            for (const auto& [key, sub] : subs_) {
-                if (key.first != index)
-                    continue;
+            for (const auto& [key, sub] : subs_of(index)) {
                 auto value = read_value(*sub, key.second, ObjectCode::Var);
                 if (!value)
                     return;
                 if (const IniKey* type = sub->find("objecttype")) {
                     const auto sub_code = parse_number(type->value);
                     if (sub_code != std::uint64_t{0x7})
-                        warn(type->line, "the sub-section [" + sub->name +
-                                             "] has ObjectType=" + type->value +
-                                             "; it is read as a single value");
+                        warn(type->line, "the sub-section [" + sub->name + "] has ObjectType=" +
+                                             type->value + "; it is read as a single value");
                 }
                 object.subs.push_back(std::move(*value));
             }
             if (sub_number_key == nullptr) {
-                warn(section.line, "the " + std::string(code == ObjectCode::Array ? "array" : "record") +
-                                       " [" + section.name +
-                                       "] has neither SubNumber nor CompactSubObj; its " +
-                                       std::to_string(object.subs.size()) +
-                                       " sub-section(s) are read as written");
+                warn(section.line,
+                     "the " + std::string(code == ObjectCode::Array ? "array" : "record") + " [" +
+                         section.name + "] has neither SubNumber nor CompactSubObj; its " +
+                         std::to_string(object.subs.size()) +
+                         " sub-section(s) are read as written");
             } else if (sub_number && *sub_number != object.subs.size()) {
-                warn(sub_number_key->line,
-                     "SubNumber=" + sub_number_key->value + " in [" + section.name + "], but " +
-                         std::to_string(object.subs.size()) + " sub-section(s) are present; those are read");
+                warn(sub_number_key->line, "SubNumber=" + sub_number_key->value + " in [" +
+                                               section.name + "], but " +
+                                               std::to_string(object.subs.size()) +
+                                               " sub-section(s) are present; those are read");
             }
         }
         dictionary_.objects.push_back(std::move(object));
@@ -403,8 +416,8 @@ class Reader {
         const IniKey* type = section.find("datatype");
         const IniKey* access = section.find("accesstype");
         if (type == nullptr || access == nullptr) {
-            refuse(section.line, "the compact object [" + section.name +
-                                     "] lacks a key it needs:" + (type == nullptr ? " DataType" : "") +
+            refuse(section.line, "the compact object [" + section.name + "] lacks a key it needs:" +
+                                     (type == nullptr ? " DataType" : "") +
                                      (access == nullptr ? " AccessType" : ""));
             return false;
         }
@@ -432,16 +445,16 @@ class Reader {
             SubObject sub = shared;
             sub.sub = static_cast<std::uint8_t>(i);
             const IniKey* own_name = names != nullptr ? names->find(std::to_string(i)) : nullptr;
-            sub.name = own_name != nullptr ? own_name->value : object.name + " " + std::to_string(i);
+            sub.name =
+                own_name != nullptr ? own_name->value : object.name + " " + std::to_string(i);
             sub.parameter_value.reset();
             if (const IniKey* value = values != nullptr ? values->find(std::to_string(i)) : nullptr)
                 sub.parameter_value = resolved(*value, "ParameterValue");
             object.subs.push_back(std::move(sub));
         }
-        for (const auto& [key, sub] : subs_) {
-            if (key.first == object.index)
-                warn(sub->line, "the compact object [" + section.name + "] has a sub-section [" +
-                                    sub->name + "]; it is left out");
+        for (const auto& [key, sub] : subs_of(object.index)) {
+            warn(sub->line, "the compact object [" + section.name + "] has a sub-section [" +
+                                sub->name + "]; it is left out");
         }
         return true;
     }
@@ -499,11 +512,13 @@ class Reader {
             const std::string_view name = key.name;
             if (!name.starts_with("dummy") || name.size() != 9 ||
                 !std::all_of(name.begin() + 5, name.end(), hex_digit)) {
-                warn(key.line, "the key " + key.name + " in [" + section.name + "] names no dummy type");
+                warn(key.line,
+                     "the key " + key.name + " in [" + section.name + "] names no dummy type");
                 continue;
             }
             if (parse_number(key.value).value_or(0) != 0)
-                dictionary_.dummy_types.push_back(static_cast<std::uint16_t>(hex_value(name.substr(5))));
+                dictionary_.dummy_types.push_back(
+                    static_cast<std::uint16_t>(hex_value(name.substr(5))));
         }
     }
 
@@ -523,8 +538,12 @@ class Reader {
             DynamicChannel channel;
             const auto type_value = type != nullptr ? parse_number(type->value) : std::nullopt;
             const auto dash = range != nullptr ? range->value.find('-') : std::string::npos;
-            const auto first = dash != std::string::npos ? parse_number(range->value.substr(0, dash)) : std::nullopt;
-            const auto last = dash != std::string::npos ? parse_number(range->value.substr(dash + 1)) : std::nullopt;
+            const auto first = dash != std::string::npos
+                                   ? parse_number(range->value.substr(0, dash))
+                                   : std::nullopt;
+            const auto last = dash != std::string::npos
+                                  ? parse_number(range->value.substr(dash + 1))
+                                  : std::nullopt;
             if (!type_value || dir == nullptr || !first || !last) {
                 warn(section.line, "segment " + n + " of [" + section.name +
                                        "] lacks Type, Dir or Range (first-last); it is left out");
@@ -535,7 +554,8 @@ class Reader {
             channel.first_index = static_cast<std::uint16_t>(*first);
             channel.last_index = static_cast<std::uint16_t>(*last);
             if (offset != nullptr)
-                channel.pdo_offset = static_cast<std::int64_t>(parse_number(offset->value).value_or(0));
+                channel.pdo_offset =
+                    static_cast<std::int64_t>(parse_number(offset->value).value_or(0));
             dictionary_.dynamic_channels.push_back(std::move(channel));
         }
     }
@@ -546,7 +566,7 @@ class Reader {
     Dictionary dictionary_;
     std::optional<DictionaryError> error_;
     std::map<std::uint16_t, const IniSection*> objects_;
-    std::map<std::pair<std::uint16_t, std::uint8_t>, const IniSection*> subs_;
+    SubSections subs_;
     std::map<std::uint16_t, const IniSection*> names_;
     std::map<std::uint16_t, const IniSection*> values_;
     std::vector<const IniSection*> lists_;
@@ -568,8 +588,10 @@ DictionaryRead read_dictionary_file(const std::filesystem::path& path, std::uint
     const std::string name = shown_as.empty() ? path.string() : shown_as;
     const ReadResult file = read_whole_file(path);
     if (!file.ok) {
-        return DictionaryRead{std::nullopt, {},
-                              DictionaryError{name, 0, file.missing ? "there is no such file" : file.reason}};
+        return DictionaryRead{
+            std::nullopt,
+            {},
+            DictionaryError{name, 0, file.missing ? "there is no such file" : file.reason}};
     }
     return read_dictionary(file.bytes, name, node_id);
 }

@@ -12,7 +12,7 @@
 namespace plexor::dictionary {
 
 struct DictionaryRead {
-    std::optional<Dictionary> dictionary;    // when the file could be read
+    std::optional<Dictionary> dictionary;     // when the file could be read
     std::vector<DictionaryWarning> warnings;  // what was odd in it, read all the same
     std::optional<DictionaryError> error;     // why it could not be read
     bool ok() const { return dictionary.has_value(); }

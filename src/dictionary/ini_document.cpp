@@ -31,12 +31,12 @@ struct Parse {
     std::string_view text;
     std::size_t at = 0;
     std::string file;
-    int line = 0;                      // of the line last handed to the parser
-    std::string current;               // that line as the file holds it
+    int line = 0;         // of the line last handed to the parser
+    std::string current;  // that line as the file holds it
     IniDocument document;
     std::map<std::string, std::size_t> section_at;  // lower-case name -> position
-    std::string last_section;          // as the parser last named it
-    std::size_t section = 0;           // position of the section the keys go to
+    std::string last_section;                       // as the parser last named it
+    std::size_t section = 0;                        // position of the section the keys go to
     bool in_section = false;
     std::optional<DictionaryError> error;
 
@@ -57,7 +57,8 @@ struct Parse {
         const std::string name(trimmed(line_text.substr(1, close - 1)));
         const std::string key = lower(name);
         if (const auto found = section_at.find(key); found != section_at.end()) {
-            warn("section [" + name + "] appears a second time; its keys are merged into the "
+            warn("section [" + name +
+                 "] appears a second time; its keys are merged into the "
                  "first one's");
             section = found->second;
         } else {
@@ -81,7 +82,8 @@ char* next_line(char* buffer, int size, void* stream) {
     parse.current = std::string(whole);
 
     std::string_view given = whole;
-    const std::size_t room = std::min<std::size_t>(kLongestLine, static_cast<std::size_t>(size) - 2);
+    const std::size_t room =
+        std::min<std::size_t>(kLongestLine, static_cast<std::size_t>(size) - 2);
     if (given.size() > room) {
         parse.warn("the line is longer than " + std::to_string(room) +
                    " characters; only its first " + std::to_string(room) + " are read");
@@ -150,8 +152,9 @@ std::string_view line_of(std::string_view text, int number) {
 }  // namespace
 
 const IniKey* IniSection::find(std::string_view lower_name) const {
-    const auto found = std::find_if(keys.begin(), keys.end(),
-                                    [lower_name](const IniKey& key) { return key.name == lower_name; });
+    const auto found = std::find_if(keys.begin(), keys.end(), [lower_name](const IniKey& key) {
+        return key.name == lower_name;
+    });
     return found == keys.end() ? nullptr : &*found;
 }
 
@@ -165,10 +168,10 @@ IniRead read_ini(std::string_view text, const std::string& file) {
 
     // The parser reads lines as C strings, and a CANopen file is text.
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        const int line =
-            1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
-        return IniRead{std::nullopt,
-                       DictionaryError{file, line, "the line holds a NUL byte: this is no text file"}};
+        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
+        return IniRead{
+            std::nullopt,
+            DictionaryError{file, line, "the line holds a NUL byte: this is no text file"}};
     }
 
     Parse parse;
@@ -176,8 +179,7 @@ IniRead read_ini(std::string_view text, const std::string& file) {
     parse.file = file;
     const int first_error = ini_parse_stream(next_line, &parse, on_key, &parse);
     if (first_error > 0 && (!parse.error || parse.error->line > first_error)) {
-        parse.error =
-            DictionaryError{file, first_error, syntax_reason(line_of(text, first_error))};
+        parse.error = DictionaryError{file, first_error, syntax_reason(line_of(text, first_error))};
     }
     if (parse.error)
         return IniRead{std::nullopt, std::move(parse.error)};

@@ -66,7 +66,8 @@ NodeAdd add_node_file(const fs::path& project_dir, std::uint8_t node, const fs::
     const std::string shown = source.string();
     const ReadResult bytes = read_whole_file(source);
     if (!bytes.ok) {
-        out.error = DictionaryError{shown, 0, bytes.missing ? "there is no such file" : bytes.reason};
+        out.error =
+            DictionaryError{shown, 0, bytes.missing ? "there is no such file" : bytes.reason};
         return out;
     }
     DictionaryRead read = read_dictionary(bytes.bytes, shown, node);
@@ -74,6 +75,15 @@ NodeAdd add_node_file(const fs::path& project_dir, std::uint8_t node, const fs::
     if (!read.ok()) {
         out.error = std::move(read.error);
         return out;
+    }
+    if (const auto commissioned = read.dictionary->commissioned_node_id;
+        commissioned && *commissioned != node) {
+        out.warnings.push_back(
+            DictionaryWarning{shown, 0,
+                              "the file commissions node " + std::to_string(*commissioned) +
+                                  "; it is kept as the "
+                                  "dictionary of node " +
+                                  std::to_string(node) + ", its $NODEID values resolved for it"});
     }
 
     const std::string extension = lower(source.extension().string()) == ".dcf" ? ".dcf" : ".eds";

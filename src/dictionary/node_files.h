@@ -32,16 +32,15 @@ struct NodeFile {
 std::vector<NodeFile> list_node_files(const std::filesystem::path& project_dir);
 
 // The dictionary file of `node`; nothing when the configuration has none.
-std::optional<NodeFile> find_node_file(const std::filesystem::path& project_dir,
-                                       std::uint8_t node);
+std::optional<NodeFile> find_node_file(const std::filesystem::path& project_dir, std::uint8_t node);
 
 // The dictionary of `node` from its file in the configuration; the file
 // named as in `NodeFile::name`.
 DictionaryRead read_node_dictionary(const NodeFile& file);
 
 struct NodeAdd {
-    std::optional<NodeFile> file;            // where it now stands, when added
-    std::optional<Dictionary> dictionary;    // as read from it
+    std::optional<NodeFile> file;          // where it now stands, when added
+    std::optional<Dictionary> dictionary;  // as read from it
     std::vector<DictionaryWarning> warnings;
     // Why nothing was copied: the file cannot be read as a dictionary, or
     // the configuration's folder cannot be written.

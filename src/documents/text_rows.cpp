@@ -86,14 +86,20 @@ TextRows text_rows_of(pugi::xml_node parent, const DocumentSpec& spec) {
 }
 
 TextRows read_text_rows(const std::filesystem::path& file, const DocumentSpec& spec) {
-    const LoadedDocument loaded = load_document(file);
+    return text_rows_of(load_document(file), spec);
+}
+
+TextRows text_rows_of(const LoadedDocument& loaded, const DocumentSpec& spec) {
     if (!loaded.loaded())
         return start_reading<TextRows>(loaded);
     return text_rows_of(document_root(loaded.doc), spec);
 }
 
 TextFrames read_text_frames(const std::filesystem::path& file, const DocumentSpec& spec) {
-    const LoadedDocument loaded = load_document(file);
+    return text_frames_of(load_document(file), spec);
+}
+
+TextFrames text_frames_of(const LoadedDocument& loaded, const DocumentSpec& spec) {
     TextFrames out = start_reading<TextFrames>(loaded);
     if (!loaded.loaded())
         return out;
@@ -115,7 +121,10 @@ TextFrames read_text_frames(const std::filesystem::path& file, const DocumentSpe
 }
 
 TextFields read_text_fields(const std::filesystem::path& file, const DocumentSpec& spec) {
-    const LoadedDocument loaded = load_document(file);
+    return text_fields_of(load_document(file), spec);
+}
+
+TextFields text_fields_of(const LoadedDocument& loaded, const DocumentSpec& spec) {
     TextFields out = start_reading<TextFields>(loaded);
     out.values.resize(spec.fields.size());
     if (!loaded.loaded())

@@ -75,6 +75,10 @@ TextRows read_text_rows(const std::filesystem::path& file, const DocumentSpec& s
 TextRows text_rows_of(pugi::xml_node parent, const DocumentSpec& spec);
 TextFrames read_text_frames(const std::filesystem::path& file, const DocumentSpec& spec);
 TextFields read_text_fields(const std::filesystem::path& file, const DocumentSpec& spec);
+// The same from a document already loaded.
+TextRows text_rows_of(const LoadedDocument& loaded, const DocumentSpec& spec);
+TextFrames text_frames_of(const LoadedDocument& loaded, const DocumentSpec& spec);
+TextFields text_fields_of(const LoadedDocument& loaded, const DocumentSpec& spec);
 
 // The values one row is written with, in the spec's field order. A field with
 // a constant `written` text is written with that text whatever the cell holds.

@@ -140,12 +140,12 @@ std::string configuration_name(const fs::path& project_dir) {
     return name.empty() ? project_dir.string() : name;
 }
 
-DcfBuild Build_DCF_File(const fs::path& project_dir, std::string_view file_name,
+DcfBuild Build_DCF_File(const compiler::Configuration& configuration, std::string_view file_name,
                         const DcfOptions& options) {
-    const EdsBuild eds = Build_EDS_File(project_dir, options.device_type, options.now);
+    const EdsBuild eds = Build_EDS_File(configuration, options.device_type, options.now);
     if (!eds.ok())
         return DcfBuild{eds.error, {}};
-    const PdoTablesResult pdos = Load_PDO_Tables(project_dir);
+    const PdoTablesResult pdos = Load_PDO_Tables(configuration);
     if (pdos.error)
         return DcfBuild{pdos.error, {}};
 
@@ -153,24 +153,35 @@ DcfBuild Build_DCF_File(const fs::path& project_dir, std::string_view file_name,
     const auto compiler = std::make_unique<compiler::ProjectCompiler>();
     IgnoringSink sink;
     const compiler::CompileResult compiled =
-        compiler::Compile_Project(*compiler, project_dir, sink);
+        compiler::Compile_Project(*compiler, configuration, sink);
     if (!compiled.ok())
         return DcfBuild{compiled.error, {}};
 
     const std::vector<ConfiguredValue> values =
         configured_values(compiler->model, pdos.tables, options.device_type);
-    return Build_DCF_Lines(
-        eds.lines, file_name,
-        device_commissioning(compiler->model, configuration_name(project_dir), options.node_id),
-        values);
+    return Build_DCF_Lines(eds.lines, file_name,
+                           device_commissioning(compiler->model,
+                                                configuration_name(configuration.project_dir),
+                                                options.node_id),
+                           values);
+}
+
+DcfBuild Build_DCF_File(const fs::path& project_dir, std::string_view file_name,
+                        const DcfOptions& options) {
+    return Build_DCF_File(*compiler::Read_Configuration(project_dir), file_name, options);
+}
+
+EdsResult Write_DCF_File(const compiler::Configuration& configuration, const fs::path& target,
+                         const DcfOptions& options) {
+    return write_lines(configuration.project_dir, target, "DCF", [&] {
+        const DcfBuild built = Build_DCF_File(configuration, target.filename().string(), options);
+        return EdsBuild{built.error, built.lines};
+    });
 }
 
 EdsResult Write_DCF_File(const fs::path& project_dir, const fs::path& target,
                          const DcfOptions& options) {
-    return write_lines(project_dir, target, "DCF", [&] {
-        const DcfBuild built = Build_DCF_File(project_dir, target.filename().string(), options);
-        return EdsBuild{built.error, built.lines};
-    });
+    return Write_DCF_File(*compiler::Read_Configuration(project_dir), target, options);
 }
 
 }  // namespace plexor::eds

@@ -39,6 +39,8 @@ DeviceCommissioning device_commissioning(const compiler::CompileModel& model,
 // saved as `file_name`, built in memory: its EDS file with the values the
 // configuration sets. The configuration's name is the folder's name.
 // Nothing is written.
+DcfBuild Build_DCF_File(const compiler::Configuration& configuration, std::string_view file_name,
+                        const DcfOptions& options);
 DcfBuild Build_DCF_File(const std::filesystem::path& project_dir, std::string_view file_name,
                         const DcfOptions& options);
 
@@ -46,6 +48,8 @@ DcfBuild Build_DCF_File(const std::filesystem::path& project_dir, std::string_vi
 // to `target`, atomically. Nothing is written when the EDS file or the device
 // images cannot be built, when a value does not fit its object, or when the
 // target is one of the configuration's documents.
+EdsResult Write_DCF_File(const compiler::Configuration& configuration,
+                         const std::filesystem::path& target, const DcfOptions& options);
 EdsResult Write_DCF_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, const DcfOptions& options);
 

@@ -26,9 +26,9 @@ struct PdoTableResult {
 };
 
 template <class Document>
-PdoTableResult load_pdo_table(const std::filesystem::path& project_dir,
+PdoTableResult load_pdo_table(const compiler::Configuration& configuration,
                               const std::array<documents::Field<Document>, 2>& fields) {
-    const IntegerRows rows = read_integer_rows(project_dir, fields);
+    const IntegerRows rows = read_integer_rows(configuration, fields);
     if (rows.error)
         return PdoTableResult{rows.error, {}};
 
@@ -43,20 +43,20 @@ PdoTableResult load_pdo_table(const std::filesystem::path& project_dir,
 
 }  // namespace
 
-PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
-    PdoTableResult rx = load_pdo_table(project_dir, kReceiveFields);
+PdoTablesResult Load_PDO_Tables(const compiler::Configuration& configuration) {
+    PdoTableResult rx = load_pdo_table(configuration, kReceiveFields);
     if (rx.error)
         return PdoTablesResult{rx.error, {}};
-    PdoTableResult tx = load_pdo_table(project_dir, kTransmitFields);
+    PdoTableResult tx = load_pdo_table(configuration, kTransmitFields);
     if (tx.error)
         return PdoTablesResult{tx.error, {}};
     return PdoTablesResult{std::nullopt, PdoTables{rx.table, tx.table}};
 }
 
-AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
+AppVarsResult Load_App_Vars(const compiler::Configuration& configuration,
                             std::span<const std::uint16_t> standard_objects) {
     static constexpr std::array kFields{sdo_server::Index, sdo_server::SubIndex, sdo_server::nByte};
-    const IntegerRows rows = read_integer_rows(project_dir, kFields);
+    const IntegerRows rows = read_integer_rows(configuration, kFields);
     if (rows.error)
         return AppVarsResult{rows.error, {}};
 
@@ -101,6 +101,15 @@ AppVars Sort_App_Var_Subs(AppVars app_vars) {
             [](const SDO_Sub_Type& a, const SDO_Sub_Type& b) { return a.Sub < b.Sub; });
     }
     return app_vars;
+}
+
+PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir) {
+    return Load_PDO_Tables(*compiler::Read_Configuration(project_dir));
+}
+
+AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
+                            std::span<const std::uint16_t> standard_objects) {
+    return Load_App_Vars(*compiler::Read_Configuration(project_dir), standard_objects);
 }
 
 }  // namespace plexor::eds

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/document_error.h"
+#include "compiler/configuration.h"
 #include "eds/eds_model.h"
 
 namespace plexor::eds {
@@ -18,6 +19,7 @@ struct PdoTablesResult {
 // Reads the COB-ID and the length of each row of rpdodef.xml and
 // Transmit_Pdo.xml. A missing document gives a count of 0; the counts are the row
 // counts as they stand, even beyond 16, while the tables keep the first 16.
+PdoTablesResult Load_PDO_Tables(const compiler::Configuration& configuration);
 PdoTablesResult Load_PDO_Tables(const std::filesystem::path& project_dir);
 
 struct AppVarsResult {
@@ -30,6 +32,8 @@ struct AppVarsResult {
 // index, rows repeating an index and sub-index included. A row whose index is
 // one of `standard_objects` is an error: the file would describe that object
 // twice.
+AppVarsResult Load_App_Vars(const compiler::Configuration& configuration,
+                            std::span<const std::uint16_t> standard_objects);
 AppVarsResult Load_App_Vars(const std::filesystem::path& project_dir,
                             std::span<const std::uint16_t> standard_objects);
 

@@ -37,11 +37,19 @@ DocumentError bad_value(std::string_view document, int row, std::string_view att
 
 }  // namespace
 
-IntegerRows read_integer_rows(const std::filesystem::path& project_dir,
+std::optional<DocumentError> unreadable_document(const compiler::Configuration& configuration,
+                                                 const documents::DocumentSpec& document) {
+    const LoadedDocument& loaded = configuration.document(document);
+    if (loaded.status != LoadStatus::Malformed)
+        return std::nullopt;
+    return unreadable(document.file, documents::text_rows_of(loaded, document));
+}
+
+IntegerRows read_integer_rows(const compiler::Configuration& configuration,
                               const documents::DocumentSpec& document,
                               std::span<const documents::FieldRef> fields) {
     const documents::TextRows read =
-        documents::read_text_rows(project_dir / document.file, document);
+        documents::text_rows_of(configuration.document(document), document);
     if (read.malformed())
         return failure(unreadable(document.file, read));
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/document_error.h"
+#include "compiler/configuration.h"
 #include "eds/eds_model.h"
 
 namespace plexor::eds {
@@ -28,6 +29,9 @@ struct EdsResult {
     // What stopped the generation; its message is the text to show. A target
     // that cannot be written names the target as the document.
     std::optional<DocumentError> error;
+    // Written, but the folder sync that makes it last through a power cut
+    // failed: why, for the user. Empty otherwise.
+    std::string unconfirmed;
     bool ok() const { return !error.has_value(); }
 };
 
@@ -37,8 +41,12 @@ struct EdsBuild {
     bool ok() const { return !error.has_value(); }
 };
 
-// The EDS file of the configuration in `project_dir` for `device_type`, built
-// in memory from its documents; nothing is written.
+// The EDS file of the configuration for `device_type`, built in memory from
+// its documents; nothing is written. A ParGen.xml that cannot be read stops
+// it as the documents it reads do.
+EdsBuild Build_EDS_File(const compiler::Configuration& configuration, std::int32_t device_type,
+                        const LocalTime& now);
+// The same for the configuration in `project_dir`, read first.
 EdsBuild Build_EDS_File(const std::filesystem::path& project_dir, std::int32_t device_type,
                         const LocalTime& now);
 
@@ -47,6 +55,9 @@ EdsBuild Build_EDS_File(const std::filesystem::path& project_dir, std::int32_t d
 // an SDO server row names an object the file holds already, or when the
 // target is one of the configuration's documents; an existing target is
 // replaced atomically.
+EdsResult Write_EDS_File(const compiler::Configuration& configuration,
+                         const std::filesystem::path& target, std::int32_t device_type,
+                         const LocalTime& now);
 EdsResult Write_EDS_File(const std::filesystem::path& project_dir,
                          const std::filesystem::path& target, std::int32_t device_type,
                          const LocalTime& now);

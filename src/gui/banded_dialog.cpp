@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -83,6 +84,19 @@ BandedDialog::BandedDialog(const workspace::Workspace& ws, QSize client, QWidget
     Btn_OK_->setDefault(true);
 
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Ctrl+Return and Ctrl+S press OK (or Next) wherever the keyboard is,
+    // even in a grid cell or a list that takes Enter itself.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
+          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)),
+          QKeySequence(Qt::CTRL | Qt::Key_S)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (Btn_OK_->isVisible() && Btn_OK_->isEnabled())
+                Btn_OK_->click();
+        });
+    }
 }
 
 void BandedDialog::keyPressEvent(QKeyEvent* event) {

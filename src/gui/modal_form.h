@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/gui_services.h"
+#include "gui/mnemonics.h"
 #include "workspace/workspace.h"
 
 namespace plexor::gui {
@@ -25,6 +26,14 @@ class ModalForm : public QDialog {
 
     // Captions the form from the language table.
     virtual void Set_Lang() = 0;
+
+    // The buttons' keys follow the captions of the moment (the language, a
+    // caption the form set as it was shown).
+    void setVisible(bool visible) override {
+        QDialog::setVisible(visible);
+        if (visible)
+            assign_mnemonics(*this);
+    }
 };
 
 }  // namespace plexor::gui

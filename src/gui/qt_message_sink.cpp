@@ -1,5 +1,6 @@
 #include "gui/qt_message_sink.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -36,6 +37,12 @@ int run_box(const Message& message, QMessageBox::StandardButtons buttons) {
                     parent);
     // A name the user typed or a translated text is shown as it is.
     box.setTextFormat(Qt::PlainText);
+    // Every question here drops or changes something the user did (edits,
+    // a row, the language): a reflex Enter or Escape must keep it.
+    if (QAbstractButton* no = box.button(QMessageBox::No)) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(no);
+    }
     return box.exec();
 }
 

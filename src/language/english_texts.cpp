@@ -707,9 +707,62 @@ constexpr std::string_view kBlock17[] = {
     "Markdown (*.md)",                            // 1734
 };
 
-constexpr std::array<std::span<const std::string_view>, 18> kBlocks = {
-    kBlock0, kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,  kBlock8,
-    kBlock9, kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15, kBlock16, kBlock17,
+// Block 18: texts the forms share for the keyboard, the message line of the
+// tables and the main window's answers.
+constexpr std::string_view kBlock18[] = {
+    " by row %1",           // 1800 after "already used": the row that uses the value
+    "Define Receive PDO",   // 1801 the two Define PDO buttons of the main window
+    "Define Transmit PDO",  // 1802
+};
+
+// Block 19: none yet.
+constexpr std::span<const std::string_view> kBlock19{};
+
+// Block 20: saving documents that another program may have changed.
+constexpr std::string_view kBlock20[] = {
+    // 2000: the file and the reason follow
+    "Error! The frame definitions could not be read, so they cannot follow the rows; nothing "
+    "was written: ",
+    // 2001: the file follows, then 2002
+    "Another program changed this file since the form read it; nothing was written: ",
+    "Reload it? The changes made in this form are then lost (No: keep editing).",  // 2002
+    "Written, but the system could not confirm it is on disk: ",  // 2003 the reason follows
+    // 2004: each file, slot and length follow
+    "Warning! These texts of the language file are longer than 64 KiB and are not used: ",
+};
+
+// Block 21: the nodes' object dictionaries TFNodes (and its button in the
+// main window).
+constexpr std::string_view kBlock21[] = {
+    "Nodes",                                            // 2100
+    "Object dictionaries of the CANopen nodes",         // 2101
+    "Close",                                            // 2102
+    "Import...",                                        // 2103
+    "Remove",                                           // 2104
+    "Node",                                             // 2105 the list's columns
+    "Named in",                                         // 2106
+    "Dictionary file",                                  // 2107
+    "Product",                                          // 2108
+    "Objects",                                          // 2109
+    "SDO client",                                       // 2110 where the tables name a node
+    "node guarding",                                    // 2111
+    "emergency",                                        // 2112
+    "not in the tables",                                // 2113
+    "none",                                             // 2114 no dictionary file
+    "cannot be read",                                   // 2115
+    "EDS and DCF files (*.eds *.dcf *.EDS *.DCF)",      // 2116
+    "Error! The file was not imported: ",               // 2117 where and why follow
+    "The file was imported. It has %1 warning(s):",     // 2118
+    "Remove the dictionary of node %1?",                // 2119
+    "Error! The dictionary was not removed: ",          // 2120 the reason follows
+    "Node Dictionaries",                                // 2121 the main window's button
+    "Import a node's EDS or DCF file, or remove it.",   // 2122
+};
+
+constexpr std::array<std::span<const std::string_view>, 22> kBlocks = {
+    kBlock0,  kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,
+    kBlock8,  kBlock9,  kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
+    kBlock16, kBlock17, kBlock18, kBlock19, kBlock20, kBlock21,
 };
 
 static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
@@ -717,7 +770,8 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35);
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
+              std::size(kBlock18) == 3 && std::size(kBlock20) == 5 && std::size(kBlock21) == 23);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -8,7 +8,7 @@
 
 namespace plexor::language {
 
-inline constexpr int Lang_Table_Size = 1800;
+inline constexpr int Lang_Table_Size = 2200;
 inline constexpr int Lang_Block_Size = 100;
 
 // Every text of the user interface, by slot number; one block of 100 slots per
@@ -35,21 +35,28 @@ class LangTable {
     std::vector<std::string> texts_;
 };
 
-// The 1800 built-in English texts in slot order; unused slots hold " ".
+// The built-in English texts in slot order (Lang_Table_Size of them); unused slots hold " ".
 const std::vector<std::string_view>& built_in_english();
 
 // Empties the table and appends the built-in English texts.
 void Load_Default_Language(LangTable& table);
 
+// No window could show a longer text, and laying out one of many megabytes
+// would stall the program: such a text is refused and its slot keeps what
+// it held.
+inline constexpr std::size_t kLongestLanguageText = 64 * 1024;
+
 // Overlays the table with one language file. Returns false when the file
-// cannot be read (the table is then unchanged).
-bool Read_Language_File(LangTable& table, const std::filesystem::path& path);
+// cannot be read (the table is then unchanged). Each text refused for its
+// length is added to `refused` (when given) as "file: slot N, L bytes".
+bool Read_Language_File(LangTable& table, const std::filesystem::path& path,
+                        std::vector<std::string>* refused = nullptr);
 
 // Built-in English, then the file of `language` from `language_dir`; when that
 // file is missing, `language` becomes "English" and English.lng is read if
 // present.
 void Load_Language(LangTable& table, const std::filesystem::path& language_dir,
-                   std::string& language);
+                   std::string& language, std::vector<std::string>* refused = nullptr);
 
 // The folder of the language files the program ships (empty: none). Set once
 // at program start, before any language is loaded or listed; every function

@@ -69,7 +69,8 @@ std::optional<LangLine> parse_line(std::u32string_view raw) {
 
 }  // namespace
 
-bool Read_Language_File(LangTable& table, const std::filesystem::path& path) {
+bool Read_Language_File(LangTable& table, const std::filesystem::path& path,
+                        std::vector<std::string>* refused) {
     const ReadResult file = read_whole_file(path);
     if (!file.ok)
         return false;
@@ -81,7 +82,13 @@ bool Read_Language_File(LangTable& table, const std::filesystem::path& path) {
         const std::size_t end = content_view.find_first_of(U"\r\n", start);
         const std::size_t stop = end == std::u32string_view::npos ? content_view.size() : end;
         if (const auto line = parse_line(content_view.substr(start, stop - start))) {
-            table.replace(line->slot, to_utf8(line->text));
+            std::string text = to_utf8(line->text);
+            if (text.size() <= kLongestLanguageText) {
+                table.replace(line->slot, std::move(text));
+            } else if (refused != nullptr) {
+                refused->push_back(path.string() + ": slot " + std::to_string(line->slot) + ", " +
+                                   std::to_string(text.size()) + " bytes");
+            }
         }
         if (end == std::u32string_view::npos)
             break;

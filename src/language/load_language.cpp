@@ -9,7 +9,7 @@ void Load_Default_Language(LangTable& table) {
 }
 
 void Load_Language(LangTable& table, const std::filesystem::path& language_dir,
-                   std::string& language) {
+                   std::string& language, std::vector<std::string>* refused) {
     Load_Default_Language(table);
     std::optional<std::filesystem::path> file = find_language_file(language_dir, language);
     if (!file) {
@@ -18,7 +18,7 @@ void Load_Language(LangTable& table, const std::filesystem::path& language_dir,
     }
     // An unreadable file leaves the built-in English texts in use.
     if (file)
-        Read_Language_File(table, *file);
+        Read_Language_File(table, *file, refused);
 }
 
 void switch_language(LangTable& table, const std::filesystem::path& language_dir,

@@ -24,6 +24,10 @@ struct ClientResult {
     bool ok() const { return outcome == Outcome::Ok; }
 };
 
+// The exceptions a gateway answers when the other side did not.
+inline constexpr std::uint8_t kGatewayPathUnavailable = 0x0A;
+inline constexpr std::uint8_t kGatewayTargetFailed = 0x0B;
+
 // The most registers one write (function 16) may carry.
 inline constexpr std::uint16_t kMaxWriteCount = 123;
 

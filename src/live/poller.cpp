@@ -9,6 +9,7 @@ Poller::Poller(PollInput input, PollSettings settings) : settings_(settings) {
     retry_wait_ = settings_.first_retry;
     take_input(std::move(input));
     plan_ = plan_reads(input_);
+    classify_plan();
 }
 
 void Poller::take_input(PollInput input) {
@@ -21,12 +22,16 @@ void Poller::take_input(PollInput input) {
 
     // States carry over to the new table by address.
     std::vector<RegisterState> states(addresses.size());
+    std::vector<bool> slow(addresses.size(), false);
+    std::vector<LiveTime> cost(addresses.size(), LiveTime{0});
     for (std::size_t i = 0, j = 0; i < addresses.size() && j < addresses_.size();) {
         if (addresses_[j] < addresses[i]) {
             ++j;
         } else if (addresses[i] < addresses_[j]) {
             ++i;
         } else {
+            slow[i] = slow_register_[j];
+            cost[i] = register_cost_[j];
             states[i++] = states_[j++];
         }
     }
@@ -39,6 +44,8 @@ void Poller::take_input(PollInput input) {
     }
     addresses_ = std::move(addresses);
     states_ = std::move(states);
+    slow_register_ = std::move(slow);
+    register_cost_ = std::move(cost);
     read_write_ = std::move(read_write);
     dirty_.assign(addresses_.size(), false);
     dirty_list_.clear();
@@ -110,17 +117,25 @@ std::optional<Operation> Poller::next(LiveTime now) {
             if (replan_) {
                 plan_ = plan_reads(input_);
                 replan_ = false;
+                classify_plan();
             }
             cycle_start_ = now;
             cycle_due_ = now + settings_.period;
             cycle_index_ = 0;
-            in_cycle_ = !plan_.empty();
-            if (!in_cycle_)
-                return std::nullopt;
+            ++cycle_number_;
+            in_cycle_ = true;
         }
+        const std::optional<std::size_t> read = next_read(now);
+        if (!read) {
+            in_cycle_ = false;
+            return std::nullopt;
+        }
+        current_ = *read;
+        read_in_cycle_[current_] = cycle_number_;
         operation.kind = Operation::Kind::Read;
-        operation.read = plan_[cycle_index_];
+        operation.read = plan_[current_];
     }
+    started_at_ = now;
     in_flight_ = true;
     return operation;
 }
@@ -175,8 +190,7 @@ void Poller::finish(const Operation& operation, const ClientResult& result, Live
                 mark_failed(operation.read, RegisterStatus::TimedOut, 0);
                 after_timeout();
             }
-            if (++cycle_index_ >= plan_.size())
-                in_cycle_ = false;
+            set_slow(current_, result, now);
             return;
         case Operation::Kind::Write:
             end_write(operation.tag, operation.write, WriteRefusal::None, result);
@@ -188,6 +202,89 @@ void Poller::finish(const Operation& operation, const ClientResult& result, Live
                 answered();
             }
             return;
+    }
+}
+
+// The fast reads in plan order, then the slow ones in turn: each that its
+// last time says fits in what is left of the period, and one in any case
+// when none has been read for a while, so that even one that always takes
+// longer than a period is tried again now and then.
+std::optional<std::size_t> Poller::next_read(LiveTime now) {
+    while (cycle_index_ < plan_.size() && plan_slow_[cycle_index_])
+        ++cycle_index_;
+    if (cycle_index_ < plan_.size())
+        return cycle_index_++;
+    if (slow_in_plan_ == 0)
+        return std::nullopt;
+    const bool overdue = now - last_slow_read_ >= settings_.slow_read_interval;
+    std::optional<std::size_t> first;
+    for (std::size_t looked = 0; looked < plan_.size(); ++looked) {
+        const std::size_t index = (slow_cursor_ + looked) % plan_.size();
+        if (!plan_slow_[index] || read_in_cycle_[index] == cycle_number_)
+            continue;
+        if (now + plan_cost_[index] <= cycle_due_) {
+            first = index;
+            break;
+        }
+        if (!first && overdue)
+            first = index;
+    }
+    if (!first)
+        return std::nullopt;
+    slow_cursor_ = *first + 1;
+    last_slow_read_ = now;
+    last_slow_address_ = plan_[*first].address;
+    return first;
+}
+
+void Poller::classify_plan() {
+    plan_slow_.assign(plan_.size(), false);
+    plan_cost_.assign(plan_.size(), LiveTime{0});
+    read_in_cycle_.assign(plan_.size(), 0);
+    slow_in_plan_ = 0;
+    for (std::size_t i = 0; i < plan_.size(); ++i) {
+        std::size_t index = index_of(plan_[i].address);
+        for (; index < addresses_.size() && addresses_[index] < plan_[i].address + plan_[i].count;
+             ++index) {
+            if (slow_register_[index])
+                plan_slow_[i] = true;
+            plan_cost_[i] = std::max(plan_cost_[i], register_cost_[index]);
+        }
+        if (plan_slow_[i])
+            ++slow_in_plan_;
+    }
+    // The turn goes on after the last slow read, wherever it is now.
+    slow_cursor_ = 0;
+    while (last_slow_address_ && slow_cursor_ < plan_.size() &&
+           plan_[slow_cursor_].address <= *last_slow_address_)
+        ++slow_cursor_;
+}
+
+// A read is slow when it waited for the CAN side in vain (a time-out, or
+// the gateway's own exception for a target that did not answer) or took
+// more than half a period: each such read would hold up all the others.
+void Poller::set_slow(std::size_t read, const ClientResult& result, LiveTime now) {
+    const bool gateway_gave_up =
+        result.outcome == Outcome::Exception &&
+        (result.exception == kGatewayPathUnavailable || result.exception == kGatewayTargetFailed);
+    const LiveTime cost = now - started_at_;
+    const bool slow =
+        result.outcome == Outcome::TimedOut || gateway_gave_up || cost * 2 > settings_.period;
+    plan_cost_[read] = cost;
+    if (plan_slow_[read] != slow) {
+        plan_slow_[read] = slow;
+        if (slow)
+            ++slow_in_plan_;
+        else
+            --slow_in_plan_;
+    }
+    // By register, so that a new plan knows them.
+    const ReadRequest& request = plan_[read];
+    for (std::size_t index = index_of(request.address);
+         index < addresses_.size() && addresses_[index] < request.address + request.count;
+         ++index) {
+        slow_register_[index] = slow;
+        register_cost_[index] = cost;
     }
 }
 

@@ -96,6 +96,9 @@ struct PollSettings {
     // Time-outs in a row after which the connection is given up and made
     // anew: a late answer would otherwise keep the stream out of step.
     int timeouts_before_reconnect = 3;
+    // A slow read that does not fit in what is left of a period still goes
+    // when no slow read went for this long.
+    LiveTime slow_read_interval{5000};
 };
 
 // One thing for the transport to do.
@@ -115,7 +118,12 @@ struct Operation {
 // It connects at once; each period it reads the plan (the visible and the
 // header registers) from its start, a cycle that took longer than a period
 // being followed at once by the next. A failed read marks its registers and
-// is tried again in the next period. Queued writes go before the reads.
+// is tried again in the next period. A slow read (one the gateway could not
+// answer from the CAN side, one that timed out, one that took more than
+// half a period) would hold up all the others: the slow reads go after
+// them, in turn, each when its last time fits in what is left of the
+// period, and one in any case every `slow_read_interval`. Queued writes go
+// before the reads.
 class Poller {
   public:
     explicit Poller(PollInput input, PollSettings settings = {});
@@ -142,6 +150,9 @@ class Poller {
 
   private:
     void take_input(PollInput input);
+    std::optional<std::size_t> next_read(LiveTime now);
+    void classify_plan();
+    void set_slow(std::size_t read, const ClientResult& result, LiveTime now);
     std::size_t index_of(std::uint16_t address) const;  // addresses_.size() when absent
     void mark(std::size_t index, const RegisterState& state);
     void mark_failed(const ReadRequest& read, RegisterStatus status, std::uint8_t exception);
@@ -159,6 +170,9 @@ class Poller {
     std::vector<std::uint16_t> addresses_;
     std::vector<RegisterState> states_;
     std::vector<bool> read_write_;
+    // The last read of each register: slow, and how long it took.
+    std::vector<bool> slow_register_;
+    std::vector<LiveTime> register_cost_;
     std::vector<bool> dirty_;
     std::vector<std::size_t> dirty_list_;
 
@@ -169,6 +183,18 @@ class Poller {
     LiveTime retry_at_{0};
     LiveTime retry_wait_{0};
     int timeouts_in_a_row_ = 0;
+
+    // Per read of the plan: slow, and the cycle it was last read in.
+    std::vector<bool> plan_slow_;
+    std::vector<LiveTime> plan_cost_;  // how long it took last
+    std::vector<std::uint64_t> read_in_cycle_;
+    std::size_t slow_in_plan_ = 0;
+    std::size_t slow_cursor_ = 0;
+    LiveTime last_slow_read_{0};
+    std::optional<std::uint16_t> last_slow_address_;
+    std::uint64_t cycle_number_ = 0;
+    std::size_t current_ = 0;  // the read under way
+    LiveTime started_at_{0};   // when the operation under way began
 
     bool in_cycle_ = false;
     std::size_t cycle_index_ = 0;

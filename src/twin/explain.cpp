@@ -93,8 +93,8 @@ std::string explain_text(const TwinConfig& config, const check::RegisterMap& map
     return out.str();
 }
 
-std::string explain_text(const TwinConfig& config, const language::LangTable& texts) {
-    return explain_text(config, check::Register_Map(config.project_dir, texts));
+std::string explain_text(const TwinConfig& config, const language::LangTable&) {
+    return explain_text(config, config.map);
 }
 
 }  // namespace plexor::twin

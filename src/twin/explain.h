@@ -13,7 +13,7 @@ namespace plexor::twin {
 // CANopen bytes behind it.
 std::string explain_text(const TwinConfig& config, const check::RegisterMap& map);
 
-// The same, with the map read from the configuration's folder.
+// The same, with the map the configuration was loaded with.
 std::string explain_text(const TwinConfig& config, const language::LangTable& texts);
 
 }  // namespace plexor::twin

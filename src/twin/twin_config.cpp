@@ -6,7 +6,6 @@
 #include "check/register_map.h"
 #include "compiler/cut_values.h"
 #include "compiler/document_values.h"
-#include "compiler/project_documents.h"
 
 namespace plexor::twin {
 namespace {
@@ -25,28 +24,25 @@ std::string refusal_text(const check::CheckReport& report) {
 
 }  // namespace
 
-TwinLoad load_twin_config(const std::filesystem::path& project_dir,
+TwinLoad load_twin_config(const compiler::Configuration& configuration,
                           const language::LangTable& texts) {
-    const check::CheckReport report = check::Check_Configuration(project_dir, texts);
-    if (report.has_errors())
-        return TwinLoad{nullptr, refusal_text(report)};
+    check::CheckedConfiguration checked = check::check_and_map(configuration, texts);
+    if (checked.report.has_errors())
+        return TwinLoad{nullptr, refusal_text(checked.report)};
+    if (configuration.unreadable)
+        return TwinLoad{nullptr, configuration.unreadable->message + '\n'};
 
-    compiler::ProjectDocuments docs;
-    if (auto error = compiler::load_project_documents(project_dir, docs))
-        return TwinLoad{nullptr, error->message + '\n'};
-
+    const compiler::ProjectDocuments& docs = configuration.values;
     auto config = std::make_unique<TwinConfig>();
-    config->project_dir = project_dir;
+    config->project_dir = configuration.project_dir;
     compiler::CompileModel& model = config->model;
     compiler::Reset_Parameters(model.Device_Parameters);
     compiler::Clear_Tables(model.Tables);
-    compiler::Read_General_Parameters(model.Device_Parameters, docs.ParGen);
+    compiler::Read_General_Parameters(model.Device_Parameters, *docs.ParGen);
     if (auto error = compiler::Read_All_Tables(model, docs))
         return TwinLoad{nullptr, error->message + '\n'};
 
-    if (docs.ParGen.loaded())
-        config->device_type = compiler::element_or(document_root(docs.ParGen.doc),
-                                                   documents::par_gen::Device_Type, 0);
+    config->device_type = device_type_number(configuration.device_type);
     // The transmit rows in the same order as the transmit PDO table.
     const auto& transmit = docs.Transmit_Pdo.rows;
     if (docs.Transmit_Pdo.loaded()) {
@@ -54,7 +50,13 @@ TwinLoad load_twin_config(const std::filesystem::path& project_dir,
             config->tpdo_address_start.push_back(compiler::cut16(
                 compiler::field_or(transmit[i], documents::transmit_pdo::SMA, 0)));
     }
+    config->map = std::move(checked.map);
     return TwinLoad{std::move(config), {}};
+}
+
+TwinLoad load_twin_config(const std::filesystem::path& project_dir,
+                          const language::LangTable& texts) {
+    return load_twin_config(*compiler::Read_Configuration(project_dir), texts);
 }
 
 }  // namespace plexor::twin

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "check/register_map.h"
 #include "compiler/config_loader.h"
+#include "compiler/configuration.h"
 #include "language/lang_table.h"
 
 namespace plexor::twin {
@@ -20,6 +22,8 @@ struct TwinConfig {
     std::int32_t device_type = 0;  // 1: the newer hardware
     // Address Start of each transmit PDO row (device type 0), in table order.
     std::vector<std::uint16_t> tpdo_address_start;
+    // The Modbus registers as the map shows them, for --explain.
+    check::RegisterMap map;
 };
 
 // A configuration ready to run, or why it is refused.
@@ -36,6 +40,9 @@ struct TwinLoad {
 // the check finds errors in is refused, since the device would run it
 // differently from what its documents say (or not at all); warnings do not
 // refuse it. Nothing is written.
+TwinLoad load_twin_config(const compiler::Configuration& configuration,
+                          const language::LangTable& texts);
+// The same for the configuration in `project_dir`, read first.
 TwinLoad load_twin_config(const std::filesystem::path& project_dir,
                           const language::LangTable& texts);
 

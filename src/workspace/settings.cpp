@@ -1,3 +1,4 @@
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -111,13 +112,44 @@ std::optional<std::string> unreadable_settings_file(const fs::path& settings_fil
     return "cannot be read: " + file.reason;
 }
 
+std::optional<std::string> set_aside_if_foreign(const fs::path& settings_file) {
+    const LoadedDocument document = load_document(settings_file, BlankText::KeptAsValue);
+    if (document.status == LoadStatus::Missing)
+        return std::nullopt;
+    if (document.loaded() && document_root(document.doc).name() == kRoot)
+        return std::nullopt;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
+    const std::string base = settings_file.string() + ".bad-" + date;
+    std::string aside = base;
+    std::error_code taken;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, taken)); ++n)
+        aside = base + "-" + std::to_string(n);
+    // The entry itself is renamed: a link keeps pointing where it did, and
+    // the file behind it stays untouched.
+    std::error_code failed;
+    fs::rename(settings_file, aside, failed);
+    if (failed) {
+        return settings_file.string() + " is kept as it is: it is not a settings document, and " +
+               "it could not be renamed to " + aside + " (" + failed.message() + ")";
+    }
+    return std::nullopt;
+}
+
 WriteResult Save_Setting(const Workspace& ws) {
     // Settings that are there but cannot be read now are not replaced by
     // those in use, which are the defaults if they could not be read at
-    // start-up either. One that is not well-formed is replaced.
+    // start-up either.
     if (const auto unreadable = unreadable_settings_file(ws.Settings_File))
         return WriteResult{false, ws.Settings_File,
                            ws.Settings_File.string() + " is kept as it is: it " + *unreadable};
+    // Nor is a file that is no settings document of ours (it may be another
+    // program's): it is kept beside, under a name of its own.
+    if (const auto kept = set_aside_if_foreign(ws.Settings_File))
+        return WriteResult{false, ws.Settings_File, *kept};
     return write_file_atomically(ws.Settings_File,
                                  settings_text(ws.Project_Name, ws.Software_Settings));
 }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/file_writing.h"
 #include "workspace/device_type.h"
 #include "workspace/settings_file.h"
 
@@ -14,6 +15,7 @@ constexpr int kTextUseStep1 = 10;
 constexpr int kTextConfigurationOpened = 11;
 constexpr int kTextRootUnusable = 34;
 constexpr int kTextSettingsUnreadable = 35;
+constexpr int kTextLanguageTextsTooLong = 2004;
 
 }  // namespace
 
@@ -23,6 +25,7 @@ std::optional<RootProblem> set_folders(Workspace& ws, const fs::path& root) {
     ws.Projects_Dir = root / "PROJECTS";
     ws.Language_Dir = root / "LANGUAGE";
     ws.Settings_File = root / kSettingsFile;
+    file_writing::allow_link_targets_in(root);
     // Reported, unlike on a platform that installs per user: a root that
     // cannot be written would otherwise show only as unrelated failures later
     // (a valid name refused, settings lost).
@@ -50,7 +53,9 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
     ws.Project_Name = stored.project_name;
     ws.Software_Settings = stored.settings;
 
-    language::Load_Language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language);
+    std::vector<std::string> too_long;
+    language::Load_Language(ws.Lang_Table, ws.Language_Dir, ws.Software_Settings.language,
+                            &too_long);
 
     // A saved name that is no plain folder name would lead out of PROJECTS
     // (an absolute path replaces the folder it is joined to).
@@ -70,6 +75,13 @@ std::optional<Message> start_up(Workspace& ws, const fs::path& root) {
                                  ws.Lang_Table.text(kTextSettingsUnreadable) +
                                      ws.Settings_File.string() + " (" + *unreadable + ")");
         }
+    }
+    if (!problem && !too_long.empty()) {
+        std::string listed;
+        for (const std::string& text : too_long)
+            listed += (listed.empty() ? "" : "; ") + text;
+        return warning_message(kTextLanguageTextsTooLong,
+                               ws.Lang_Table.text(kTextLanguageTextsTooLong) + listed);
     }
     if (!problem)
         return std::nullopt;

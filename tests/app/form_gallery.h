@@ -23,6 +23,7 @@
 #include "app/about_form.h"
 #include "app/main_window.h"
 #include "app/new_project_form.h"
+#include "app/nodes_form.h"
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
 #include "check/configuration_check.h"
@@ -105,6 +106,11 @@ inline void write_workspace(const fs::path& exe_dir, const std::string& language
     };
     for (const auto& [file, text] : documents)
         (void)write_file_atomically(project / file, text);
+    fs::create_directories(project / "nodes");
+    (void)write_file_atomically(
+        project / "nodes" / "1.eds",
+        "[DeviceInfo]\nProductName=Digital I/O 16\n\n[MandatoryObjects]\nSupportedObjects=1\n"
+        "1=0x1000\n\n[1000]\nParameterName=Device type\nDataType=0x0007\nAccessType=ro\n");
     for (const auto* table : {&editors::sdo_client_table(), &editors::sdo_server_table(),
                               &editors::node_guard_table(), &editors::emcy_access_table(),
                               &editors::pdo_receive_table(), &editors::pdo_transmit_table()})
@@ -244,6 +250,7 @@ inline void visit_forms(Gallery& gallery, const fs::path& project, const Look& l
         {main.form<editors::TFEMCYAccess>(), "TFEMCYAccess"},
         {main.form<editors::TFPDOReceive>(), "TFPDOReceive"},
         {main.form<editors::TFPDOTransmit>(), "TFPDOTransmit"},
+        {main.form<TFNodes>(), "TFNodes"},
     };
     for (const auto& [form, name] : dialogs) {
         show_and_look(*form, name, look);
@@ -266,6 +273,8 @@ inline void visit_forms(Gallery& gallery, const fs::path& project, const Look& l
     QAbstractItemModel& guard_model = *guard->grid_view().model();
     guard_model.setData(guard_model.index(1, 3), QString::fromUtf8("256"));
     guard_model.setData(guard_model.index(2, 1), QString::fromUtf8("1"));
+    guard_model.setData(guard_model.index(1, 1), QString::fromUtf8("0"));
+    guard->grid_view().setCurrentIndex(guard_model.index(1, 3));
     show_and_look(*guard, "TFNodeGuard_marks", look);
     guard->hide();
     // The update dialogs once more: the Ethernet one after its ping, then

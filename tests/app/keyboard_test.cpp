@@ -15,6 +15,7 @@
 #include "editors/forms/emcy_define_form.h"
 #include "editors/forms/node_guard_form.h"
 #include "editors/forms/par_gen_form.h"
+#include "editors/forms/table_grid_view.h"
 #include "main_window_fixture.h"
 #include "update/forms/boot_ser_form.h"
 #include "update/forms/boot_tcp_form.h"
@@ -50,7 +51,7 @@ TEST_F(KeyboardTest, MainWindow_TabFollowsTheStepsThenLinkThenImageButtons) {
     TFPlexoreFirmWare& main = start_active();
     const std::vector<std::string> expected{
         "Btn_New",          "Btn_Open",      "Btn_Prm_Gen",  "Btn_SDO_Client",  "Btn_SDO_Server",
-        "Btn_EMCY_Rec",     "Btn_EMCY_Def",  "Btn_PDO_Rec",  "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
+        "Btn_Nodes",        "Btn_EMCY_Rec",     "Btn_EMCY_Def",  "Btn_PDO_Rec",  "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
         "Btn_PDO_Tra_Def",  "Btn_NodeGuard", "Btn_EDS_File", "Btn_DCF_File",    "Btn_CreateBin",
         "Btn_Check_Config", "L_Quenlix",     "Btn_Info",     "Btn_Opz",         "Btn_Close",
         "Btn_New"};
@@ -143,6 +144,64 @@ TEST_F(KeyboardTest, EveryDialog_EnterPressesOkEscapeCancels) {
         EXPECT_FALSE(c.dialog->isVisible());
         EXPECT_EQ(ok_pressed.count(), c.enter_presses_ok ? 1 : 0);
     }
+}
+
+TEST_F(KeyboardTest, EveryDialog_CtrlReturnAndCtrlSPressOkWhereverTheKeyboardIs) {
+    make_configuration("P", 1);
+    TFPlexoreFirmWare& main = start_active();
+    open_through_dialog("P");
+
+    for (const DialogCase& c : dialog_cases(main)) {
+        if (std::string(c.ok) == "LbButton1")
+            continue;  // the About box has no OK
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_S}) {
+            SCOPED_TRACE(std::string(c.form) + (key == Qt::Key_S ? " Ctrl+S" : " Ctrl+Return"));
+            auto* ok = c.dialog->findChild<QPushButton*>(q(c.ok));
+            QSignalSpy ok_pressed(ok, &QAbstractButton::clicked);
+            c.dialog->show();
+            QApplication::setActiveWindow(c.dialog);
+            QApplication::processEvents();
+
+            QTest::keyClick(c.dialog->focusWidget(), key, Qt::ControlModifier);
+
+            EXPECT_EQ(ok_pressed.count(), 1) << focus_name(*c.dialog);
+            c.dialog->hide();
+        }
+    }
+}
+
+TEST_F(KeyboardTest, Table_CtrlTabLeavesTheGridForTheButtonsAndComesBack) {
+    make_configuration("P", 1);
+    TFPlexoreFirmWare& main = start_active();
+    open_through_dialog("P");
+    auto* table = main.form<editors::TFNodeGuard>();
+    table->show();
+    QApplication::setActiveWindow(table);
+    QApplication::processEvents();
+    ASSERT_EQ(focus_name(*table), "ASG");
+    editors::TableGridView& grid = table->grid_view();
+    grid.setCurrentIndex(grid.model()->index(2, 2));
+
+    QTest::keyClick(table->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus_name(*table), "Btn_OK");
+    press(*table, Qt::Key_Tab);
+    EXPECT_EQ(focus_name(*table), "Btn_Cancel");
+    QTest::keyClick(table->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus_name(*table), "ASG");
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 2));  // where typing goes
+
+    // From an open cell editor too, the typed text kept; back to the last button.
+    QTest::keyClicks(table->focusWidget(), q("7"));
+    ASSERT_TRUE(grid.editing());
+    QTest::keyClick(table->focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focus_name(*table), "Btn_InsRow");
+    EXPECT_FALSE(grid.editing());
+    EXPECT_EQ(grid.model()->index(2, 2).data().toString(), q("7"));
+    QTest::keyClick(table->focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focus_name(*table), "ASG");
+    table->hide();
 }
 
 TEST_F(KeyboardTest, FocusedButton_EnterPressesItNotOk) {

@@ -5,6 +5,7 @@
 
 #include "app/about_form.h"
 #include "app/new_project_form.h"
+#include "app/nodes_form.h"
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
 #include "editors/forms/emcy_access_form.h"
@@ -18,28 +19,49 @@
 #include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
 #include "language/lang_table.h"
+#include "gui/mnemonics.h"
 #include "main_window_fixture.h"
 #include "options/maker_web.h"
 
 namespace plexor::app::testing {
 namespace {
 
-TEST_F(MainWindowTest, StepButtons_NoConfiguration_ProjectNotValid) {
-    start();
+// Without a configuration the steps that need one wait, disabled, instead of
+// answering "Error! Project not Valid"; they come alive as one is opened, and
+// the window's title names it.
+TEST_F(MainWindowTest, StepButtons_NoConfiguration_DisabledUntilOneIsOpen) {
+    make_configuration("Line 3", std::nullopt);
+    TFPlexoreFirmWare& main = start();
     const char* steps[] = {"Btn_Prm_Gen",     "Btn_SDO_Client", "Btn_SDO_Server",  "Btn_EMCY_Rec",
                            "Btn_EMCY_Def",    "Btn_PDO_Rec",    "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
                            "Btn_PDO_Tra_Def", "Btn_NodeGuard",  "Btn_EDS_File",    "Btn_DCF_File",
-                           "Btn_CreateBin",   "Btn_Check_Config"};
+                           "Btn_CreateBin",   "Btn_Check_Config", "Btn_Nodes"};
 
     for (const char* name : steps) {
         SCOPED_TRACE(name);
-        messages.messages.clear();
+        EXPECT_FALSE(button(name).isEnabled());
         button(name).click();
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0], error_message(18, "Error! Project not Valid"));
     }
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(eds.asked, 0);
+    EXPECT_TRUE(button("Btn_New").isEnabled());
+    EXPECT_TRUE(button("Btn_Open").isEnabled());
+    EXPECT_FALSE(main.windowTitle().contains(q("Line 3")));
+
+    open_through_dialog("Line 3");
+
+    for (const char* name : steps)
+        EXPECT_TRUE(button(name).isEnabled()) << name;
+    EXPECT_TRUE(main.windowTitle().startsWith(q("Line 3 ")));
+    EXPECT_EQ(label("L_Name_Conf_L2").toolTip(), q("Line 3"));
+}
+
+// The two Define PDO buttons say which PDOs they define.
+TEST_F(MainWindowTest, DefinePdoButtons_CaptionsTellThemApart) {
+    start();
+    EXPECT_EQ(gui::plain_caption(button("Btn_PDO_Rec_Def").text()), q("Define Receive PDO"));
+    EXPECT_EQ(gui::plain_caption(button("Btn_PDO_Tra_Def").text()), q("Define Transmit PDO"));
 }
 
 TEST_F(MainWindowTest, StepOneInfoOptionsClose_NoConfiguration_Work) {
@@ -81,6 +103,7 @@ TEST_F(MainWindowTest, FormButtons_WithConfiguration_EachOpensItsForm) {
         {"Btn_PDO_Tra", main.form<editors::TFPDOTransmit>()},
         {"Btn_PDO_Tra_Def", main.form<editors::TFTPDODefine>()},
         {"Btn_NodeGuard", main.form<editors::TFNodeGuard>()},
+        {"Btn_Nodes", main.form<TFNodes>()},
     };
 
     for (const auto& c : cases) {
@@ -165,7 +188,7 @@ TEST_F(MainWindowTest, CommunicationEditorCancelled_DeviceTypeReadAgain) {
     EXPECT_FALSE(button("Btn_PDO_Tra_Def").isHidden());
 }
 
-TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOldLanguage) {
+TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindowAndItsConfigurationLines) {
     write_text(exe_dir / "LANGUAGE" / "Italiano.lng",
                "[Main]\r\nSTR0001 = Passo 1\r\nSTR0015 = Nuova Configurazione\r\n"
                "STR0012 = Informazioni\r\nSTR0009 = Nessuna configurazione\r\n"
@@ -182,14 +205,15 @@ TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindow_ConfigurationLinesKeepOld
 
     EXPECT_EQ(text_of("L_Step_1"), "Passo 1");
     EXPECT_EQ(text_of("L_Step_2"), "Step 2");
-    EXPECT_EQ(button("Btn_New").text(), q("Nuova Configurazione"));
+    EXPECT_EQ(gui::plain_caption(button("Btn_New").text()), q("Nuova Configurazione"));
     EXPECT_EQ(button("Btn_Info").toolTip(), q("Informazioni"));
     // Slot 32 is a caption no visible control shows.
-    EXPECT_EQ(button("Btn_Update_USB").text(), q("Aggiorna da USB"));
+    EXPECT_EQ(gui::plain_caption(button("Btn_Update_USB").text()), q("Aggiorna da USB"));
     EXPECT_TRUE(button("Btn_Update_USB").isHidden());
-    EXPECT_EQ(text_of("L_Name_Conf"), "None Configuration Opened ");
+    EXPECT_EQ(text_of("L_Name_Conf"), "Nessuna configurazione");
     EXPECT_EQ(made_before->windowTitle(), q("Crea Nuova Configurazione"));
-    EXPECT_EQ(main.form<editors::TFParGen>()->findChild<QAbstractButton*>(q("Btn_Cancel"))->text(),
+    EXPECT_EQ(gui::plain_caption(
+                  main.form<editors::TFParGen>()->findChild<QAbstractButton*>(q("Btn_Cancel"))->text()),
               q("Annulla"));
     EXPECT_EQ(ws.Software_Settings.language, "English");
 }
@@ -223,6 +247,7 @@ TEST_F(MainWindowTest, Layout_ControlsAtTheirPlaces) {
         {"Btn_Prm_Gen", {80, 156, 170, 36}},
         {"Btn_SDO_Client", {80, 200, 170, 36}},
         {"Btn_SDO_Server", {258, 200, 170, 36}},
+        {"Btn_Nodes", {436, 200, 170, 36}},
         {"Btn_EMCY_Rec", {80, 244, 170, 36}},
         {"Btn_EMCY_Def", {258, 244, 170, 36}},
         {"Btn_PDO_Rec", {80, 288, 170, 36}},

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTextDocument>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -15,6 +16,7 @@
 #include "app/open_conf_form.h"
 #include "editors/forms/node_guard_form.h"
 #include "editors/forms/par_gen_form.h"
+#include "gui/mnemonics.h"
 #include "gui/qt_message_sink.h"
 #include "main_window_fixture.h"
 #include "update/forms/boot_ser_form.h"
@@ -101,7 +103,8 @@ TEST_F(PlainTextTest, MarkupAndAmpersands_ShownLiterally) {
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.caption);
         EXPECT_EQ(accessible_name(*b.button), b.caption);
-        EXPECT_TRUE(QKeySequence::mnemonic(b.button->text()).isEmpty());
+        // The translator's "&" is a character; the key is the program's own.
+        EXPECT_EQ(gui::plain_caption(b.button->text()).toStdString(), b.caption);
     }
 
     EXPECT_EQ(shown_tool_tip(button("Btn_Info")), "<i>Info</i> & more");
@@ -125,6 +128,28 @@ TEST_F(PlainTextTest, MessageBox_ShowsItsTextLiterally) {
 
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(text, q("<b>Line1</b> & co"));
+}
+
+// A question that drops work keeps it on a reflex Enter or Escape.
+TEST_F(PlainTextTest, Question_NoIsTheDefaultAndEscapeAnswersNo) {
+    start();
+    gui::QtMessageSink sink;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Escape");
+        bool default_is_no = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                default_is_no = box->defaultButton() == box->button(QMessageBox::No);
+                QTest::keyClick(box, key);
+            }
+        });
+
+        const bool yes = sink.ask(Message{MessageKind::Question, Message::kNoSlot,
+                                          "Do you want to exit without saving changes?"});
+
+        EXPECT_TRUE(default_is_no);
+        EXPECT_FALSE(yes);
+    }
 }
 
 TEST_F(PlainTextTest, ControlsWithoutCaption_NamedByTheirHint) {

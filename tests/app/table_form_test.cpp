@@ -27,6 +27,7 @@
 #include "editors/forms/sdo_client_form.h"
 #include "editors/forms/sdo_server_form.h"
 #include "form_test_support.h"
+#include "gui/mnemonics.h"
 #include "language/lang_table.h"
 #include "support/files.h"
 
@@ -359,6 +360,48 @@ TEST_F(TableFormTest, LiveMarks_FailingCellMarkedWithItsMessageAsTyped) {
     EXPECT_TRUE(model.data(at(*form, 1, 3), Qt::ToolTipRole).isNull());
 }
 
+// Two faults in one row: both cells framed at once, and the message line
+// under the grid reads both while the row is current, and nothing elsewhere.
+TEST_F(TableFormTest, MessageLine_ShowsEveryFaultOfTheCurrentRow) {
+    auto form = open_form<TFSDOServer>();
+    const QAbstractItemModel& model = *form->grid_view().model();
+    auto* line = form->findChild<QLabel*>(q("L_Row_Errors"));
+    ASSERT_NE(line, nullptr);
+    for (int row : {1, 2}) {
+        for (const auto& [column, text] :
+             std::vector<std::pair<int, const char*>>{{sdo_server::Address, "20"},
+                                                      {sdo_server::HiByte, "1"},
+                                                      {sdo_server::LoByte, "2"},
+                                                      {sdo_server::Index, "0x2000"},
+                                                      {sdo_server::SubIndex, "1"},
+                                                      {sdo_server::NByte, "2"}})
+            type_into(*form, row, column, text);
+    }
+    form->editor().set_cell(1, sdo_server::RW, "ReadOnly");
+    form->editor().set_cell(2, sdo_server::RW, "ReadOnly");
+    type_into(*form, 2, sdo_server::NByte, "two");
+    form->grid_view().setCurrentIndex(at(*form, 2, sdo_server::Mnemonic));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(model.data(at(*form, 2, sdo_server::Address), TableGridModel::kFailingRole).toBool());
+    EXPECT_TRUE(model.data(at(*form, 2, sdo_server::NByte), TableGridModel::kFailingRole).toBool());
+    EXPECT_EQ(model.data(at(*form, 2, sdo_server::NByte), Qt::ToolTipRole).toString(),
+              q("Error row 2!! NByte must be 1 or 2 or 4"));
+    EXPECT_EQ(line->text(), q("Error row 2!! Address is already used by row 1\n"
+                              "Error row 2!! NByte must be 1 or 2 or 4"));
+    EXPECT_TRUE(line->isVisible());
+
+    form->grid_view().setCurrentIndex(at(*form, 1, sdo_server::Address));
+    EXPECT_EQ(line->text(), QString());
+
+    // Mended, the line empties for the row too.
+    form->grid_view().setCurrentIndex(at(*form, 2, sdo_server::Address));
+    type_into(*form, 2, sdo_server::Address, "21");
+    type_into(*form, 2, sdo_server::NByte, "2");
+    form->grid_view().setCurrentIndex(at(*form, 2, sdo_server::Address));
+    EXPECT_EQ(line->text(), QString());
+}
+
 TEST_F(TableFormTest, ShowCell_OpensAtTheRowAndFieldAsked) {
     ASSERT_TRUE(testing::write_full_table(sdo_client_table(), ws.Project_Files.File_Sdo));
     auto form = std::make_unique<TFSDOClient>(gui::FormContext{ws, services, nullptr});
@@ -503,8 +546,8 @@ TEST_F(TableFormTest, LanguageSwitch_RecaptionsAnOpenTableForm) {
     main->Change_Language();
 
     EXPECT_EQ(form.windowTitle(), q("Accesso SDO Client"));
-    EXPECT_EQ(button(form, "Btn_DelRow").text(), q("Cancella Riga"));
-    EXPECT_EQ(button(form, "Btn_InsRow").text(), q("Insert Row"));
+    EXPECT_EQ(gui::plain_caption(button(form, "Btn_DelRow").text()), q("Cancella Riga"));
+    EXPECT_EQ(gui::plain_caption(button(form, "Btn_InsRow").text()), q("Insert Row"));
     const QAbstractItemModel& model = *form.grid_view().model();
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), q("Indirizzo"));
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), q("Hi Byte"));

@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTextDocument>
 
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "form_gallery.h"
@@ -218,6 +220,48 @@ TEST_P(TranslationsFit, EveryForm_NoTextCutNoFontShrunk) {
                          });
 
     EXPECT_GE(looked_at, 25);
+    language::set_shipped_language_dir({});
+}
+
+// The key a button's text marks ("&x"), or none.
+std::optional<QChar> marked_key(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toCaseFolded();
+        ++i;
+    }
+    return std::nullopt;
+}
+
+TEST_P(TranslationsFit, EveryForm_EveryButtonHasItsOwnKey) {
+    language::set_shipped_language_dir(PLEXOR_SHIPPED_LANGUAGE_DIR);
+    const fs::path exe_dir = fresh_exe_dir(std::string("keys_") + GetParam());
+    gallery::write_workspace(exe_dir, GetParam());
+    gallery::Gallery forms(exe_dir);
+    int buttons = 0;
+
+    gallery::visit_forms(forms, exe_dir / "PROJECTS" / "Line1",
+                         [&](QWidget& form, const std::string& name) {
+                             std::map<QChar, QString> keys;
+                             for (auto* button : form.findChildren<QAbstractButton*>()) {
+                                 if (!button->isVisibleTo(&form) || button->text().isEmpty())
+                                     continue;
+                                 ++buttons;
+                                 const std::optional<QChar> key = marked_key(button->text());
+                                 if (!key) {
+                                     ADD_FAILURE() << name << " " << button->objectName().toStdString()
+                                                   << " has no key: " << button->text().toStdString();
+                                     continue;
+                                 }
+                                 const auto [at, fresh] = keys.emplace(*key, button->objectName());
+                                 EXPECT_TRUE(fresh) << name << " " << button->objectName().toStdString()
+                                                    << " shares its key with " << at->second.toStdString();
+                             }
+                         });
+
+    EXPECT_GE(buttons, 100);
     language::set_shipped_language_dir({});
 }
 

@@ -89,6 +89,18 @@ TEST_F(EdsCommandTest, RunEds_FaultyDocumentFailsWithoutFile) {
     EXPECT_FALSE(fs::exists(target));
 }
 
+TEST_F(EdsCommandTest, RunEds_UnreadableParGenRefusedRatherThanTakenForTheOtherDevice) {
+    // Read as missing, it would give device type 0 and the 0x6000 objects.
+    write_file(project.path() / "ParGen.xml", "<GeneralParameter><Device_Type>1</Device_Type>");
+
+    const CliRun run =
+        run_cli(scratch, {project_dir(), target.string(), "--timestamp", "2024-03-07T12:30"});
+
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("ParGen.xml cannot be read"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(target));
+}
+
 TEST_F(EdsCommandTest, RunEds_NoConfigurationOrUnwritable) {
     const CliRun missing_project =
         run_cli(scratch, {(project.path() / "nothing").string(), target.string()});

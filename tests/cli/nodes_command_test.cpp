@@ -106,9 +106,21 @@ TEST_F(NodesCommandTest, Add_PrintsTheWarningsOfAFileItTakes) {
     EXPECT_EQ(added.err,
               "plexor-cli nodes: warning: " + messy.string() +
                   ":1: the object [1000] is in no object list; it is read all the same\n"
-                  "plexor-cli nodes: warning: " + messy.string() +
+                  "plexor-cli nodes: warning: " +
+                  messy.string() +
                   ":3: DataType=0x0123 in [1000] is no standard data type; kept as the number, "
                   "its size unknown\n");
+}
+
+TEST_F(NodesCommandTest, Add_SaysWhenADcfCommissionsAnotherNode) {
+    const fs::path other = sources / "node4.dcf";
+    write_file(other, "[DeviceComissioning]\nNodeID=4\n\n" + std::string(kSensorDcf));
+    const CliRun added = nodes({"add", "6", other.string()});
+    EXPECT_EQ(added.exit_code, 0) << added.err;
+    EXPECT_EQ(added.err, "plexor-cli nodes: warning: " + other.string() +
+                             ": the file commissions node 4; it is kept as the dictionary of node "
+                             "6, its $NODEID values resolved for it\n");
+    EXPECT_TRUE(fs::exists(project / "nodes/6.dcf"));
 }
 
 TEST_F(NodesCommandTest, ShowJson_GivesOneEntryPerSubObjectResolvedForTheNode) {
@@ -135,8 +147,9 @@ TEST_F(NodesCommandTest, ShowJson_GivesOneEntryPerSubObjectResolvedForTheNode) {
     const CliRun text = nodes({"show", "5"});
     ASSERT_EQ(text.exit_code, 0);
     EXPECT_NE(text.out.find("Node 5: nodes/5.eds, Sensor \"T1\", 3 objects\n"), std::string::npos);
-    EXPECT_NE(text.out.find("0x1014 0    rw     0x0007 UNSIGNED32      no   0x85         COB-ID EMCY\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.out.find("0x1014 0    rw     0x0007 UNSIGNED32      no   0x85         COB-ID EMCY\n"),
+        std::string::npos)
         << text.out;
 }
 
@@ -155,9 +168,17 @@ TEST_F(NodesCommandTest, Remove_TakesTheFileAwayOnce) {
 TEST_F(NodesCommandTest, WrongUsage_IsRefusedWithTheUsage) {
     const std::string file = eds.string();
     const std::vector<std::vector<std::string>> cases{
-        {"add", "0", file},  {"add", "128", file}, {"add", "05", file}, {"add", "x", file},
-        {"add", "5"},        {"remove"},           {"show"},            {"list", "5"},
-        {"frob"},            {"list", "--format", "json"},              {"show", "5", "--format", "xml"},
+        {"add", "0", file},
+        {"add", "128", file},
+        {"add", "05", file},
+        {"add", "x", file},
+        {"add", "5"},
+        {"remove"},
+        {"show"},
+        {"list", "5"},
+        {"frob"},
+        {"list", "--format", "json"},
+        {"show", "5", "--format", "xml"},
     };
     for (const auto& args : cases) {
         const CliRun run = nodes(args);

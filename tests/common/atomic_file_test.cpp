@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/file_writing.h"
 #include "support/faulty_file_system.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -78,6 +79,41 @@ TEST(WriteFileAtomically_ACallFails, OldFileRemainsAndNoTemporaryIsLeft) {
     }
 }
 
+// The file was replaced; only the sync of its folder failed. Calling it a
+// failure would have the user write it again over a success.
+TEST(WriteFileAtomically_FolderSyncFails, WrittenButUnconfirmed) {
+    const TempFolder folder;
+    write_file(folder / "f.xml", "old");
+    FaultyFileSystem faulty(Call::Sync, 2, EIO);
+
+    const WriteResult result = write_file_atomically(folder / "f.xml", "new", faulty);
+
+    ASSERT_TRUE(faulty.all_failed());
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.unconfirmed);
+    EXPECT_EQ(result.reason, "the folder of " + (folder / "f.xml").string() +
+                                 " could not be synced: " + std::strerror(EIO));
+    EXPECT_EQ(read_file(folder / "f.xml"), "new");
+}
+
+TEST(WriteFileAtomically_PermissionsUnknownOrWriteProtected, RefusedAndKept) {
+    const TempFolder folder;
+    write_file(folder / "private.xml", "old");
+    ::chmod((folder / "private.xml").c_str(), 0640);
+    FaultyFileSystem faulty(Call::Status, 1, EIO);
+
+    const WriteResult unknown = write_file_atomically(folder / "private.xml", "new", faulty);
+    ::chmod((folder / "private.xml").c_str(), 0444);
+    const WriteResult protected_file = write_file_atomically(folder / "private.xml", "new");
+
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_FALSE(protected_file.ok);
+    EXPECT_NE(protected_file.reason.find("write-protected"), std::string::npos);
+    EXPECT_EQ(read_file(folder / "private.xml"), "old");
+    EXPECT_EQ(permissions(folder / "private.xml"), 0444u);
+    EXPECT_EQ(entries_in(folder.path()), 1u);
+}
+
 TEST(WriteFileAtomically_WhatTheUserSet, PermissionsAndLinksAreKept) {
     const TempFolder folder;
     write_file(folder / "private.xml", "old");
@@ -95,6 +131,31 @@ TEST(WriteFileAtomically_WhatTheUserSet, PermissionsAndLinksAreKept) {
     EXPECT_EQ(read_file(folder / "real" / "device.eds"), "new");
     EXPECT_TRUE(fs::is_symlink(folder / "dangling.eds"));
     EXPECT_EQ(read_file(folder / "real" / "later.eds"), "new");
+}
+
+// A link steers a write only within its own folder or an allowed one, as
+// the workspace root is: never onto a stranger's file elsewhere.
+TEST(WriteFileAtomically_LinkOutOfItsFolder, RefusedNamingLinkAndTargetUnlessAllowed) {
+    const TempFolder folder;
+    const TempFolder elsewhere;
+    const TempFolder root;
+    write_file(elsewhere / "passwd", "a stranger's file");
+    write_file(root / "shared.xml", "old");
+    fs::create_directories(folder / "conf");
+    fs::create_symlink(elsewhere / "passwd", folder / "conf" / "Plexor.xml");
+    fs::create_symlink(root / "shared.xml", folder / "conf" / "shared.xml");
+
+    const WriteResult stranger = write_file_atomically(folder / "conf" / "Plexor.xml", "new");
+    file_writing::allow_link_targets_in(root.path());
+    const WriteResult allowed = write_file_atomically(folder / "conf" / "shared.xml", "new");
+
+    EXPECT_FALSE(stranger.ok);
+    EXPECT_NE(stranger.reason.find((folder / "conf" / "Plexor.xml").string()), std::string::npos);
+    EXPECT_NE(stranger.reason.find(fs::canonical(elsewhere / "passwd").string()), std::string::npos)
+        << stranger.reason;
+    EXPECT_EQ(read_file(elsewhere / "passwd"), "a stranger's file");
+    EXPECT_TRUE(allowed.ok) << allowed.reason;
+    EXPECT_EQ(read_file(root / "shared.xml"), "new");
 }
 
 TEST(WriteFileAtomically_NewFile, TakesThePermissionsOfAnyNewFile) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/le_bytes.h"
+#include "compiler/configuration.h"
 #include "project_fixture.h"
 
 namespace plexor::compiler::testing {
@@ -106,11 +107,11 @@ TEST(ReadSdoServer_Objects, NumberedByFirstRowAndRegistersPointToThem) {
          R"(Index="0" SubIndex="0" nByte="9")"});
 
     // The compact build is strict; leave it out by checking the loader alone.
-    ProjectDocuments docs;
-    ASSERT_FALSE(load_project_documents(project.dir, docs));
+    const auto configuration = Read_Configuration(project.dir);
+    ASSERT_TRUE(configuration->readable());
     CompileModel model;
     Clear_Tables(model.Tables);
-    ASSERT_FALSE(Read_All_Tables(model, docs));
+    ASSERT_FALSE(Read_All_Tables(model, configuration->values));
 
     const auto& objects = model.Tables.SDO_Server_Object_Table;
     ASSERT_EQ(objects.count(), 3u);

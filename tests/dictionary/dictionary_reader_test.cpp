@@ -164,10 +164,11 @@ TEST(DictionaryReader, MessyFile_IsReadWithAWarningForEachFault) {
     EXPECT_EQ(data_type_size(d.find(0x6040, 0)->data_type), 2);
 
     ASSERT_EQ(d.dynamic_channels.size(), 2u);
-    EXPECT_EQ(d.dynamic_channels[1],
-              (DynamicChannel{0x0005, "ro", 0xA040, 0xA07F, 64}));
+    EXPECT_EQ(d.dynamic_channels[1], (DynamicChannel{0x0005, "ro", 0xA040, 0xA07F, 64}));
 
-    const auto at = [&](const std::string& text) { return file + ":" + std::to_string(line_of(file, text)); };
+    const auto at = [&](const std::string& text) {
+        return file + ":" + std::to_string(line_of(file, text));
+    };
     EXPECT_THAT(warning_lines(result),
                 testing::UnorderedElementsAre(
                     at("SupportedObjects=2") + ": SupportedObjects=2 in [MandatoryObjects], but it "
@@ -219,7 +220,9 @@ TEST(DictionaryReader, TextOddities_ReadLikeAPlainFile) {
         "DataType=0x0004\r\nAccessType=RW\r\nDefaultValue=-100\r\n[2001]\r\n";
     const DictionaryRead result = read_dictionary(text, "odd.eds", 1);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(*result.error, (DictionaryError{"odd.eds", 13, "the section [2001] lacks a key it needs: ParameterName"}));
+    EXPECT_EQ(
+        *result.error,
+        (DictionaryError{"odd.eds", 13, "the section [2001] lacks a key it needs: ParameterName"}));
 
     const DictionaryRead fine = read_dictionary(text.substr(0, text.size() - 8), "odd.eds", 1);
     ASSERT_TRUE(fine.ok());
@@ -227,8 +230,22 @@ TEST(DictionaryReader, TextOddities_ReadLikeAPlainFile) {
     EXPECT_EQ(speed->name, "Speed set point");
     EXPECT_EQ(speed->access, "rw");
     EXPECT_EQ(speed->default_value, "-100");
-    EXPECT_THAT(warning_lines(fine), testing::ElementsAre(
-        "odd.eds:6: [OptionalObjects] lists 0x2001, which has no object section; it is left out"));
+    EXPECT_THAT(warning_lines(fine),
+                testing::ElementsAre("odd.eds:6: [OptionalObjects] lists 0x2001, which has no "
+                                     "object section; it is left out"));
+}
+
+TEST(DictionaryReader, OverlongLine_IsCutWithAWarning) {
+    const std::string text = "[Comments]\nLines=1\nLine1=" + std::string(300, 'x') +
+                             "\n[1000]\nParameterName=Device type\nDataType=7\nAccessType=ro\n";
+    const DictionaryRead result = read_dictionary(text, "long.eds", 1);
+    ASSERT_TRUE(result.ok());
+    EXPECT_NE(result.dictionary->find(0x1000, 0), nullptr);
+    EXPECT_THAT(warning_lines(result),
+                testing::ElementsAre("long.eds:3: the line is longer than 190 characters; only "
+                                     "its first 190 are read",
+                                     "long.eds:4: the object [1000] is in no object list; it is "
+                                     "read all the same"));
 }
 
 TEST(DictionaryReader, BinaryOrMissingFile_IsRefused) {

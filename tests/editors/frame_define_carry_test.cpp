@@ -244,26 +244,95 @@ TEST_F(DefinitionsCarried, SecondWriteFails_BothDocumentsUntouched) {
     }
 }
 
-TEST_F(DefinitionsCarried, UnreadableDefinitions_TableWrittenAloneWithWarning) {
+// Writing the table alone would hand the deleted frame's registers to the
+// frame that takes its place, although Delete Row said they go with it.
+TEST_F(DefinitionsCarried, UnreadableDefinitions_NothingWrittenAndTheReasonGiven) {
     const Kind& kind = kKinds[2];
     store_three_frames(kind);
     write(paths(kind).definition, "<Transmit_PDO_Define><row");
+    const std::string access = read(paths(kind).access);
     TableEditor table(kind.table, ws);
     CollectingSink messages;
     table.FormShow(messages);
     ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
     messages.messages.clear();
 
-    ASSERT_TRUE(table.Btn_OKClick(messages));
+    EXPECT_FALSE(table.Btn_OKClick(messages));
 
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages.messages[0].text,
-              "Warning! The frame definitions cannot be read, so they could not follow the moved "
-              "rows: " +
-                  paths(kind).definition.string());
+    EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages.messages[0].text.starts_with(
+        "Error! The frame definitions could not be read, so they cannot follow the rows; "
+        "nothing was written: " +
+        paths(kind).definition.string() + " ("))
+        << messages.messages[0].text;
     EXPECT_EQ(read(paths(kind).definition), "<Transmit_PDO_Define><row");
-    EXPECT_EQ(read(paths(kind).access).find("0x181"), std::string::npos);
+    EXPECT_EQ(read(paths(kind).access), access);
+}
+
+// Two configurators on one configuration: the first inserts a row at the
+// top, the second deletes row 1 and saves; the first's OK must then neither
+// write nor move the registers a second time.
+TEST_F(DefinitionsCarried, AnotherProgramSavedSinceTheFormRead_NothingWrittenReloadOffered) {
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reload" : "keep editing");
+        const Kind& kind = kKinds[0];
+        store_three_frames(kind);
+        TableEditor first(kind.table, ws);
+        CollectingSink first_messages(reload);
+        first.FormShow(first_messages);
+        first.Btn_InsRowClick(1);
+        fill_row(first.grid(), 1, kind.row(key_of(kind, 0), 4));
+
+        TableEditor second(kind.table, ws);
+        CollectingSink second_messages;
+        second.FormShow(second_messages);
+        ASSERT_TRUE(second.Btn_DelRowClick(1, second_messages));
+        ASSERT_TRUE(second.Btn_OKClick(second_messages));
+        const std::string access = read(paths(kind).access);
+        const std::string definitions = read(paths(kind).definition);
+        first_messages.messages.clear();
+
+        EXPECT_FALSE(first.Btn_OKClick(first_messages));
+
+        ASSERT_FALSE(first_messages.messages.empty());
+        EXPECT_EQ(first_messages.messages[0].kind, MessageKind::Question);
+        EXPECT_EQ(first_messages.messages[0].text,
+                  "Another program changed this file since the form read it; nothing was "
+                  "written: " +
+                      paths(kind).access.string() +
+                      " Reload it? The changes made in this form are then lost (No: keep "
+                      "editing).");
+        EXPECT_EQ(read(paths(kind).access), access);
+        EXPECT_EQ(read(paths(kind).definition), definitions);
+        EXPECT_EQ(first.reloaded(), reload);
+        EXPECT_EQ(first.grid().cell(1, 1), reload ? key_of(kind, 2) : key_of(kind, 0));
+        if (reload) {
+            // Loaded afresh, its OK writes over what it now shows.
+            EXPECT_TRUE(first.Btn_OKClick(first_messages));
+            EXPECT_EQ(stored_frames(kind), (std::vector<std::string>{key_of(kind, 2) + ": 200",
+                                                                     key_of(kind, 3) + ": 300"}));
+        }
+    }
+}
+
+// A save of another table by another program is not undone by this one's.
+TEST_F(DefinitionsCarried, AnotherTableSavedMeanwhile_KeptByThisTablesSave) {
+    const Kind& kind = kKinds[0];
+    store_three_frames(kind);
+    const fs::path other = ws.Project_Dir / "sdo.xml";
+    write(other, "<SDO_Client/>");
+    TableEditor table(kind.table, ws);
+    CollectingSink messages;
+    table.FormShow(messages);
+    ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
+    write(other, "<SDO_Client><row/></SDO_Client>");
+
+    ASSERT_TRUE(table.Btn_OKClick(messages));
+
+    EXPECT_EQ(read(other), "<SDO_Client><row/></SDO_Client>");
+    EXPECT_EQ(stored_frames(kind),
+              (std::vector<std::string>{key_of(kind, 2) + ": 200", key_of(kind, 3) + ": 300"}));
 }
 
 }  // namespace

@@ -245,6 +245,36 @@ TEST_F(TableEditing, Ok_FailingRowComesBeforeALaterBlankRow) {
     EXPECT_EQ(editor.refused_cell(), (CellPlace{1, node_guard::GuardTime}));
 }
 
+// Every fault of a row at once, each at its cell; "already used" names the
+// row that has the value, while OK's message stays the first fault alone.
+TEST_F(TableEditing, FailuresOf_EveryFailingCellOfTheRow) {
+    load_server_rows();
+    server.set_cell(3, sdo_server::Address, "10");  // row 1's address
+    server.set_cell(3, sdo_server::NByte, "two");
+    server.set_cell(3, sdo_server::SubIndex, "300");
+
+    std::vector<std::pair<int, std::string>> faults;
+    for (const RowFailure& failure : server.failures_of(3))
+        faults.emplace_back(failure.column, failure.message.text);
+
+    EXPECT_EQ(faults, (std::vector<std::pair<int, std::string>>{
+                          {sdo_server::Address, "Error row 3!! Address is already used by row 1"},
+                          {sdo_server::SubIndex, "Error row 3!! SubIndex must be between 0 and 255"},
+                          {sdo_server::NByte, "Error row 3!! NByte must be 1 or 2 or 4"},
+                      }));
+    ASSERT_NE(server.failure_in(3), nullptr);
+    EXPECT_EQ(server.failure_in(3)->message.text, "Error row 3!! Address is already used");
+    EXPECT_TRUE(server.failures_of(1).empty());
+    EXPECT_TRUE(server.failures_of(2).empty());
+
+    // An address out of range is one fault, not also "already used".
+    server.set_cell(2, sdo_server::Address, "70000");
+    server.set_cell(3, sdo_server::Address, "70000");
+    ASSERT_EQ(server.failures_of(3).size(), 3u);
+    EXPECT_EQ(server.failures_of(3)[0].message.text,
+              "Error row 3!! Address must be between 0 and 65535");
+}
+
 TEST_F(TableEditing, Failures_FollowTheEditsWithTheMessagesOfOk) {
     load_server_rows();
     EXPECT_EQ(server.failure_in(2), nullptr);

@@ -25,7 +25,8 @@ constexpr BlockUse kUsedSlots[] = {
     {0, 0, 37},       {1, 100, 110},    {2, 200, 207},    {3, 300, 322},    {4, 400, 458},
     {5, 500, 534},    {6, 600, 632},    {7, 700, 725},    {8, 800, 826},    {9, 900, 925},
     {10, 1000, 1025}, {11, 1100, 1131}, {12, 1200, 1228}, {13, 1300, 1323}, {14, 1400, 1425},
-    {15, 1500, 1524}, {16, 1600, 1664}, {17, 1700, 1734},
+    {15, 1500, 1524}, {16, 1600, 1664}, {17, 1700, 1734}, {18, 1800, 1802},
+    {20, 2000, 2004}, {21, 2100, 2122},
 };
 
 // Entries 45 to 49 of the communication parameters block lie inside its used
@@ -57,7 +58,7 @@ TEST(BuiltInEnglish, Slots_TextInUsedRangesBlankElsewhere) {
             EXPECT_EQ(text, " ") << "slot " << slot;
         }
     }
-    EXPECT_EQ(used, 548);
+    EXPECT_EQ(used, 579);
 }
 
 TEST(BuiltInEnglish, Texts_ExactWithBlanks) {
@@ -183,7 +184,7 @@ GoldenSlots read_golden_slots(const std::filesystem::path& file) {
     return golden;
 }
 
-// Every one of the 1800 slots, so that a changed letter or blank anywhere in
+// Every slot, so that a changed letter or blank anywhere in
 // the table shows.
 TEST(BuiltInEnglish, AllSlots_MatchTheGoldenFile) {
     const GoldenSlots golden =

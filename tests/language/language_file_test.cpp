@@ -70,8 +70,8 @@ const LineCase kLineCases[] = {
     {"UnquotedTextCutAtMark", "STR0015 = a \u00B6b", {{15, "a "}}},
     {"OnlyFirstEqualsSeparates", "STR0015 = a=b", {{15, "a=b"}}},
     {"HexNumber", "STR0x0F = x", {{15, "x"}}},
-    {"LastSlot", "STR1799 = x", {{1799, "x"}}},
-    {"PastLastSlot", "STR1800 = x", {}},
+    {"LastSlot", "STR2199 = x", {{2199, "x"}}},
+    {"PastLastSlot", "STR2200 = x", {}},
     {"NegativeNumber", "STR-1 = x", {}},
     {"InvalidNumber", "STR15a = x", {}},
     {"LaterLineWins", "STR0015 = first\nSTR0015 = second", {{15, "second"}}},
@@ -168,4 +168,20 @@ TEST(ReadLanguageFile, HugeFileOrFolder_FalseAndTableUnchanged) {
 }
 
 }  // namespace
+TEST(ReadLanguageFile, OneTextLongerThan64KiB_RefusedWithFileSlotAndLengthOthersLoaded) {
+    const TempFolder folder;
+    const std::string longest(kLongestLanguageText, 'a');
+    test_support::write_file(folder / "Long.lng", "STR0015 = Nueva\nSTR0016 = " + longest +
+                                                      "b\nSTR0017 = " + longest + "\n");
+    LangTable table;
+    Load_Default_Language(table);
+    std::vector<std::string> refused;
+
+    EXPECT_TRUE(Read_Language_File(table, folder / "Long.lng", &refused));
+
+    EXPECT_EQ(refused,
+              std::vector<std::string>{(folder / "Long.lng").string() + ": slot 16, 65537 bytes"});
+    EXPECT_EQ(texts_of(table), english_with({{15, "Nueva"}, {17, longest}}));
+}
+
 }  // namespace plexor::language

@@ -111,9 +111,55 @@ TEST_F(PollerTest, ThreeTimeOutsInARowCloseTheConnectionAndMakeItAnew) {
     EXPECT_EQ(update.link->retry_at, LiveTime{700});
     EXPECT_EQ(poller.state(30)->status, RegisterStatus::Disconnected);
 
+    // The reads that timed out now go after the one that did not.
     server.silent.clear();
-    EXPECT_EQ(at(700), std::string("c ") + kCycle);
+    EXPECT_EQ(at(700), "c r30+1 r1+3 r10+3 r20+2");
     EXPECT_EQ(poller.state(30)->status, RegisterStatus::Ok);
+    EXPECT_EQ(at(900), kCycle);
+}
+
+TEST_F(PollerTest, SlowReadsGoLastAndInTurnWhenTheyFitOrNoneWentForAWhile) {
+    // The gateway's exception 0x0B after 300 ms: a node that did not answer
+    // its SDO request.
+    server.exceptions = {{10, kGatewayTargetFailed}, {30, kGatewayTargetFailed}};
+    int now = 0;
+    // Waits for the next period and runs it.
+    const auto period = [&] {
+        now = std::max(now, static_cast<int>(poller.next_due().value().count()));
+        while (const auto operation = poller.next(LiveTime{now})) {
+            const ClientResult result = execute(*operation, server);
+            if (result.outcome == Outcome::Exception)
+                now += 300;
+            poller.finish(*operation, result, LiveTime{now});
+        }
+        return server.take_calls();
+    };
+    EXPECT_EQ(period(), std::string("c ") + kCycle);
+    EXPECT_EQ(now, 600);
+    EXPECT_EQ(poller.state(11)->status, RegisterStatus::Exception);
+    EXPECT_EQ(poller.state(11)->exception, kGatewayTargetFailed);
+
+    // 300 ms never fit in a period of 200: one slow read each 5 s.
+    EXPECT_EQ(period(), "r1+3 r20+2");
+    EXPECT_EQ(now, 600);
+    while (now < 4800)
+        EXPECT_EQ(period(), "r1+3 r20+2") << now;
+    EXPECT_EQ(period(), "r1+3 r20+2 r10+3");
+    EXPECT_EQ(now, 5300);
+    // A new plan (the user scrolled) knows them.
+    poller.set_input(table());
+    while (now < 9900)
+        EXPECT_EQ(period(), "r1+3 r20+2") << now;
+    EXPECT_EQ(period(), "r1+3 r20+2 r30+1");
+
+    // In a period of a second, both fit.
+    poller.set_period(1000ms);
+    EXPECT_EQ(period(), "r1+3 r20+2 r10+3 r30+1");
+
+    // Answered at once, they are fast reads again.
+    server.exceptions.clear();
+    EXPECT_EQ(period(), "r1+3 r20+2 r10+3 r30+1");
+    EXPECT_EQ(period(), kCycle);
 }
 
 TEST_F(PollerTest, ALostConnectionMarksEveryRowAndIsMadeAgainWithAGrowingWait) {

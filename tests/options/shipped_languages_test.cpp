@@ -53,6 +53,21 @@ TEST_P(ShippedTranslation, EveryUsedSlot_TranslatedKeepingItsOuterBlanks) {
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedTranslation,
                          ::testing::Values("Deutsch.lng", "Italiano.lng"));
 
+// German CANopen documents call the EMCY object "Emergency" too; an
+// "emergency" in everyday German (Notfall) reads as something else.
+TEST(ShippedGerman, Emergency_KeptAsTheCanopenTerm) {
+    LangTable table = marked_table();
+    ASSERT_TRUE(Read_Language_File(table, kShipped / "Deutsch.lng"));
+
+    for (int slot = 0; slot < Lang_Table_Size; ++slot) {
+        const std::string& text = table.text(slot);
+        EXPECT_EQ(text.find("Notfall"), std::string::npos) << "slot " << slot << ": " << text;
+        EXPECT_EQ(text.find("Notfälle"), std::string::npos) << "slot " << slot << ": " << text;
+    }
+    EXPECT_EQ(table.text(24), "Emergency");
+    EXPECT_EQ(table.text(800), "Emergency-Frames definieren");
+}
+
 TEST(ShippedEnglish, File_ChangesNoText) {
     LangTable table;
     Load_Default_Language(table);

@@ -14,7 +14,19 @@ namespace plexor::test_support {
 // kind fails with the given errno, as a full disk or a failing drive would.
 class FaultyFileSystem : public FileSystem {
   public:
-    enum class Call { Open, Write, Sync, Close, MakeFolder, Rename, Exchange, Link, ListFolder };
+    enum class Call {
+        Open,
+        Write,
+        Sync,
+        Close,
+        MakeFolder,
+        Rename,
+        Exchange,
+        Link,
+        ListFolder,
+        Unlink,
+        Status
+    };
     struct Fault {
         Call call;
         int nth;  // counted from 1 among the calls of that kind
@@ -48,6 +60,12 @@ class FaultyFileSystem : public FileSystem {
     int link(const std::string& existing, const std::string& new_name) override {
         return fails(Call::Link) ? -1 : FileSystem::link(existing, new_name);
     }
+    int unlink(const std::string& path) override {
+        return fails(Call::Unlink) ? -1 : FileSystem::unlink(path);
+    }
+    int status(const std::string& path, struct stat& out) override {
+        return fails(Call::Status) ? -1 : FileSystem::status(path, out);
+    }
     int list_folder(const std::string& path, std::vector<std::string>& names) override {
         return fails(Call::ListFolder) ? -1 : FileSystem::list_folder(path, names);
     }
@@ -74,7 +92,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     std::vector<Fault> faults_;
-    std::array<int, 9> seen_{};
+    std::array<int, 11> seen_{};
 };
 
 }  // namespace plexor::test_support

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "workspace_fixture.h"
@@ -151,6 +152,28 @@ TEST_F(WorkspaceTest, SaveSetting_UnwritableFolderReportsWhy) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.reason.empty());
+}
+
+// Another program's file, or one no longer well-formed, is kept beside.
+TEST_F(WorkspaceTest, SaveSetting_FileThatIsNoSettingsDocument_RenamedAsideNotOverwritten) {
+    for (const char* foreign :
+         {"root:x:0:0:root:/root:/bin/bash\n", "<Other_Program/>", "<Conf_Settings><lastproj>"}) {
+        SCOPED_TRACE(foreign);
+        const test_support::TempFolder root;
+        set_folders(ws, root.path());
+        test_support::write_file(ws.Settings_File, foreign);
+
+        ASSERT_TRUE(Save_Setting(ws).ok);
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(root.path())) {
+            if (entry.path().filename().string().starts_with(std::string(kSettingsFile) + ".bad-"))
+                aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(test_support::read_file(aside[0]), foreign);
+        EXPECT_EQ(read_settings(ws.Settings_File).settings, ws.Software_Settings);
+    }
 }
 
 }  // namespace

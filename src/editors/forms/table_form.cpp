@@ -64,6 +64,21 @@ TableGridView& TableForm::grid_view() {
         // Made while the form is being shown, it must be shown at once to
         // take the keyboard.
         ASG_->show();
+        L_Row_Errors_ = gui::plain_label(&body(), "L_Row_Errors");
+        L_Row_Errors_->setWordWrap(true);
+        L_Row_Errors_->setContentsMargins(8, 4, 8, 4);
+        // Room for two faults, so that the grid does not jump as a row
+        // with one or two is entered.
+        L_Row_Errors_->setMinimumHeight(2 * L_Row_Errors_->fontMetrics().lineSpacing() + 8);
+        QPalette red = L_Row_Errors_->palette();
+        red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+        L_Row_Errors_->setPalette(red);
+        body().layout()->addWidget(L_Row_Errors_);
+        L_Row_Errors_->show();
+        connect(ASG_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { show_row_errors(); });
+        connect(model_, &QAbstractItemModel::dataChanged, this, [this] { show_row_errors(); });
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] { show_row_errors(); });
     }
     return *ASG_;
 }
@@ -102,6 +117,29 @@ void TableForm::add_shortcuts() {
     add(kInsertRowKey, &TableForm::Btn_InsRowClick);
     add(QKeySequence(Qt::CTRL | Qt::Key_Equal), &TableForm::Btn_InsRowClick);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), &TableForm::Btn_InsRowClick);
+    // The grid takes Tab for its cells; Ctrl+Tab and Ctrl+Shift+Tab leave it
+    // for the buttons (the first or the last) and come back, as in any Qt
+    // widget that takes Tab.
+    const auto leave = [this](const QKeySequence& key, bool forward) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, forward] { switch_focus(forward); });
+    };
+    leave(QKeySequence(Qt::CTRL | Qt::Key_Tab), true);
+    leave(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false);
+    leave(QKeySequence(Qt::CTRL | Qt::Key_Backtab), false);
+    leave(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false);
+}
+
+void TableForm::switch_focus(bool forward) {
+    TableGridView& view = grid_view();
+    QWidget* focused = focusWidget();
+    if (focused == &view || (focused != nullptr && view.isAncestorOf(focused))) {
+        view.commit_edit();
+        QPushButton& target = forward ? ok_button() : *Btn_InsRow_;
+        target.setFocus(Qt::TabFocusReason);
+        return;
+    }
+    view.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TableForm::Set_Lang() {
@@ -118,6 +156,9 @@ void TableForm::Set_Lang() {
     for (int column = 0; column < table.column_count(); ++column)
         headers.append(text(table.header_slot(column)));
     model_->set_headers(headers);
+    // The marks' messages and the message line follow the language.
+    editor_.refresh_failures();
+    show_row_errors();
 }
 
 void TableForm::showEvent(QShowEvent* event) {
@@ -154,6 +195,17 @@ void TableForm::FormShow() {
                 messages_.show(message);
         });
     }
+}
+
+void TableForm::show_row_errors() {
+    if (!ASG_ || !L_Row_Errors_)
+        return;
+    QStringList lines;
+    for (const RowFailure& failure : editor_.failures_of(ASG_->current_grid_row()))
+        lines.append(QString::fromStdString(failure.message.text));
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (L_Row_Errors_->text() != text)
+        L_Row_Errors_->setText(text);
 }
 
 std::string_view TableForm::edited_document() const {
@@ -202,6 +254,10 @@ void TableForm::Btn_OKClick() {
     if (editor_.Btn_OKClick(messages_)) {
         accept();
         return;
+    }
+    if (editor_.reloaded()) {
+        model_->rebuild([] {});
+        grid_view().go_to_start();
     }
     if (const std::optional<CellPlace>& refused = editor_.refused_cell())
         grid_view().show_cell(refused->row, refused->column);

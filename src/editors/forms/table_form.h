@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPushButton>
 #include <memory>
 #include <optional>
@@ -53,6 +54,12 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
   private:
     void arrange_buttons();
     void add_shortcuts();
+    // Ctrl+Tab (forward) or Ctrl+Shift+Tab: from the grid to the buttons,
+    // from anywhere else back to the grid's current cell.
+    void switch_focus(bool forward);
+    // The message line under the grid: every fault of the current row, one
+    // per line, in the language of the moment; empty for a row that passes.
+    void show_row_errors();
     void FormShow();
     void Btn_OKClick();
     void Btn_DelRowClick();
@@ -62,6 +69,7 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     TableEditor editor_;
     TableGridModel* model_;
     TableGridView* ASG_ = nullptr;
+    QLabel* L_Row_Errors_ = nullptr;
     QPushButton* Btn_DelRow_;
     QPushButton* Btn_InsRow_;
     std::optional<CellPlace> show_at_;

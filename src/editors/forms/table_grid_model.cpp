@@ -38,9 +38,16 @@ CellEditor TableGridModel::editor_of(int column) const {
     return grid().description().columns[static_cast<std::size_t>(column)].editor;
 }
 
+const RowFailure* TableGridModel::failure_at(int row, int column) const {
+    for (const RowFailure& failure : editor_.failures_of(row)) {
+        if (failure.column == column)
+            return &failure;
+    }
+    return nullptr;
+}
+
 bool TableGridModel::failing(int row, int column) const {
-    const RowFailure* failure = editor_.failure_in(row);
-    return failure != nullptr && failure->column == column;
+    return failure_at(row, column) != nullptr;
 }
 
 QVariant TableGridModel::data(const QModelIndex& index, int role) const {
@@ -68,8 +75,8 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
                 return kFailingColour;
             return colour_of(grid().description().columns[static_cast<std::size_t>(column)].tint);
         case Qt::ToolTipRole:
-            if (failing(row, column))
-                return QString::fromStdString(editor_.failure_in(row)->message.text);
+            if (const RowFailure* failure = failure_at(row, column))
+                return QString::fromStdString(failure->message.text);
             return {};
         case kFailingRole:
             return failing(row, column);

@@ -15,8 +15,7 @@ namespace plexor::editors {
 // kFailingRole and its message is the cell's tooltip.
 class TableGridModel final : public QAbstractTableModel {
   public:
-    // True for the one cell of a failing row that its first failing check
-    // refuses.
+    // True for every cell of a row that one of its checks refuses.
     static constexpr int kFailingRole = Qt::UserRole + 1;
 
     TableGridModel(TableEditor& editor, MessageSink& messages, QObject* parent);
@@ -48,6 +47,7 @@ class TableGridModel final : public QAbstractTableModel {
 
   private:
     bool failing(int row, int column) const;
+    const RowFailure* failure_at(int row, int column) const;
 
     TableEditor& editor_;
     MessageSink& messages_;

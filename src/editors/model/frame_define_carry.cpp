@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_set.h"
+#include "common/document_pair.h"
 #include "common/xml_doc.h"
 #include "editors/model/frame_define_documents.h"
 #include "editors/model/table_document.h"
@@ -71,15 +71,23 @@ AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKind
     }
 
     AccessWrite result;
-    if (!registers_moved || stored.definition_unreadable) {
+    if (frames_moved && stored.definition_unreadable) {
+        // Writing the table alone would hand the registers of a moved frame
+        // to whichever frame takes its place.
+        std::string why;
+        for (const std::string& unreadable : stored.unreadable)
+            why += (why.empty() ? "" : "; ") + unreadable;
+        result.failure =
+            error_message(kDefinitionsUnreadableSlot, texts.text(kDefinitionsUnreadableSlot) + why);
+        return result;
+    }
+    if (!registers_moved) {
         const WriteResult written =
             documents::write_text_rows(paths.access, *grid.description().document, rows);
-        if (!written.ok) {
+        if (!written.ok)
             result.failure = write_failure(paths.access, written);
-        } else if (frames_moved && stored.definition_unreadable) {
-            const int slot = grid.description().definitions_not_carried_slot();
-            result.notice = warning_message(slot, texts.text(slot) + paths.definition.string());
-        }
+        else if (written.unconfirmed)
+            result.notice = unconfirmed_write(written, texts);
         return result;
     }
 
@@ -92,15 +100,17 @@ AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKind
     const std::string access_text =
         document_text(documents::text_rows_document(*grid.description().document, rows));
     const std::string definition_text = document_text(frames_document(spec, carried));
-    // The set writer replaces files of one folder; a configuration keeps all
-    // its documents in its own folder.
+    // The pair is written within one folder: a configuration keeps all its
+    // documents in its own.
     const std::string access_name = paths.access.filename().string();
     const std::string definition_name = paths.definition.filename().string();
     const std::array<SetFile, 2> files{
         {{access_name, access_text}, {definition_name, definition_text}}};
-    const SetWriteResult written = replace_files_together(paths.access.parent_path(), files, fs);
+    const WriteResult written = write_documents_together(paths.access.parent_path(), files, fs);
     if (!written.ok)
         result.failure = write_failure(written.file, written);
+    else if (written.unconfirmed)
+        result.notice = unconfirmed_write(written, texts);
     return result;
 }
 

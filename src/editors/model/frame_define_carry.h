@@ -44,7 +44,8 @@ struct AccessWrite {
 // documents are replaced as one set: both or neither. Registers that named
 // no frame already are left out of a rebuilt document too, as the definition
 // editor's own OK does. A definition document that cannot be read cannot
-// follow: the access document is written alone, and the notice says so.
+// follow: when frames moved, nothing is written and the failure says why.
+// A write that could not be confirmed on disk is done, and its notice says so.
 AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKindSpec& spec,
                                           const FrameDefinePaths& paths,
                                           const language::LangTable& texts,

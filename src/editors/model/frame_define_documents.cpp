@@ -28,9 +28,9 @@ TMod_Reg register_of(const FrameKindSpec& spec, const documents::TextRow& row) {
 
 // Emergencies: the n-th frame element of the definition holds the registers
 // of the n-th frame.
-void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths, LoadedFrames& out) {
-    const documents::TextFrames read =
-        documents::read_text_frames(paths.definition, *spec.definition);
+void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths,
+                  const LoadedDocument& definition, LoadedFrames& out) {
+    const documents::TextFrames read = documents::text_frames_of(definition, *spec.definition);
     note_unreadable(read, paths.definition, out);
     // Rows past those a reader keeps are dropped as well: OK writes what is shown.
     out.dropped += read.rows_not_kept;
@@ -51,8 +51,9 @@ void load_grouped(const FrameKindSpec& spec, const FrameDefinePaths& paths, Load
 }
 
 // PDOs: each row names its frame by its 1-based position.
-void load_numbered(const FrameKindSpec& spec, const FrameDefinePaths& paths, LoadedFrames& out) {
-    const documents::TextRows read = documents::read_text_rows(paths.definition, *spec.definition);
+void load_numbered(const FrameKindSpec& spec, const FrameDefinePaths& paths,
+                   const LoadedDocument& definition, LoadedFrames& out) {
+    const documents::TextRows read = documents::text_rows_of(definition, *spec.definition);
     note_unreadable(read, paths.definition, out);
     out.dropped += read.rows_not_kept;
     out.definition_unreadable = read.malformed();
@@ -104,9 +105,15 @@ void unpack_positions(int packed, TMod_Reg& reg) {
 }
 
 LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths) {
+    return load_frames(spec, paths, load_document(paths.access), load_document(paths.definition));
+}
+
+LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths,
+                         const LoadedDocument& access_document,
+                         const LoadedDocument& definition_document) {
     LoadedFrames out;
     const documents::DocumentSpec& access = *spec.access;
-    const documents::TextRows rows = documents::read_text_rows(paths.access, access);
+    const documents::TextRows rows = documents::text_rows_of(access_document, access);
     note_unreadable(rows, paths.access, out);
     for (const documents::TextRow& row : rows.rows) {
         Frame frame;
@@ -118,9 +125,9 @@ LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& path
     }
     out.places.resize(out.frames.size());
     if (!spec.frame_number)
-        load_grouped(spec, paths, out);
+        load_grouped(spec, paths, definition_document, out);
     else
-        load_numbered(spec, paths, out);
+        load_numbered(spec, paths, definition_document, out);
     return out;
 }
 

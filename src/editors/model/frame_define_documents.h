@@ -70,6 +70,9 @@ void unpack_positions(int packed, TMod_Reg& reg);
 // definition document, tied to the frames by position. Missing documents give
 // no frames or no registers.
 LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths);
+// The same from the two documents already loaded; `paths` name them in messages.
+LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths,
+                         const LoadedDocument& access, const LoadedDocument& definition);
 
 // The definition document rebuilt whole from the frames, and written.
 pugi::xml_document frames_document(const FrameKindSpec& spec, std::span<const Frame> frames);

@@ -66,7 +66,12 @@ int bit_rate_position(const ParGenRecord& record) {
 }
 
 ParGenLoad load_par_gen(const std::filesystem::path& file, const language::LangTable& texts) {
-    const documents::TextFields stored = documents::read_text_fields(file, documents::kParGen);
+    return load_par_gen(file, load_document(file), texts);
+}
+
+ParGenLoad load_par_gen(const std::filesystem::path& file, const LoadedDocument& document,
+                        const language::LangTable& texts) {
+    const documents::TextFields stored = documents::text_fields_of(document, documents::kParGen);
     ParGenLoad out;
     if (stored.malformed()) {
         out.problem = error_message(kUnreadableSlot, texts.text(kUnreadableSlot) + file.string() +

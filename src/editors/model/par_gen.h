@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/message.h"
+#include "common/xml_doc.h"
 #include "language/lang_table.h"
 
 namespace plexor::editors {
@@ -71,6 +72,9 @@ struct ParGenLoad {
 // the stored number (default for text that is no integer text); every other
 // text is taken as it stands.
 ParGenLoad load_par_gen(const std::filesystem::path& file, const language::LangTable& texts);
+// The same from the document already loaded; `file` names it in the message.
+ParGenLoad load_par_gen(const std::filesystem::path& file, const LoadedDocument& document,
+                        const language::LangTable& texts);
 
 // The texts of the 31 elements in the document's order.
 std::vector<std::string> par_gen_texts(const ParGenRecord& record);

@@ -67,6 +67,9 @@ using RowCheck = std::function<bool(const CheckedRow&)>;
 struct TableCheck {
     int column = 0;
     RowCheck passes;
+    // The check refuses a value an earlier row took (so a failure can name
+    // that row).
+    bool unique = false;
 };
 
 // The columns that depend on the configuration's device type: those shown

@@ -27,9 +27,13 @@ void fill_row(TableGrid& grid, int row, documents::TextRow& stored) {
 }  // namespace
 
 TableLoad load_table(TableGrid& grid, const std::filesystem::path& file, std::int32_t device_type) {
+    return load_table(grid, load_document(file), device_type);
+}
+
+TableLoad load_table(TableGrid& grid, const LoadedDocument& document, std::int32_t device_type) {
     grid.reset();
     grid.apply_device_type(device_type);
-    documents::TextRows stored = documents::read_text_rows(file, *grid.description().document);
+    documents::TextRows stored = documents::text_rows_of(document, *grid.description().document);
     TableLoad load;
     load.status = stored.status;
     load.parse_error = std::move(stored.parse_error);

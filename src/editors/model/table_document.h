@@ -25,6 +25,8 @@ struct TableLoad {
 // attribute or a node that is not an element giving empty cells. A missing
 // or malformed document leaves the grid empty.
 TableLoad load_table(TableGrid& grid, const std::filesystem::path& file, std::int32_t device_type);
+// The same from the document already loaded.
+TableLoad load_table(TableGrid& grid, const LoadedDocument& document, std::int32_t device_type);
 
 // The rows OK writes: one per used row, every field in the document's order
 // (constant fields are filled in by the writer).

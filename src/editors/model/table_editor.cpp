@@ -51,6 +51,7 @@ RowFailure blank_row_failure(const TableDescription& table, const language::Lang
 TableEditor::TableEditor(const TableDescription& description, const workspace::Workspace& ws)
     : ws_(ws), grid_(description) {
     failure_of_row_.assign(static_cast<std::size_t>(grid_.rows()) + 1, 0);
+    cells_of_row_.assign(static_cast<std::size_t>(grid_.rows()) + 1, 0);
 }
 
 std::filesystem::path TableEditor::document_path() const {
@@ -65,6 +66,11 @@ void TableEditor::FormShow(MessageSink& messages) {
             ? workspace::read_device_type(ws_.Project_Files.File_ParGen)
             : 0;
     const std::filesystem::path file = document_path();
+    // Stamped before they are read: a save by another program in between
+    // then counts as a change, never passes unseen.
+    loaded_.clear();
+    for (const std::filesystem::path& read : read_documents())
+        loaded_.push_back(stamp_document(read));
     const TableLoad load = load_table(grid_, file, device_type);
     history_.clear();
     refused_cell_.reset();
@@ -77,6 +83,7 @@ void TableEditor::FormShow(MessageSink& messages) {
 
 bool TableEditor::Btn_OKClick(MessageSink& messages) {
     refused_cell_.reset();
+    reloaded_ = false;
     std::vector<RowFailure> failures = failing_rows(grid_, ws_.Lang_Table);
     if (failures.empty()) {
         if (const int blank = grid_.blank_row_above_data())
@@ -88,6 +95,8 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
         messages.show(first.message);
         return false;
     }
+    if (saved_elsewhere(messages))
+        return false;
     if (const FrameKindSpec* frames = frames_defined_on(*description().document)) {
         const AccessWrite written = write_access_with_definitions(
             grid_, *frames, frame_define_paths(ws_.Project_Files, frames->kind), ws_.Lang_Table);
@@ -105,7 +114,36 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
         messages.show(write_failure(file, written));
         return false;
     }
+    if (written.unconfirmed)
+        messages.show(unconfirmed_write(written, ws_.Lang_Table));
     history_.mark_clean();
+    loaded_.clear();
+    for (const std::filesystem::path& read : read_documents())
+        loaded_.push_back(stamp_document(read));
+    return true;
+}
+
+std::vector<std::filesystem::path> TableEditor::read_documents() const {
+    std::vector<std::filesystem::path> files;
+    if (!ws_.has_project())
+        return files;
+    files.push_back(document_path());
+    if (const FrameKindSpec* frames = frames_defined_on(*description().document))
+        files.push_back(frame_define_paths(ws_.Project_Files, frames->kind).definition);
+    return files;
+}
+
+bool TableEditor::saved_elsewhere(MessageSink& messages) {
+    const std::optional<std::filesystem::path> changed = changed_since(loaded_);
+    if (!changed)
+        return false;
+    Message question{
+        MessageKind::Question, kChangedElsewhereSlot,
+        text(kChangedElsewhereSlot) + changed->string() + " " + text(kReloadQuestionSlot)};
+    if (messages.ask(question)) {
+        FormShow(messages);
+        reloaded_ = true;
+    }
     return true;
 }
 
@@ -281,6 +319,18 @@ const RowFailure* TableEditor::failure_in(int row) const {
     return index == 0 ? nullptr : &failures_[static_cast<std::size_t>(index - 1)];
 }
 
+std::span<const RowFailure> TableEditor::failures_of(int row) const {
+    if (row < 1 || row > grid_.rows())
+        return {};
+    const int first = cells_of_row_[static_cast<std::size_t>(row)];
+    if (first == 0)
+        return {};
+    const auto begin = cell_failures_.begin() + (first - 1);
+    const auto end = std::find_if(begin, cell_failures_.end(),
+                                  [row](const RowFailure& f) { return f.row != row; });
+    return {begin, end};
+}
+
 void TableEditor::edited() {
     refused_cell_.reset();
     refresh_failures();
@@ -294,6 +344,17 @@ void TableEditor::refresh_failures() {
         failures_.push_back(blank_row_failure(description(), ws_.Lang_Table, blank));
     for (std::size_t i = 0; i < failures_.size(); ++i)
         failure_of_row_[static_cast<std::size_t>(failures_[i].row)] = static_cast<int>(i) + 1;
+
+    for (const RowFailure& failure : cell_failures_)
+        cells_of_row_[static_cast<std::size_t>(failure.row)] = 0;
+    cell_failures_ = failing_cells(grid_, ws_.Lang_Table);
+    if (const int blank = grid_.blank_row_above_data())
+        cell_failures_.push_back(blank_row_failure(description(), ws_.Lang_Table, blank));
+    // The blank row lies above rows with data: kept in row order.
+    std::stable_sort(cell_failures_.begin(), cell_failures_.end(),
+                     [](const RowFailure& a, const RowFailure& b) { return a.row < b.row; });
+    for (std::size_t i = cell_failures_.size(); i-- > 0;)
+        cells_of_row_[static_cast<std::size_t>(cell_failures_[i].row)] = static_cast<int>(i) + 1;
 }
 
 }  // namespace plexor::editors

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/message.h"
+#include "editors/model/document_stamp.h"
 #include "editors/model/table_clipboard.h"
 #include "editors/model/table_description.h"
 #include "editors/model/table_grid.h"
@@ -49,11 +50,18 @@ class TableEditor {
     // table's with the frame definitions carried along, as one set). True
     // when it was written and the form closes; otherwise the message was
     // shown and every cell is as it was. A blank row with data below it is
-    // refused like a failing row, since writing would drop that data.
+    // refused like a failing row, since writing would drop that data. When
+    // another program changed one of the form's documents since FormShow
+    // read it, nothing is written: the question names the document and, on
+    // Yes, the grid is loaded again (the form's edits lost); on No the user
+    // keeps editing.
     bool Btn_OKClick(MessageSink& messages);
     // The cell of the failure that refused the last OK; nothing when the
     // last OK wrote or failed to write.
     const std::optional<CellPlace>& refused_cell() const { return refused_cell_; }
+    // The last OK found the documents changed by another program and, on the
+    // user's Yes, loaded the grid again: the form shows it afresh.
+    bool reloaded() const { return reloaded_; }
 
     // Btn_DelRowClick: asks, and on Yes deletes `row`. True when deleted.
     // The access tables' question also says how many Modbus registers are
@@ -95,8 +103,15 @@ class TableEditor {
     // failing check, and a blank row above data: the same checks as OK, kept
     // up to date after every edit. Nothing for a row that passes.
     const RowFailure* failure_in(int row) const;
+    // Every failing cell of `row` (all its faults at once, each cell with
+    // its own message; "already used" naming the row that uses the value),
+    // and a blank row above data. Empty for a row that passes.
+    std::span<const RowFailure> failures_of(int row) const;
 
     Message delete_question(int row) const;
+
+    // Runs the checks again, their messages in the language of the moment.
+    void refresh_failures();
 
   private:
     // The item `text` stands for in a list or check column; nothing when it
@@ -104,15 +119,24 @@ class TableEditor {
     std::optional<std::string> item_of(int column, std::string_view text) const;
     Message not_an_item(int column, std::string_view text) const;
     void edited();
-    void refresh_failures();
+    // The documents FormShow reads: the table's, and for an access table the
+    // definitions that name its rows.
+    std::vector<std::filesystem::path> read_documents() const;
+    bool saved_elsewhere(MessageSink& messages);
 
     const workspace::Workspace& ws_;
     TableGrid grid_;
     EditHistory history_;
     std::optional<CellPlace> refused_cell_;
+    std::vector<DocumentStamp> loaded_;
+    bool reloaded_ = false;
     std::vector<RowFailure> failures_;
     // Per grid row, 1 + the index of its failure in failures_; 0 for none.
     std::vector<int> failure_of_row_;
+    // Every failing cell, in row order, and per grid row the first of them
+    // (1 + its index; 0 for none).
+    std::vector<RowFailure> cell_failures_;
+    std::vector<int> cells_of_row_;
 };
 
 // The refusal of a blank row `row` with data below it: the table's error

@@ -1,6 +1,8 @@
 #include "editors/model/table_validation.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 
@@ -9,7 +11,18 @@
 namespace plexor::editors {
 namespace {
 
-enum class Stop { AtFirstFailure, AtEnd };
+enum class Stop { AtFirstFailure, AtEnd, EveryCell };
+
+// The text added to "already used": which row uses the value.
+constexpr int kUsedByRowSlot = 1800;
+
+// `text` with its "%1" replaced by the row number.
+std::string with_row(std::string text, int row) {
+    const std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(row));
+    return text;
+}
 
 // The one walk over the used rows that both OK and the whole-configuration
 // check run.
@@ -20,20 +33,48 @@ std::vector<RowFailure> run_checks(const TableGrid& grid, const language::LangTa
     const TableDescription& description = grid.description();
     const int used_rows = grid.used_rows();
     std::vector<RowFailure> failures;
+    // The first row that holds each value of a unique column, for "already
+    // used" (only while every cell is checked).
+    std::unordered_map<std::uint32_t, int> first_holder;
+    const auto holder_key = [](int column, std::int32_t value) {
+        return (static_cast<std::uint32_t>(column) << 16) | static_cast<std::uint16_t>(value);
+    };
+    std::vector<int> failed_columns;
     for (int row = 1; row <= used_rows; ++row) {
         const CheckedRow checked{grid, row, *used};
+        failed_columns.clear();
         for (std::size_t check = 0; check < description.checks.size(); ++check) {
             const TableCheck& table_check = description.checks[check];
-            if (table_check.passes(checked))
+            if (stop == Stop::EveryCell &&
+                std::find(failed_columns.begin(), failed_columns.end(), table_check.column) !=
+                    failed_columns.end())
                 continue;
+            if (table_check.passes(checked)) {
+                if (stop == Stop::EveryCell && table_check.unique)
+                    first_holder.emplace(holder_key(table_check.column,
+                                                    checked.value(table_check.column)),
+                                         row);
+                continue;
+            }
             const int suffix = description.check_slot(static_cast<int>(check));
-            failures.push_back(
-                RowFailure{row, static_cast<int>(check), table_check.column,
-                           error_message(suffix, texts.text(description.error_prefix_slot()) +
-                                                     std::to_string(row) + texts.text(suffix))});
+            RowFailure failure{row, static_cast<int>(check), table_check.column,
+                               error_message(suffix, texts.text(description.error_prefix_slot()) +
+                                                         std::to_string(row) + texts.text(suffix))};
+            if (stop == Stop::EveryCell && table_check.unique) {
+                const auto found =
+                    first_holder.find(holder_key(table_check.column,
+                                                 checked.value(table_check.column)));
+                if (found != first_holder.end()) {
+                    failure.used_by = found->second;
+                    failure.message.text += with_row(texts.text(kUsedByRowSlot), found->second);
+                }
+            }
+            failures.push_back(std::move(failure));
             if (stop == Stop::AtFirstFailure)
                 return failures;
-            break;
+            if (stop == Stop::AtEnd)
+                break;
+            failed_columns.push_back(table_check.column);
         }
     }
     return failures;
@@ -43,6 +84,10 @@ std::vector<RowFailure> run_checks(const TableGrid& grid, const language::LangTa
 
 std::vector<RowFailure> failing_rows(const TableGrid& grid, const language::LangTable& texts) {
     return run_checks(grid, texts, Stop::AtEnd);
+}
+
+std::vector<RowFailure> failing_cells(const TableGrid& grid, const language::LangTable& texts) {
+    return run_checks(grid, texts, Stop::EveryCell);
 }
 
 std::optional<Message> Controllo_dati(const TableGrid& grid, const language::LangTable& texts) {
@@ -82,19 +127,23 @@ TableCheck not_blank(int column) {
 }
 
 TableCheck not_used_yet(int column) {
-    return {column, [=](const CheckedRow& row) {
+    return {column,
+            [=](const CheckedRow& row) {
                 const auto value = static_cast<std::uint16_t>(row.value(column));
                 if (row.used.Check_Already_Used(value))
                     return false;
                 row.used.add(value);
                 return true;
-            }};
+            },
+            true};
 }
 
 TableCheck while_shown(int column, TableCheck check) {
-    return {check.column, [column, passes = std::move(check.passes)](const CheckedRow& row) {
+    return {check.column,
+            [column, passes = std::move(check.passes)](const CheckedRow& row) {
                 return !row.shown(column) || passes(row);
-            }};
+            },
+            check.unique};
 }
 
 }  // namespace plexor::editors

@@ -50,12 +50,20 @@ struct RowFailure {
     int check = 0;
     int column = 0;
     Message message;
+    // For a value already used: the earlier row that uses it; 0 otherwise.
+    int used_by = 0;
 };
 
 // Every used row that fails, in row order, each with its first failing
 // check. The duplicate list runs on across failing rows as far as each row
 // got, so the first failure is exactly the one OK shows.
 std::vector<RowFailure> failing_rows(const TableGrid& grid, const language::LangTable& texts);
+
+// Every failing cell of every used row, in row order: for each column the
+// first of its checks that fails, so that a row with two faults shows both
+// at once. A value already used names the first earlier row that holds it,
+// and its message says so.
+std::vector<RowFailure> failing_cells(const TableGrid& grid, const language::LangTable& texts);
 
 // Controllo_dati: runs the table's checks over the used rows, in row order
 // and check order. Nothing when every used row passes; otherwise the error
