@@ -290,6 +290,21 @@ TEST_F(SimulateCommand, ANodePlayedThroughSocketcandTakesOver) {
     EXPECT_EQ(twin.end_with(SIGTERM), 0);
 }
 
+// While the gateway guards node 5, python-can is sent nothing it cannot
+// parse, and node 5 played through it answers on its own.
+TEST_F(SimulateCommand, NodeGuardingWorksWithPythonCanOverSocketcand) {
+    Twin twin({project.string(), "--port", "0", "--can", "socketcand:127.0.0.1:0"},
+              folder / "stderr.txt");
+    const auto modbus_port = twin.wait_for_line(std::regex(R"(Modbus TCP server on 127\.0\.0\.1:(\d+))"));
+    const auto can_port = twin.wait_for_line(std::regex(R"(socketcand on 127\.0\.0\.1:(\d+))"));
+    ASSERT_TRUE(modbus_port && can_port) << err();
+    const int session = run_python({"guarding", *modbus_port, *can_port});
+    if (session == 77)
+        GTEST_SKIP() << "python3 lacks pymodbus or python-can (scripts/setup.sh installs them)";
+    EXPECT_EQ(session, 0);
+    EXPECT_EQ(twin.end_with(SIGTERM), 0);
+}
+
 TEST_F(SimulateCommand, SigintEndsItCleanly) {
     Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt");
     ASSERT_TRUE(twin.wait_for_line(std::regex("Modbus TCP server on"))) << err();
