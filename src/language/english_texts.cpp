@@ -713,6 +713,12 @@ constexpr std::string_view kBlock18[] = {
     " by row %1",           // 1800 after "already used": the row that uses the value
     "Define Receive PDO",   // 1801 the two Define PDO buttons of the main window
     "Define Transmit PDO",  // 1802
+    ": the name is empty",  // 1803 why a configuration name is refused
+    ": the name takes %1 bytes, and a folder name may take at most 255 (a letter beyond A-Z "
+    "takes two or more)",                                       // 1804
+    ": the character %1 is not allowed in a name",              // 1805
+    ": \".\" and \"..\" are not names of a folder of their own",  // 1806
+    ": a name beginning with \".\" would be hidden from the list",  // 1807
 };
 
 constexpr std::array<std::span<const std::string_view>, 19> kBlocks = {
@@ -727,7 +733,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
-              std::size(kBlock18) == 3);
+              std::size(kBlock18) == 8);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;
