@@ -66,6 +66,7 @@ inline constexpr int kBrowserFailed = 31;
 inline constexpr int kCsvFilter = 32;
 inline constexpr int kHtmlFilter = 33;
 inline constexpr int kMarkdownFilter = 34;
+inline constexpr int kWrittenTo = 50;  // "Written: %1" after an export
 
 
 inline QString lang(const language::LangTable& texts, int slot) {

@@ -30,10 +30,10 @@ class TFRegisterMap final : public gui::BandedDialog {
 
     void Set_Lang() override;
 
-    // Where an export goes; nothing when the user cancels. Tests replace the
-    // save-file dialog with this.
-    using FileChooser =
-        std::function<std::optional<std::filesystem::path>(MapFormat format, QWidget* parent)>;
+    // Where an export goes, starting from `proposed`; nothing when the user
+    // cancels. Tests replace the save-file dialog with this.
+    using FileChooser = std::function<std::optional<std::filesystem::path>(
+        MapFormat format, QWidget* parent, const std::filesystem::path& proposed)>;
     void set_file_chooser(FileChooser chooser) { choose_file_ = std::move(chooser); }
 
     // Reads the map of the active configuration again.
@@ -41,6 +41,11 @@ class TFRegisterMap final : public gui::BandedDialog {
     // Writes the map in `format` to `file`; false (after telling the user)
     // when it could not be written.
     bool export_to(MapFormat format, const std::filesystem::path& file);
+    // The file an export proposes: <configuration>.<suffix> in the folder of
+    // the last export (the configuration's folder before the first).
+    std::filesystem::path proposed_file(MapFormat format) const;
+    // Asks where (through the chooser), writes, and says where it wrote.
+    void export_as(MapFormat format);
     // Writes the page into a folder of this run and has the desktop open it.
     void open_in_browser();
 
@@ -59,7 +64,6 @@ class TFRegisterMap final : public gui::BandedDialog {
     void show_summary();
     std::string title() const;
     std::string text_of(MapFormat format) const;
-    void export_as(MapFormat format);
 
     const gui::GuiServices& services_;
     FileChooser choose_file_;
@@ -72,6 +76,8 @@ class TFRegisterMap final : public gui::BandedDialog {
     QLineEdit* E_Filter_ = nullptr;
     QCheckBox* CB_Only_Twice_ = nullptr;
     QLabel* L_Summary_ = nullptr;
+    QLabel* L_Written_ = nullptr;  // the file the last export wrote
+    std::filesystem::path last_dir_;
     QTableView* LV_Map_ = nullptr;
     QPushButton* Btn_Export_Csv_ = nullptr;
     QPushButton* Btn_Export_Html_ = nullptr;

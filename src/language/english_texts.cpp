@@ -705,6 +705,22 @@ constexpr std::string_view kBlock17[] = {
     "Comma-separated values (*.csv)",             // 1732
     "Web page (*.html)",                          // 1733
     "Markdown (*.md)",                            // 1734
+    kUnused,                                      // 1735
+    kUnused,                                      // 1736
+    kUnused,                                      // 1737
+    kUnused,                                      // 1738
+    kUnused,                                      // 1739
+    kUnused,                                      // 1740
+    kUnused,                                      // 1741
+    kUnused,                                      // 1742
+    kUnused,                                      // 1743
+    kUnused,                                      // 1744
+    kUnused,                                      // 1745
+    kUnused,                                      // 1746
+    kUnused,                                      // 1747
+    kUnused,                                      // 1748
+    kUnused,                                      // 1749
+    "Written: %1",                                // 1750 after an export: the file
 };
 
 // Block 18: texts the forms share for the keyboard, the message line of the
@@ -719,6 +735,7 @@ constexpr std::string_view kBlock18[] = {
     ": the character %1 is not allowed in a name",              // 1805
     ": \".\" and \"..\" are not names of a folder of their own",  // 1806
     ": a name beginning with \".\" would be hidden from the list",  // 1807
+    "Written: %1",  // 1808 the main window's line after EDS File and DCF File: the file
 };
 
 constexpr std::array<std::span<const std::string_view>, 19> kBlocks = {
@@ -732,8 +749,8 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
-              std::size(kBlock18) == 8);
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 51 &&
+              std::size(kBlock18) == 9);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;
