@@ -62,6 +62,7 @@ inline constexpr int kReadOnly = 22;
 inline constexpr int kReadWrite = 23;
 inline constexpr int kFirstSourceName = 24;  // seven entries, in the order of UseSource
 inline constexpr int kBrowserFailed = 31;
+inline constexpr int kWrittenTo = 50;  // "Written: %1" after an export
 
 
 inline QString lang(const language::LangTable& texts, int slot) {

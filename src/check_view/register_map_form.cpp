@@ -66,9 +66,10 @@ TFRegisterMap::TFRegisterMap(const gui::FormContext& context)
     filter_->setSourceModel(model_);
     build_body();
     arrange_buttons();
-    choose_file_ = [this](const MapFormat& format,
-                          QWidget* parent) -> std::optional<std::filesystem::path> {
-        QFileDialog dialog(parent, windowTitle(), QString::fromStdString(ws_.Project_Dir.string()),
+    choose_file_ = [this](const MapFormat& format, QWidget* parent,
+                          const std::filesystem::path& proposed)
+        -> std::optional<std::filesystem::path> {
+        QFileDialog dialog(parent, windowTitle(), QString::fromStdString(proposed.string()),
                            map_text(ws_.Lang_Table, format.filter_entry));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromUtf8(format.suffix.data(),
@@ -121,6 +122,11 @@ void TFRegisterMap::build_body() {
     LV_Map_->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(LV_Map_, 1);
 
+    L_Written_ = gui::plain_label(&body(), "L_Written");
+    L_Written_->setWordWrap(true);
+    L_Written_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outer->addWidget(L_Written_);
+
     connect(E_Filter_, &QLineEdit::textChanged, this,
             [this](const QString& text) { filter_->set_text(text); });
     connect(CB_Only_Twice_, &QCheckBox::toggled, this,
@@ -163,6 +169,7 @@ void TFRegisterMap::Set_Lang() {
 }
 
 void TFRegisterMap::showEvent(QShowEvent* event) {
+    L_Written_->clear();
     refresh();
     widen_to_columns();
     BandedDialog::showEvent(event);
@@ -221,9 +228,22 @@ bool TFRegisterMap::export_to(const MapFormat& format, const std::filesystem::pa
     return written.ok;
 }
 
+std::filesystem::path TFRegisterMap::proposed_file(const MapFormat& format) const {
+    std::error_code ec;
+    const std::filesystem::path folder =
+        !last_dir_.empty() && std::filesystem::is_directory(last_dir_, ec) ? last_dir_
+                                                                         : ws_.Project_Dir;
+    return folder / (ws_.Project_Name + "." + std::string(format.suffix));
+}
+
 void TFRegisterMap::export_as(const MapFormat& format) {
-    if (const auto file = choose_file_(format, this))
-        export_to(format, *file);
+    const auto file = choose_file_(format, this, proposed_file(format));
+    if (!file || !export_to(format, *file))
+        return;
+    last_dir_ = file->parent_path();
+    // Said where it happened, not in a box to click away.
+    L_Written_->setText(map_text(ws_.Lang_Table, kWrittenTo)
+                            .arg(QString::fromStdString(file->string())));
 }
 
 void TFRegisterMap::open_in_browser() {
