@@ -294,7 +294,7 @@ TEST_F(CheckViewTest, RegisterMap_ExportProposesTheNameInTheLastFolderAndSaysWhe
     const std::string name = ws.Project_Name;
     std::vector<fs::path> proposed;
     fs::create_directories(exe_dir / "exports");
-    map_form.set_file_chooser([&](check_view::MapFormat, QWidget*, const fs::path& offered) {
+    map_form.set_file_chooser([&](const check_view::MapFormat&, QWidget*, const fs::path& offered) {
         proposed.push_back(offered);
         return std::optional<fs::path>(exe_dir / "exports" / "map.csv");
     });
@@ -303,8 +303,8 @@ TEST_F(CheckViewTest, RegisterMap_ExportProposesTheNameInTheLastFolderAndSaysWhe
         ASSERT_NE(written, nullptr);
         EXPECT_EQ(written->text(), QString());
 
-        map_form.export_as(check_view::MapFormat::Csv);
-        map_form.export_as(check_view::MapFormat::Markdown);
+        map_form.export_as(*check::map_format_named("csv"));
+        map_form.export_as(*check::map_format_named("markdown"));
 
         EXPECT_EQ(proposed, (std::vector<fs::path>{project() / (name + ".csv"),
                                                    exe_dir / "exports" / (name + ".md")}));
