@@ -21,6 +21,8 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <atomic>
@@ -350,54 +352,24 @@ class SlowClients {
 };
 
 constexpr int kClientCounts[] = {1, 4, 16, 64};
-constexpr double kSeconds = 2.0;
+constexpr double kSeconds = 1.0;
 std::map<std::string, std::map<int, Polled>> g_rates;
 Polled g_alone;
 Polled g_beside_slow;
 
-void measure(benchmark::State& state, int port, const std::string& name) {
-    for (auto _ : state) {
-        for (const int clients : kClientCounts) {
-            const Polled polled = poll_clients(port, clients, kSeconds);
-            if (!polled.ok)
-                state.SkipWithError(("a read failed at " + std::to_string(clients) + " clients")
-                                        .c_str());
-            g_rates[name][clients] = polled;
-            state.counters["reads_per_s_" + std::to_string(clients)] = polled.reads_per_second;
-        }
-    }
-}
-
-void BM_BareLibmodbusServer(benchmark::State& state) {
-    BareServer server;
-    measure(state, server.port(), "bare libmodbus");
-}
-
-void BM_Twin(benchmark::State& state) {
-    Child twin;
-    if (!twin.start({PLEXOR_CLI_PATH, "simulate", project().string(), "--port", "0"})) {
-        state.SkipWithError("plexor-cli simulate did not start");
-        return;
-    }
+// The twin's port, once it says it listens; 0 when it did not start.
+int start_twin(Child& twin, std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments = {PLEXOR_CLI_PATH, "simulate", project().string(),
+                                          "--port", "0"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    if (!twin.start(arguments))
+        return 0;
     const std::string port = twin.wait_for(std::regex(R"(Modbus TCP server on [^:]+:(\d+))"));
-    if (port.empty()) {
-        state.SkipWithError(("plexor-cli simulate: " + twin.text).c_str());
-        return;
-    }
-    measure(state, std::stoi(port), "plexor-cli simulate");
-    g_alone = poll_clients(std::stoi(port), 1, kSeconds);
-    {
-        SlowClients slow(std::stoi(port));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        g_beside_slow = poll_clients(std::stoi(port), 1, kSeconds);
-    }
-    const auto [peak, now] = twin.memory();
-    g_twin_peak_kib = peak;
-    g_twin_rss_kib = now;
-    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
+    return port.empty() ? 0 : std::stoi(port);
 }
 
-void BM_Pymodbus(benchmark::State& state) {
+// pymodbus's server on a free port, once it answers; 0 when it cannot run.
+int start_pymodbus(Child& python) {
     int port = 0;
     {
         auto listened = plexor::twin_io::listen_tcp("127.0.0.1", 0);
@@ -416,15 +388,9 @@ void BM_Pymodbus(benchmark::State& state) {
         "StartTcpServer(context=ModbusServerContext(slaves=store, single=True), "
         "address=('127.0.0.1', " +
         std::to_string(port) + "))\n";
-    Child python;
-    if (!python.start({PLEXOR_PYTHON, "-c", script})) {
-        state.SkipWithError("python3 did not start");
-        return;
-    }
-    if (python.wait_for(std::regex("(listening|missing)")) != "listening") {
-        state.SkipWithError("python3 has no pymodbus (scripts/setup.sh installs it)");
-        return;
-    }
+    if (!python.start({PLEXOR_PYTHON, "-c", script}) ||
+        python.wait_for(std::regex("(listening|missing)")) != "listening")
+        return 0;
     // The server listens a moment after it says so.
     for (int i = 0; i < 100; ++i) {
         modbus_t* probe = modbus_new_tcp("127.0.0.1", port);
@@ -432,15 +398,163 @@ void BM_Pymodbus(benchmark::State& state) {
         modbus_close(probe);
         modbus_free(probe);
         if (up)
-            break;
+            return port;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    measure(state, port, "python3-pymodbus");
+    return 0;
 }
 
-BENCHMARK(BM_BareLibmodbusServer)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_Twin)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_Pymodbus)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+// The three servers side by side, all running at once; at each client count
+// they are measured in turn, three rounds, and the median kept, so that a
+// machine whose load changes during the run weighs on all alike.
+void BM_SideBySide(benchmark::State& state) {
+    BareServer bare;
+    Child twin;
+    Child python;
+    const int twin_port = start_twin(twin);
+    if (twin_port == 0) {
+        state.SkipWithError(("plexor-cli simulate: " + twin.text).c_str());
+        return;
+    }
+    const int python_port = start_pymodbus(python);
+    std::vector<std::pair<std::string, int>> servers = {{"bare libmodbus", bare.port()},
+                                                        {"plexor-cli simulate", twin_port}};
+    if (python_port != 0)
+        servers.emplace_back("python3-pymodbus", python_port);
+    else
+        std::printf("python3 has no pymodbus (scripts/setup.sh installs it): left out\n");
+    for (auto _ : state) {
+        for (const int clients : kClientCounts) {
+            std::map<std::string, std::vector<Polled>> rounds;
+            for (int round = 0; round < 3; ++round) {
+                for (const auto& [name, port] : servers) {
+                    const Polled polled = poll_clients(port, clients, kSeconds);
+                    if (!polled.ok)
+                        state.SkipWithError((name + ": a read failed at " +
+                                             std::to_string(clients) + " clients")
+                                                .c_str());
+                    rounds[name].push_back(polled);
+                }
+            }
+            for (auto& [name, polled] : rounds) {
+                std::sort(polled.begin(), polled.end(), [](const Polled& a, const Polled& b) {
+                    return a.reads_per_second < b.reads_per_second;
+                });
+                g_rates[name][clients] = polled[1];
+            }
+        }
+    }
+    g_alone = poll_clients(twin_port, 1, 2 * kSeconds);
+    {
+        SlowClients slow(twin_port);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        g_beside_slow = poll_clients(twin_port, 1, 2 * kSeconds);
+    }
+    const auto [peak, now] = twin.memory();
+    g_twin_peak_kib = peak;
+    g_twin_rss_kib = now;
+    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
+}
+
+// The twin's CPU time with --bus-timing while 32 simulated nodes answer a
+// full SDO client table (1536 rows, 48 objects a node), each node's rows
+// polled by a client of its own at 10 Hz, one register a read.
+constexpr int kTimedNodes = 32;
+constexpr int kFullSdoTable = 1536;
+double g_timing_cpu_percent = 0;
+double g_timing_polls_per_second = 0;
+
+int sdo_register(int row) { return (row * 7919) % 60000; }
+
+const fs::path& timing_project() {
+    static const fs::path dir = [] {
+        const fs::path made =
+            plexor::bench::make_maximum_configuration("plexor_twin_bench_timing");
+        std::string text = "<sdo>";
+        for (int i = 0; i < kFullSdoTable; ++i) {
+            text += "<row conf=\"81\" IndexA=\"" + plexor::bench::n(sdo_register(i)) +
+                    "\" SubindexA=\"0\" devIDB=\"" + plexor::bench::n(1 + i % kTimedNodes) +
+                    "\" IndexB=\"0x" + std::to_string(0x2000 + i / 16) + "\" SubindexB=\"" +
+                    plexor::bench::n(i % 16) + "\" nbyteB=\"2\" mnemonico=\"Client " +
+                    plexor::bench::n(i) + "\"/>";
+        }
+        plexor::bench::write(made / "sdo.xml", text + "</sdo><!--SW_VERSION = 2.205-->");
+        return made;
+    }();
+    return dir;
+}
+
+// User and system time of a process, in seconds.
+double cpu_seconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14 || i == 15)
+            ticks += std::stod(field);
+        if (i == 15)
+            break;
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+void BM_TwinBusTimingCpu(benchmark::State& state) {
+    Child twin;
+    if (!twin.start({PLEXOR_CLI_PATH, "simulate", timing_project().string(), "--port", "0",
+                     "--bus-timing"})) {
+        state.SkipWithError("plexor-cli simulate did not start");
+        return;
+    }
+    const std::string port = twin.wait_for(std::regex(R"(Modbus TCP server on [^:]+:(\d+))"));
+    if (port.empty()) {
+        state.SkipWithError(("plexor-cli simulate: " + twin.text).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::atomic<std::int64_t> polls{0};
+        std::vector<std::thread> clients;
+        for (int node = 0; node < kTimedNodes; ++node) {
+            clients.emplace_back([&, node] {
+                modbus_t* ctx = modbus_new_tcp("127.0.0.1", std::stoi(port));
+                modbus_set_response_timeout(ctx, 5, 0);
+                if (modbus_connect(ctx) == 0) {
+                    auto next = Clock::now();
+                    while (!stop) {
+                        std::uint16_t value = 0;
+                        for (int row = node; row < kFullSdoTable && !stop; row += kTimedNodes)
+                            modbus_read_registers(ctx, sdo_register(row), 1, &value);
+                        ++polls;
+                        next += std::chrono::milliseconds(100);
+                        std::this_thread::sleep_until(next);
+                    }
+                }
+                modbus_close(ctx);
+                modbus_free(ctx);
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double cpu_before = cpu_seconds(twin.pid);
+        const std::int64_t polls_before = polls;
+        const auto started = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const double wall = std::chrono::duration<double>(Clock::now() - started).count();
+        g_timing_cpu_percent = 100.0 * (cpu_seconds(twin.pid) - cpu_before) / wall;
+        g_timing_polls_per_second = static_cast<double>(polls - polls_before) / wall;
+        stop = true;
+        for (auto& client : clients)
+            client.join();
+        state.counters["cpu_percent"] = g_timing_cpu_percent;
+    }
+}
+
+BENCHMARK(BM_SideBySide)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TwinBusTimingCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -448,8 +562,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nReads of %d receive-PDO register(s) from %d per second, loopback, %.0f s "
-                "each:\n",
+    std::printf("\nReads of %d receive-PDO register(s) from %d per second, loopback, the median "
+                "of three rounds of %.0f s, the servers in turn:\n",
                 shape().count, shape().address, kSeconds);
     std::printf("  %-22s", "clients");
     for (const int clients : kClientCounts)
@@ -488,6 +602,13 @@ int main(int argc, char** argv) {
                     g_alone.reads_per_second, g_alone.p99_ms, g_beside_slow.reads_per_second,
                     100.0 * g_beside_slow.reads_per_second / g_alone.reads_per_second,
                     g_beside_slow.p99_ms);
+    if (g_timing_polls_per_second > 0)
+        std::printf("With --bus-timing, %d simulated nodes answering a full SDO client table "
+                    "(%d rows) polled by node at 10 Hz: the twin uses %.1f %% of a CPU; %.1f "
+                    "polls of a node's rows per second were completed (%d asked; the bus at its bit "
+                    "rate bounds them)\n",
+                    kTimedNodes, kFullSdoTable, g_timing_cpu_percent, g_timing_polls_per_second,
+                    kTimedNodes * 10);
     if (g_twin_peak_kib > 0)
         std::printf("Twin memory on the largest configuration: peak %.1f MiB, now %.1f MiB "
                     "(goal: under 20 MB)\n",

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "documents/device_type.h"
+
 namespace plexor::app {
 
 namespace {
@@ -65,7 +67,8 @@ Message project_not_valid(const language::LangTable& table) {
 }
 
 UpdateDialog update_dialog_for(std::int32_t device_type) {
-    return device_type == 1 ? UpdateDialog::Ethernet : UpdateDialog::Serial;
+    return device_type_of(device_type) == DeviceType::DipSwitch ? UpdateDialog::Ethernet
+                                                                : UpdateDialog::Serial;
 }
 
 }  // namespace plexor::app

@@ -64,6 +64,9 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::Check_Config, 258, kCreateBinTop, 37},
 };
 
+// "Written: %1", the line under the rule after EDS File and DCF File.
+constexpr int kWrittenSlot = 1808;
+
 // A caption the window keeps on a button it never shows.
 constexpr int kUnshownCaptionSlot = 32;
 
@@ -100,6 +103,13 @@ bool is_enter(const QEvent& event) {
 void set_label_text(QLabel& label, const QString& text) {
     label.setText(text);
     label.adjustSize();
+}
+
+// A file written whose folder could not be synced: said, not taken for a
+// failure, so that it is not written again over itself.
+constexpr int kTextUnconfirmedWrite = 2003;
+Message unconfirmed_write_message(const language::LangTable& texts, const std::string& reason) {
+    return warning_message(kTextUnconfirmedWrite, texts.text(kTextUnconfirmedWrite) + reason);
 }
 
 }  // namespace
@@ -218,6 +228,13 @@ void TFPlexoreFirmWare::create_controls() {
     // of a widget three pixels high.
     auto* shape1 = new gui::RuleLine(this, "Shape1", QColor(0xa0, 0xa0, 0xa0));
     shape1->setGeometry(10, kCreateBinTop + 51 - 1, 674, 3);
+
+    // Under the rule: what EDS File and DCF File wrote, and where.
+    L_Written_ = gui::plain_label(this, "L_Written");
+    L_Written_->setGeometry(16, kCreateBinTop + 62, kClientWidth - 32, 80);
+    L_Written_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    L_Written_->setWordWrap(true);
+    L_Written_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     set_tab_order();
 
@@ -437,6 +454,8 @@ void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
             break;
         case AfterClose::ShowConfiguration:
             if (accepted) {
+                // What was written belonged to the configuration shown before.
+                L_Written_->clear();
                 show_configuration_lines();
                 HardwareChange();
             }
@@ -469,13 +488,27 @@ std::unique_ptr<const compiler::Configuration> TFPlexoreFirmWare::checked_before
     return check_view::check_before_writing(ws_, services_.dialogs, *check_before_write_);
 }
 
+std::filesystem::path TFPlexoreFirmWare::write_folder() const {
+    std::error_code ec;
+    if (!last_write_dir_.empty() && std::filesystem::is_directory(last_write_dir_, ec))
+        return last_write_dir_;
+    return ws_.Project_Dir;
+}
+
+void TFPlexoreFirmWare::show_written(const std::filesystem::path& file) {
+    last_write_dir_ = file.parent_path();
+    L_Written_->setText(
+        text(kWrittenSlot).replace(QString::fromUtf8("%1"), QString::fromStdString(file.string())));
+}
+
 void TFPlexoreFirmWare::Build_EDS_File() {
     const auto configuration = checked_before_writing();
     if (!configuration)
         return;
-    // The configuration's folder and name: the file the user most likely wants.
+    // The configuration's name, in the folder written to last (the
+    // configuration's own at first): the file the user most likely wants.
     const auto target =
-        services_.eds_file.choose(this, ws_.Project_Dir / (ws_.Project_Name + ".eds"));
+        services_.eds_file.choose(this, write_folder() / (ws_.Project_Name + ".eds"));
     if (!target) {
         return;
     }
@@ -483,7 +516,11 @@ void TFPlexoreFirmWare::Build_EDS_File() {
         *configuration, *target, device_type_number(configuration->device_type), eds::local_now());
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
+        return;
     }
+    if (!result.unconfirmed.empty())
+        services_.messages.show(unconfirmed_write_message(ws_.Lang_Table, result.unconfirmed));
+    show_written(*target);
 }
 
 void TFPlexoreFirmWare::Build_DCF_File() {
@@ -491,7 +528,7 @@ void TFPlexoreFirmWare::Build_DCF_File() {
     if (!configuration)
         return;
     const auto target = services_.eds_file.choose_dcf(
-        this, ws_.Project_Dir, eds::configuration_name(ws_.Project_Dir) + ".dcf");
+        this, write_folder(), eds::configuration_name(ws_.Project_Dir) + ".dcf");
     if (!target) {
         return;
     }
@@ -501,7 +538,11 @@ void TFPlexoreFirmWare::Build_DCF_File() {
     const eds::EdsResult result = eds::Write_DCF_File(*configuration, *target, options);
     if (!result.ok()) {
         services_.messages.show(error_message(Message::kNoSlot, result.error->message));
+        return;
     }
+    if (!result.unconfirmed.empty())
+        services_.messages.show(unconfirmed_write_message(ws_.Lang_Table, result.unconfirmed));
+    show_written(*target);
 }
 
 void TFPlexoreFirmWare::Update_Device() {

@@ -98,6 +98,11 @@ class TFPlexoreFirmWare final : public QWidget {
     QLabel* L_Name_Conf_L2_ = nullptr;
     std::array<QLabel*, 9> L_Step_{};
     QLabel* L_Quenlix_ = nullptr;
+    QLabel* L_Written_ = nullptr;  // the file EDS File or DCF File last wrote
+    // Where EDS File and DCF File last wrote: their dialogs start there.
+    std::filesystem::path last_write_dir_;
+    std::filesystem::path write_folder() const;
+    void show_written(const std::filesystem::path& file);
     QPushButton* Btn_Update_USB_ = nullptr;  // never shown
     QTimer* Timer_Update_ = nullptr;
     std::array<QAbstractButton*, kMainButtonCount> buttons_{};

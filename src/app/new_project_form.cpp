@@ -50,7 +50,7 @@ void TFNew_Project::showEvent(QShowEvent* event) {
 }
 
 void TFNew_Project::Btn_OKClick() {
-    // The name exactly as typed: no trimming.
+    // Blanks at either end go in the core: "Line 3 " makes "Line 3".
     const std::string name = E_New_Proj_->text().toStdString();
     if (const auto refused = workspace::create_configuration(workspace_, name)) {
         messages_.show(*refused);

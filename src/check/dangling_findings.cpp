@@ -116,6 +116,32 @@ void ignored_rows(const LoadedTable& table, const language::LangTable& texts,
 
 }  // namespace
 
+namespace {
+
+// A definition the device type has no use for: the older device has no
+// transmit PDO map. Its registers are then in neither the map nor the twin.
+bool unused_by_device(const LoadedConfiguration& configuration,
+                      const LoadedDefinition& definition) {
+    return definition.spec->kind == editors::FrameKind::TransmitPdo &&
+           device_type_of(configuration.device_type) != DeviceType::DipSwitch;
+}
+
+void not_for_device(const LoadedDefinition& definition, const language::LangTable& texts,
+                    std::vector<Finding>& out) {
+    std::size_t registers = definition.frames.dropped_places.size();
+    for (const auto& places : definition.frames.places)
+        registers += places.size();
+    if (registers == 0)
+        return;
+    const std::string document(definition.spec->definition->file);
+    out.push_back(dangling(Place{document, 0, 0, {}},
+                           sentence(texts, Sentence::NotForDeviceType,
+                                    {document, std::to_string(registers),
+                                     std::to_string(device_type_number(DeviceType::DipSwitch))})));
+}
+
+}  // namespace
+
 void add_dangling_findings(const LoadedConfiguration& configuration,
                            const language::LangTable& texts, std::vector<Finding>& out) {
     for (const documents::DocumentSpec* document : documents::kAllDocuments) {
@@ -124,10 +150,14 @@ void add_dangling_findings(const LoadedConfiguration& configuration,
                 ignored_rows(*table, texts, out);
         }
         for (const LoadedDefinition* definition : configuration.definitions()) {
-            if (definition->spec->definition == document) {
-                orphans(*definition, texts, out);
-                unfilled(*definition, texts, out);
+            if (definition->spec->definition != document)
+                continue;
+            if (unused_by_device(configuration, *definition)) {
+                not_for_device(*definition, texts, out);
+                continue;
             }
+            orphans(*definition, texts, out);
+            unfilled(*definition, texts, out);
         }
     }
 }

@@ -15,22 +15,6 @@
 namespace plexor::check {
 namespace {
 
-// In the order of their slots from kFirstDictionarySentenceSlot on.
-enum class DictionarySentence {
-    NotInDictionary,    // %1 the object, %2 the node, %3 its file
-    SizeDiffers,        // %1 the object, %2 the node, %3 its type, %4 its bytes, %5 the row's
-    WriteToReadOnly,    // %1 the object, %2 the node, %3 its access
-    ReadFromWriteOnly,  // %1 the object, %2 the node
-    CannotBeGuarded,    // %1 the node, %2 its file
-    SendsNoEmergency,   // %1 the node, %2 its file
-    Unreadable,         // %1 the node, %2 where and why
-};
-
-std::string say(const language::LangTable& texts, DictionarySentence which,
-                std::initializer_list<std::string_view> values) {
-    return sentence_in_slot(texts, kFirstDictionarySentenceSlot + static_cast<int>(which), values);
-}
-
 std::optional<std::uint8_t> node_of(std::string_view cell) {
     const auto node = parse_int_text(cell);
     if (!node || *node < dictionary::kFirstNodeId || *node > dictionary::kLastNodeId)
@@ -80,7 +64,7 @@ class NodeDictionaries {
         const std::string why = read.error ? dictionary::error_text(*read.error) : file->name;
         out_.push_back(
             Finding{Severity::Warning, FindingKind::Dictionary, Place{file->name, 0, 0, {}},
-                    say(texts_, DictionarySentence::Unreadable, {std::to_string(node), why})});
+                    sentence(texts_, Sentence::DictionaryUnreadable, {std::to_string(node), why})});
     }
 
     const std::filesystem::path& project_dir_;
@@ -122,24 +106,23 @@ void sdo_client_rows(const LoadedConfiguration& configuration, const language::L
             static_cast<std::uint16_t>(*index), static_cast<std::uint8_t>(*sub));
         if (!object) {
             warn(stored::IndexB,
-                 say(texts, DictionarySentence::NotInDictionary, {name, node_text, *found->file}));
+                 sentence(texts, Sentence::NotInDictionary, {name, node_text, *found->file}));
             continue;
         }
         const auto size = parse_int_text(grid.cell(row, NByte));
         const auto type = dictionary::standard_data_type(object->data_type);
         if (size && type && type->size && *type->size != *size) {
-            warn(stored::nbyteB, say(texts, DictionarySentence::SizeDiffers,
-                                     {name, node_text, type->name, std::to_string(*type->size),
-                                      std::to_string(*size)}));
+            warn(stored::nbyteB, sentence(texts, Sentence::SizeDiffers,
+                                          {name, node_text, type->name, std::to_string(*type->size),
+                                           std::to_string(*size)}));
         }
         const bool read_write = editors::ascii_upper(grid.cell(row, RW)) == "READWRITE";
         if (read_write && !object->writable()) {
-            warn(stored::conf, say(texts, DictionarySentence::WriteToReadOnly,
-                                   {name, node_text, object->access}));
+            warn(stored::conf,
+                 sentence(texts, Sentence::WriteToReadOnly, {name, node_text, object->access}));
         }
         if (!object->readable())
-            warn(stored::conf,
-                 say(texts, DictionarySentence::ReadFromWriteOnly, {name, node_text}));
+            warn(stored::conf, sentence(texts, Sentence::ReadFromWriteOnly, {name, node_text}));
     }
 }
 
@@ -153,11 +136,11 @@ void guarded_nodes(const LoadedConfiguration& configuration, const language::Lan
         const auto found = node ? dictionaries.of(*node) : std::nullopt;
         if (!found || found->dictionary->find(0x100C) || found->dictionary->find(0x100D))
             continue;
-        out.push_back(Finding{Severity::Warning, FindingKind::Dictionary,
-                              Place{std::string(table.document().file), row, 0,
-                                    std::string(documents::node_guard::NodeID.name())},
-                              say(texts, DictionarySentence::CannotBeGuarded,
-                                  {std::to_string(*node), *found->file})});
+        out.push_back(Finding{
+            Severity::Warning, FindingKind::Dictionary,
+            Place{std::string(table.document().file), row, 0,
+                  std::string(documents::node_guard::NodeID.name())},
+            sentence(texts, Sentence::CannotBeGuarded, {std::to_string(*node), *found->file})});
     }
 }
 
@@ -171,11 +154,11 @@ void emergency_rows(const LoadedConfiguration& configuration, const language::La
         const auto found = node ? dictionaries.of(*node) : std::nullopt;
         if (!found || found->dictionary->find(0x1014))
             continue;
-        out.push_back(Finding{Severity::Warning, FindingKind::Dictionary,
-                              Place{std::string(table.document().file), row, 0,
-                                    std::string(documents::emcy_def::ID_EMCY.name())},
-                              say(texts, DictionarySentence::SendsNoEmergency,
-                                  {std::to_string(*node), *found->file})});
+        out.push_back(Finding{
+            Severity::Warning, FindingKind::Dictionary,
+            Place{std::string(table.document().file), row, 0,
+                  std::string(documents::emcy_def::ID_EMCY.name())},
+            sentence(texts, Sentence::SendsNoEmergency, {std::to_string(*node), *found->file})});
     }
 }
 

@@ -4,12 +4,7 @@ namespace plexor::check {
 
 std::string sentence(const language::LangTable& texts, Sentence which,
                      std::initializer_list<std::string_view> values) {
-    return sentence_in_slot(texts, kFirstSentenceSlot + static_cast<int>(which), values);
-}
-
-std::string sentence_in_slot(const language::LangTable& texts, int slot,
-                             std::initializer_list<std::string_view> values) {
-    const std::string& pattern = texts.text(slot);
+    const std::string& pattern = texts.text(static_cast<int>(which));
     std::string out;
     out.reserve(pattern.size() + 32);
     for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,45 +13,78 @@ namespace plexor::check {
 // The check's own sentences, as texts of the findings window's language
 // block, so that the window shows them in the user's language; plexor-cli
 // passes the built-in English. In a text "%1" to "%9" stand for the values
-// put in.
+// put in. Each sentence is its language slot: a translation names the slot,
+// so a sentence added anywhere in the list takes a free slot of its own and
+// moves no other.
 enum class Sentence {
-    RegisterUsedBy,  // "Modbus register %1 (%2) is used by %3"
-    CobIdUsedBy,     // "COB-ID %1 is used by %2"
-    LastOfList,      // "%1 and %2"
-    BelongsToFrame,
-    NamesNoFrame,
-    BothHalvesNone,
-    HighHalfPastFrame,
-    LowHalfPastFrame,
-    RowsAfterBlankKey,
-    RowsPastTable,
-    EmergencyFrame,
-    ReceivePdoFrame,
-    TransmitPdoFrame,
-    ImagesNotBuilt,  // "The device images cannot be built: %1" (the compiler's message)
-    EdsNotWritten,   // "The EDS file cannot be written: %1"
-    BitRate800,
-    BitRate100,
-    ObjectName,        // "Object %1 sub-index %2"
-    SubIndexZeroSize,  // %1 the object, %2 its bytes
-    SubIndex255,       // %1 the object
-    TwoDataTypes,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
+    RegisterUsedBy = 1644,  // "Modbus register %1 (%2) is used by %3"
+    CobIdUsedBy = 1645,     // "COB-ID %1 is used by %2"
+    LastOfList = 1646,      // "%1 and %2"
+    BelongsToFrame = 1647,
+    NamesNoFrame = 1648,
+    BothHalvesNone = 1649,
+    HighHalfPastFrame = 1650,
+    LowHalfPastFrame = 1651,
+    RowsAfterBlankKey = 1652,
+    RowsPastTable = 1653,
+    EmergencyFrame = 1654,
+    ReceivePdoFrame = 1655,
+    TransmitPdoFrame = 1656,
+    ImagesNotBuilt = 1657,  // "The device images cannot be built: %1" (the compiler's message)
+    EdsNotWritten = 1658,   // "The EDS file cannot be written: %1"
+    BitRate800 = 1659,
+    BitRate100 = 1660,
+    ObjectName = 1661,        // "Object %1 sub-index %2"
+    SubIndexZeroSize = 1662,  // %1 the object, %2 its bytes
+    SubIndex255 = 1663,       // %1 the object
+    TwoDataTypes = 1664,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
+    NotForDeviceType = 1665,  // %1 the document, %2 its registers, %3 the device type it is for
+    // The dictionary findings, in the block of the nodes' dictionaries.
+    NotInDictionary = 2131,  // %1 the object, %2 the node, %3 its file
+    SizeDiffers = 2132,      // %1 the object, %2 the node, %3 its type, %4 its bytes, %5 the row's
+    WriteToReadOnly = 2133,  // %1 the object, %2 the node, %3 its access
+    ReadFromWriteOnly = 2134,     // %1 the object, %2 the node
+    CannotBeGuarded = 2135,       // %1 the node, %2 its file
+    SendsNoEmergency = 2136,      // %1 the node, %2 its file
+    DictionaryUnreadable = 2137,  // %1 the node, %2 where and why
 };
 
-// The first slot of the sentences, in the order above.
-inline constexpr int kFirstSentenceSlot = 1644;
+// Every sentence, for the check below and for tests.
+inline constexpr Sentence kAllSentences[] = {
+    Sentence::RegisterUsedBy,    Sentence::CobIdUsedBy,          Sentence::LastOfList,
+    Sentence::BelongsToFrame,    Sentence::NamesNoFrame,         Sentence::BothHalvesNone,
+    Sentence::HighHalfPastFrame, Sentence::LowHalfPastFrame,     Sentence::RowsAfterBlankKey,
+    Sentence::RowsPastTable,     Sentence::EmergencyFrame,       Sentence::ReceivePdoFrame,
+    Sentence::TransmitPdoFrame,  Sentence::ImagesNotBuilt,       Sentence::EdsNotWritten,
+    Sentence::BitRate800,        Sentence::BitRate100,           Sentence::ObjectName,
+    Sentence::SubIndexZeroSize,  Sentence::SubIndex255,          Sentence::TwoDataTypes,
+    Sentence::NotForDeviceType,  Sentence::NotInDictionary,      Sentence::SizeDiffers,
+    Sentence::WriteToReadOnly,   Sentence::ReadFromWriteOnly,    Sentence::CannotBeGuarded,
+    Sentence::SendsNoEmergency,  Sentence::DictionaryUnreadable,
+};
 
-// The dictionary findings' texts stand in the block of the nodes'
-// dictionaries: the kind's name, then the sentences in the order of
-// DictionarySentence.
+// No two sentences share a slot, and every slot lies in the findings
+// window's block (1600 to 1699) or in the check's part of the nodes'
+// dictionaries block (2130 to 2169).
+constexpr bool sentence_slots_distinct() {
+    for (std::size_t i = 0; i < std::size(kAllSentences); ++i) {
+        const int slot = static_cast<int>(kAllSentences[i]);
+        if ((slot < 1600 || slot > 1699) && (slot < 2130 || slot > 2169))
+            return false;
+        for (std::size_t j = i + 1; j < std::size(kAllSentences); ++j) {
+            if (kAllSentences[j] == kAllSentences[i])
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(sentence_slots_distinct(), "two check sentences share a language slot");
+
+// The name of the dictionary kind, beside its sentences.
 inline constexpr int kDictionaryKindSlot = 2130;
-inline constexpr int kFirstDictionarySentenceSlot = 2131;
 
 // The sentence's text with its values put in.
 std::string sentence(const language::LangTable& texts, Sentence which,
                      std::initializer_list<std::string_view> values = {});
-// The same for the text in `slot`, for sentences kept outside the block above.
-std::string sentence_in_slot(const language::LangTable& texts, int slot,
-                             std::initializer_list<std::string_view> values = {});
 
 }  // namespace plexor::check

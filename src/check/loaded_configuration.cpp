@@ -18,11 +18,17 @@ LoadedConfiguration::LoadedConfiguration()
       node_guard(editors::node_guard_table()) {}
 
 std::array<const LoadedTable*, 6> LoadedConfiguration::tables() const {
-    return {&sdo_client, &sdo_server, &emcy_access, &pdo_receive, &pdo_transmit, &node_guard};
+    std::array<const LoadedTable*, 6> out{};
+    for (std::size_t i = 0; i < kLoadedTables.size(); ++i)
+        out[i] = &(this->*kLoadedTables[i]);
+    return out;
 }
 
 std::array<const LoadedDefinition*, 3> LoadedConfiguration::definitions() const {
-    return {&emergency, &receive, &transmit};
+    std::array<const LoadedDefinition*, 3> out{};
+    for (std::size_t i = 0; i < kLoadedDefinitions.size(); ++i)
+        out[i] = &(this->*kLoadedDefinitions[i].member);
+    return out;
 }
 
 namespace {
@@ -58,12 +64,10 @@ void load_configuration(const compiler::Configuration& configuration,
                                         configuration.document(documents::kParGen), texts);
     // The tables with device-dependent columns read the type as their forms do.
     out.device_type = device_type_number(configuration.device_type);
-    for (LoadedTable* table : {&out.sdo_client, &out.sdo_server, &out.emcy_access, &out.pdo_receive,
-                               &out.pdo_transmit, &out.node_guard})
-        load(*table, configuration, out.device_type);
-    load(out.emergency, configuration, out.files, editors::FrameKind::Emergency);
-    load(out.receive, configuration, out.files, editors::FrameKind::ReceivePdo);
-    load(out.transmit, configuration, out.files, editors::FrameKind::TransmitPdo);
+    for (LoadedTable LoadedConfiguration::*table : kLoadedTables)
+        load(out.*table, configuration, out.device_type);
+    for (const DefinitionMember& definition : kLoadedDefinitions)
+        load(out.*definition.member, configuration, out.files, definition.kind);
 }
 
 }  // namespace plexor::check

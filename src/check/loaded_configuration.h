@@ -59,6 +59,24 @@ struct LoadedConfiguration {
     std::array<const LoadedDefinition*, 3> definitions() const;
 };
 
+// The six tables and the three definitions, in the order of the
+// configuration's documents: the one list that the loading and every pass of
+// the check go through.
+inline constexpr std::array<LoadedTable LoadedConfiguration::*, 6> kLoadedTables{
+    &LoadedConfiguration::sdo_client,  &LoadedConfiguration::sdo_server,
+    &LoadedConfiguration::emcy_access, &LoadedConfiguration::pdo_receive,
+    &LoadedConfiguration::pdo_transmit, &LoadedConfiguration::node_guard};
+
+struct DefinitionMember {
+    LoadedDefinition LoadedConfiguration::*member;
+    editors::FrameKind kind;
+};
+inline constexpr std::array<DefinitionMember, 3> kLoadedDefinitions{{
+    {&LoadedConfiguration::emergency, editors::FrameKind::Emergency},
+    {&LoadedConfiguration::receive, editors::FrameKind::ReceivePdo},
+    {&LoadedConfiguration::transmit, editors::FrameKind::TransmitPdo},
+}};
+
 void load_configuration(const compiler::Configuration& configuration,
                         const language::LangTable& texts, LoadedConfiguration& out);
 

@@ -98,6 +98,25 @@ std::string map_csv(const RegisterMap& map) {
     return out;
 }
 
+std::string map_csv_titled(const RegisterMap& map, std::string_view) {
+    return map_csv(map);
+}
+
+const MapFormatSpec* map_format_named(std::string_view name) {
+    for (const MapFormatSpec& format : kMapFormats) {
+        if (format.name == name)
+            return &format;
+    }
+    return nullptr;
+}
+
+std::vector<std::string_view> map_format_names() {
+    std::vector<std::string_view> out;
+    for (const MapFormatSpec& format : kMapFormats)
+        out.push_back(format.name);
+    return out;
+}
+
 std::string map_markdown(const RegisterMap& map, std::string_view title) {
     std::string out = "# " + markdown_cell(title) + "\n\n";
     out += std::to_string(map.uses.size()) + " register uses.\n\n## Used ranges\n\n";

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/int_text.h"
+#include "documents/packed_fields.h"
 #include "editors/model/emcy_access_table.h"
 #include "editors/model/pdo_receive_table.h"
 #include "editors/model/pdo_transmit_table.h"
@@ -40,7 +41,7 @@ std::string hex_text(const std::string& cell, int digits) {
 }
 
 Access access_of(const std::string& cell) {
-    return editors::ascii_upper(cell) == "READWRITE" ? Access::ReadWrite : Access::ReadOnly;
+    return documents::is_read_write(cell) ? Access::ReadWrite : Access::ReadOnly;
 }
 
 // The place of one row's field in its document.
@@ -226,10 +227,14 @@ std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
                      editors::pdo_receive::Mnemonic},
                     out);
     transmit_range_uses(c.pdo_transmit, out);
-    definition_uses(c.transmit,
-                    {UseSource::TransmitPdoMap, Access::ReadWrite, &c.pdo_transmit,
-                     editors::pdo_transmit::Mnemonic},
-                    out);
+    // The older device fills its transmit PDOs from the Address Start ranges
+    // alone and has no transmit map: its registers would be in the map and
+    // answered by nothing.
+    if (device_type_of(c.device_type) == DeviceType::DipSwitch)
+        definition_uses(c.transmit,
+                        {UseSource::TransmitPdoMap, Access::ReadWrite, &c.pdo_transmit,
+                         editors::pdo_transmit::Mnemonic},
+                        out);
     return out;
 }
 

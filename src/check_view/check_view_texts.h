@@ -51,9 +51,8 @@ inline constexpr int kMapClose = 2;
 inline constexpr int kHeaderAddress = 3;  // then 4xxxxx, access, high byte, low byte, source, place, mnemonic
 inline constexpr int kFilterLabel = 11;
 inline constexpr int kOnlyUsedTwice = 12;
-inline constexpr int kExportCsv = 13;
-inline constexpr int kExportHtml = 14;
-inline constexpr int kExportMarkdown = 15;
+// 13 to 15: the export buttons, and 32 to 34 their file filters, named by
+// check::kMapFormats.
 inline constexpr int kOpenInBrowser = 16;
 inline constexpr int kUsedRanges = 17;  // "Used: %1"
 inline constexpr int kUsedTwice = 18;   // "Used more than once: %1"
@@ -64,9 +63,7 @@ inline constexpr int kReadOnly = 22;
 inline constexpr int kReadWrite = 23;
 inline constexpr int kFirstSourceName = 24;  // seven entries, in the order of UseSource
 inline constexpr int kBrowserFailed = 31;
-inline constexpr int kCsvFilter = 32;
-inline constexpr int kHtmlFilter = 33;
-inline constexpr int kMarkdownFilter = 34;
+inline constexpr int kWrittenTo = 50;  // "Written: %1" after an export
 
 
 inline QString lang(const language::LangTable& texts, int slot) {

@@ -44,16 +44,11 @@ QString registers_text(const std::vector<std::uint16_t>& registers) {
     return text;
 }
 
-const char* suffix_of(MapFormat format) {
-    switch (format) {
-        case MapFormat::Csv:
-            return "csv";
-        case MapFormat::Html:
-            return "html";
-        case MapFormat::Markdown:
-            return "md";
-    }
-    return "csv";
+// "Btn_Export_Csv" for the format "csv".
+std::string export_button_name(const MapFormat& format) {
+    std::string name = "Btn_Export_" + std::string(format.name);
+    name[11] = static_cast<char>(name[11] - 'a' + 'A');
+    return name;
 }
 
 }  // namespace
@@ -71,15 +66,14 @@ TFRegisterMap::TFRegisterMap(const gui::FormContext& context)
     filter_->setSourceModel(model_);
     build_body();
     arrange_buttons();
-    choose_file_ = [this](MapFormat format,
-                          QWidget* parent) -> std::optional<std::filesystem::path> {
-        const int filter = format == MapFormat::Csv    ? kCsvFilter
-                           : format == MapFormat::Html ? kHtmlFilter
-                                                       : kMarkdownFilter;
-        QFileDialog dialog(parent, windowTitle(), QString::fromStdString(ws_.Project_Dir.string()),
-                           map_text(ws_.Lang_Table, filter));
+    choose_file_ = [this](const MapFormat& format, QWidget* parent,
+                          const std::filesystem::path& proposed)
+        -> std::optional<std::filesystem::path> {
+        QFileDialog dialog(parent, windowTitle(), QString::fromStdString(proposed.string()),
+                           map_text(ws_.Lang_Table, format.filter_entry));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QString::fromUtf8(suffix_of(format)));
+        dialog.setDefaultSuffix(QString::fromUtf8(format.suffix.data(),
+                                                  static_cast<qsizetype>(format.suffix.size())));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return std::filesystem::path(dialog.selectedFiles().front().toStdString());
@@ -128,6 +122,11 @@ void TFRegisterMap::build_body() {
     LV_Map_->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(LV_Map_, 1);
 
+    L_Written_ = gui::plain_label(&body(), "L_Written");
+    L_Written_->setWordWrap(true);
+    L_Written_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outer->addWidget(L_Written_);
+
     connect(E_Filter_, &QLineEdit::textChanged, this,
             [this](const QString& text) { filter_->set_text(text); });
     connect(CB_Only_Twice_, &QCheckBox::toggled, this,
@@ -140,18 +139,16 @@ void TFRegisterMap::arrange_buttons() {
     empty_button_row();
     const auto add = [this](const char* name) { return &add_band_button(name); };
     QHBoxLayout* layout = &button_row();
-    Btn_Export_Csv_ = add("Btn_Export_Csv");
-    Btn_Export_Html_ = add("Btn_Export_Html");
-    Btn_Export_Markdown_ = add("Btn_Export_Markdown");
+    for (const MapFormat& format : check::kMapFormats) {
+        QPushButton* button = add(export_button_name(format).c_str());
+        Btn_Export_.push_back(button);
+        connect(button, &QPushButton::clicked, this, [this, &format] { export_as(format); });
+    }
     Btn_Browser_ = add("Btn_Browser");
     layout->addStretch(1);
     layout->addWidget(&ok_button());
     cancel_button().hide();
     connect(&ok_button(), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Export_Csv_, &QPushButton::clicked, this, [this] { export_as(MapFormat::Csv); });
-    connect(Btn_Export_Html_, &QPushButton::clicked, this, [this] { export_as(MapFormat::Html); });
-    connect(Btn_Export_Markdown_, &QPushButton::clicked, this,
-            [this] { export_as(MapFormat::Markdown); });
     connect(Btn_Browser_, &QPushButton::clicked, this, [this] { open_in_browser(); });
 }
 
@@ -163,17 +160,16 @@ void TFRegisterMap::Set_Lang() {
     L_Filter_->setText(map_text(texts, kFilterLabel));
     gui::set_hint(*E_Filter_, map_text(texts, kFilterLabel));
     gui::set_caption(*CB_Only_Twice_, map_text(texts, kOnlyUsedTwice));
-    gui::set_fitting_caption(*Btn_Export_Csv_, map_text(texts, kExportCsv), gui::kBandButtonWidth);
-    gui::set_fitting_caption(*Btn_Export_Html_, map_text(texts, kExportHtml),
-                             gui::kBandButtonWidth);
-    gui::set_fitting_caption(*Btn_Export_Markdown_, map_text(texts, kExportMarkdown),
-                             gui::kBandButtonWidth);
+    for (std::size_t i = 0; i < Btn_Export_.size(); ++i)
+        gui::set_fitting_caption(*Btn_Export_[i], map_text(texts, check::kMapFormats[i].export_entry),
+                                 gui::kBandButtonWidth);
     gui::set_fitting_caption(*Btn_Browser_, map_text(texts, kOpenInBrowser), gui::kBandButtonWidth);
     model_->retranslate();
     show_summary();
 }
 
 void TFRegisterMap::showEvent(QShowEvent* event) {
+    L_Written_->clear();
     refresh();
     widen_to_columns();
     BandedDialog::showEvent(event);
@@ -222,20 +218,8 @@ std::string TFRegisterMap::title() const {
     return check::map_title(ws_.Project_Dir);
 }
 
-std::string TFRegisterMap::text_of(MapFormat format) const {
-    switch (format) {
-        case MapFormat::Csv:
-            return check::map_csv(*map_);
-        case MapFormat::Html:
-            return check::map_html(*map_, title());
-        case MapFormat::Markdown:
-            return check::map_markdown(*map_, title());
-    }
-    return {};
-}
-
-bool TFRegisterMap::export_to(MapFormat format, const std::filesystem::path& file) {
-    const WriteResult written = write_file_atomically(file, text_of(format));
+bool TFRegisterMap::export_to(const MapFormat& format, const std::filesystem::path& file) {
+    const WriteResult written = write_file_atomically(file, format.write(*map_, title()));
     if (!written.ok) {
         services_.messages.show(error_message(
             kMapSlot + kNotWritten,
@@ -244,9 +228,22 @@ bool TFRegisterMap::export_to(MapFormat format, const std::filesystem::path& fil
     return written.ok;
 }
 
-void TFRegisterMap::export_as(MapFormat format) {
-    if (const auto file = choose_file_(format, this))
-        export_to(format, *file);
+std::filesystem::path TFRegisterMap::proposed_file(const MapFormat& format) const {
+    std::error_code ec;
+    const std::filesystem::path folder =
+        !last_dir_.empty() && std::filesystem::is_directory(last_dir_, ec) ? last_dir_
+                                                                         : ws_.Project_Dir;
+    return folder / (ws_.Project_Name + "." + std::string(format.suffix));
+}
+
+void TFRegisterMap::export_as(const MapFormat& format) {
+    const auto file = choose_file_(format, this, proposed_file(format));
+    if (!file || !export_to(format, *file))
+        return;
+    last_dir_ = file->parent_path();
+    // Said where it happened, not in a box to click away.
+    L_Written_->setText(map_text(ws_.Lang_Table, kWrittenTo)
+                            .arg(QString::fromStdString(file->string())));
 }
 
 void TFRegisterMap::open_in_browser() {
@@ -260,7 +257,7 @@ void TFRegisterMap::open_in_browser() {
     }
     const std::filesystem::path page =
         std::filesystem::path(page_dir_->path().toStdString()) / "register-map.html";
-    if (!export_to(MapFormat::Html, page))
+    if (!export_to(*check::map_format_named("html"), page))
         return;
     const std::string url =
         QUrl::fromLocalFile(QString::fromStdString(page.string())).toString().toStdString();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "check/map_format.h"
 #include "check/register_map.h"
 #include "check_view/register_map_model.h"
 #include "gui/banded_dialog.h"
@@ -18,7 +19,8 @@
 
 namespace plexor::check_view {
 
-enum class MapFormat { Csv, Html, Markdown };
+// A format of the exports: one of check::kMapFormats.
+using MapFormat = check::MapFormatSpec;
 
 // The Modbus register map of the active configuration: one row per register
 // use, registers with more than one use highlighted, a filter, the exports
@@ -30,17 +32,22 @@ class TFRegisterMap final : public gui::BandedDialog {
 
     void Set_Lang() override;
 
-    // Where an export goes; nothing when the user cancels. Tests replace the
-    // save-file dialog with this.
-    using FileChooser =
-        std::function<std::optional<std::filesystem::path>(MapFormat format, QWidget* parent)>;
+    // Where an export goes, starting from `proposed`; nothing when the user
+    // cancels. Tests replace the save-file dialog with this.
+    using FileChooser = std::function<std::optional<std::filesystem::path>(
+        const MapFormat& format, QWidget* parent, const std::filesystem::path& proposed)>;
     void set_file_chooser(FileChooser chooser) { choose_file_ = std::move(chooser); }
 
     // Reads the map of the active configuration again.
     void refresh();
     // Writes the map in `format` to `file`; false (after telling the user)
     // when it could not be written.
-    bool export_to(MapFormat format, const std::filesystem::path& file);
+    bool export_to(const MapFormat& format, const std::filesystem::path& file);
+    // The file an export proposes: <configuration>.<suffix> in the folder of
+    // the last export (the configuration's folder before the first).
+    std::filesystem::path proposed_file(const MapFormat& format) const;
+    // Asks where (through the chooser), writes, and says where it wrote.
+    void export_as(const MapFormat& format);
     // Writes the page into a folder of this run and has the desktop open it.
     void open_in_browser();
 
@@ -58,8 +65,6 @@ class TFRegisterMap final : public gui::BandedDialog {
     void arrange_buttons();
     void show_summary();
     std::string title() const;
-    std::string text_of(MapFormat format) const;
-    void export_as(MapFormat format);
 
     const gui::GuiServices& services_;
     FileChooser choose_file_;
@@ -72,10 +77,11 @@ class TFRegisterMap final : public gui::BandedDialog {
     QLineEdit* E_Filter_ = nullptr;
     QCheckBox* CB_Only_Twice_ = nullptr;
     QLabel* L_Summary_ = nullptr;
+    QLabel* L_Written_ = nullptr;  // the file the last export wrote
+    std::filesystem::path last_dir_;
     QTableView* LV_Map_ = nullptr;
-    QPushButton* Btn_Export_Csv_ = nullptr;
-    QPushButton* Btn_Export_Html_ = nullptr;
-    QPushButton* Btn_Export_Markdown_ = nullptr;
+    // Export CSV..., one button for each format, in the order of the formats.
+    std::vector<QPushButton*> Btn_Export_;
     QPushButton* Btn_Browser_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "check/map_format.h"
 #include "cli/commands.h"
 #include "common/product.h"
 
@@ -19,6 +20,34 @@ int run_help(std::span<const std::string>, std::ostream& out, std::ostream&,
     return kSuccess;
 }
 
+// "PROJECT [--format csv|html|markdown] [-o OUT]", from the map's formats.
+constexpr std::string_view kMapBefore = "PROJECT [--format ";
+constexpr std::string_view kMapAfter = "] [-o OUT]";
+
+constexpr std::size_t map_arguments_size() {
+    std::size_t size = kMapBefore.size() + kMapAfter.size() + check::kMapFormats.size() - 1;
+    for (const check::MapFormatSpec& format : check::kMapFormats)
+        size += format.name.size();
+    return size;
+}
+
+constexpr std::array<char, map_arguments_size()> kMapArgumentsText = [] {
+    std::array<char, map_arguments_size()> out{};
+    std::size_t next = 0;
+    const auto put = [&](std::string_view text) {
+        for (const char c : text)
+            out[next++] = c;
+    };
+    put(kMapBefore);
+    for (std::size_t i = 0; i < check::kMapFormats.size(); ++i) {
+        if (i > 0)
+            put("|");
+        put(check::kMapFormats[i].name);
+    }
+    put(kMapAfter);
+    return out;
+}();
+
 // Every command, in the order --help lists them.
 constexpr std::array kCommands{
     Command{"compile", "PROJECT", "write the four device images into the configuration's bin",
@@ -30,7 +59,7 @@ constexpr std::array kCommands{
     Command{"check", "PROJECT [--format text|json]",
             "check the whole configuration; writes nothing (exit 1: errors found)",
             run_check_command},
-    Command{"map", "PROJECT [--format csv|html|markdown] [-o OUT]",
+    Command{"map", std::string_view(kMapArgumentsText.data(), kMapArgumentsText.size()),
             "write the configuration's Modbus register map", run_map_command},
     Command{"simulate",
             "PROJECT [--bind ADDR] [--port N] [--can TRANSPORT] [--nodes FILE] [--trace FILE] "

@@ -17,7 +17,7 @@ namespace plexor::cli {
 
 int run_map_command(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const WorkspaceChoice& workspace) {
-    static const OptionSpec kOptions[] = {{"--format", {"csv", "html", "markdown"}}, {"-o", {}}};
+    static const OptionSpec kOptions[] = {{"--format", check::map_format_names()}, {"-o", {}}};
     const auto parsed = parse_command_arguments(args, kOptions, "map", err);
     if (!parsed)
         return kWrongUsage;
@@ -51,10 +51,9 @@ int run_map_command(std::span<const std::string> args, std::ostream& out, std::o
     language::Load_Default_Language(texts);
     const check::RegisterMap map = check::Register_Map(*configuration, texts);
     const std::string title = check::map_title(*found);
-    const std::string kind = parsed->value("--format").value_or("csv");
-    const std::string text = kind == "html"       ? check::map_html(map, title)
-                             : kind == "markdown" ? check::map_markdown(map, title)
-                                                  : check::map_csv(map);
+    const check::MapFormatSpec* format =
+        check::map_format_named(parsed->value("--format").value_or(std::string(check::kMapFormats[0].name)));
+    const std::string text = format->write(map, title);
     if (!target) {
         out << text;
         return kSuccess;

@@ -182,7 +182,7 @@ WriteResult finish_interrupted_save(const fs::path& folder, FileSystem& fs) {
 }
 
 WriteResult write_documents_together(const fs::path& folder, std::span<const SetFile> files,
-                                     FileSystem& fs) {
+                                     FileSystem& fs, const ChangedCheck& changed_meanwhile) {
     const fs::path real = real_folder(folder);
     struct stat status {};
     if (::stat(real.c_str(), &status) != 0)
@@ -197,6 +197,10 @@ WriteResult write_documents_together(const fs::path& folder, std::span<const Set
     FolderLock lock(real);
     if (WriteResult earlier = finish_locked(real, fs); !earlier.ok)
         return earlier;
+    if (changed_meanwhile) {
+        if (const std::optional<fs::path> changed = changed_meanwhile())
+            return failure(*changed, "another program changed it since it was read");
+    }
     for (const SetFile& file : files) {
         for (const fs::path& stale : file_writing::stale_temporaries(real / file.name))
             fs.unlink(stale.string());

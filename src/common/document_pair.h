@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -28,9 +30,16 @@ inline constexpr std::string_view kSaveJournalName = ".plexor-saving";
 // folder completes it. A document that is a symbolic link, a folder or
 // another special file, or that is write-protected, stops the save before
 // anything is written.
+// `changed_meanwhile`, when given, is asked once the folder is locked and
+// any earlier save completed: a document it names was changed by another
+// program since the caller read it, and nothing is written (the result names
+// that document). Two saves of one folder then cannot interleave between a
+// caller's check and its write.
+using ChangedCheck = std::function<std::optional<std::filesystem::path>()>;
 WriteResult write_documents_together(const std::filesystem::path& folder,
                                      std::span<const SetFile> files,
-                                     FileSystem& fs = system_file_system());
+                                     FileSystem& fs = system_file_system(),
+                                     const ChangedCheck& changed_meanwhile = {});
 
 // Completes a save of documents of `folder` that was interrupted after its
 // record was in place. Every reader of a configuration calls it first (the

@@ -10,6 +10,7 @@
 #include "compiler/document_values.h"
 #include "compiler/strict_reader.h"
 #include "documents/document_specs.h"
+#include "documents/packed_fields.h"
 
 namespace plexor::compiler {
 
@@ -146,8 +147,8 @@ std::optional<DocumentError> read_emergencies(const ProjectDocuments& docs, Comp
             const std::uint8_t bytes = cut8(word.require(emcy_word::Dati_Byte));
             const std::uint16_t register_address =
                 cut16(word.require(emcy_word::Dati_Word));
-            const int low = bytes & 15;
-            const int high = bytes >> 4;
+            const int low = documents::unpack_positions(bytes).low;
+            const int high = documents::unpack_positions(bytes).high;
             if (word.ok() && (low > kEmcyPositions || high > kEmcyPositions)) {
                 word.reject(emcy_word::Dati_Byte,
                             "which names a byte position above " + std::to_string(kEmcyPositions));
@@ -247,7 +248,7 @@ std::optional<DocumentError> read_server(const ProjectDocuments& docs, CompactLi
         entry.Address = cut16(read.require(sdo_server::Address));
         entry.Hi_Part = cut8(read.require(sdo_server::HiWord));
         entry.Lo_Part = cut8(read.require(sdo_server::LoWord));
-        entry.RO_RW = field_upper_is(read.values(), sdo_server::R_W, "READONLY") ? 0 : 1;
+        entry.RO_RW = field_upper_is(read.values(), sdo_server::R_W, documents::kReadOnlyUpper) ? 0 : 1;
         const std::int32_t index = read.require(sdo_server::Index);
         const std::int32_t sub_index = read.require(sdo_server::SubIndex);
         entry.Offset = cut16(Find_Sdo_Offset(lists.server, cut16(index), cut8(sub_index)));

@@ -7,6 +7,7 @@
 #include "compiler/cut_values.h"
 #include "compiler/document_values.h"
 #include "documents/document_specs.h"
+#include "documents/packed_fields.h"
 
 namespace plexor::compiler {
 using namespace documents;
@@ -24,10 +25,10 @@ DocumentError table_full(std::size_t k, int row, int item) {
 }
 
 std::uint8_t high_nibble(std::int32_t packed) {
-    return static_cast<std::uint8_t>((packed >> 4) & 15);
+    return static_cast<std::uint8_t>(documents::unpack_positions(packed).high);
 }
 std::uint8_t low_nibble(std::int32_t packed) {
-    return static_cast<std::uint8_t>(packed & 15);
+    return static_cast<std::uint8_t>(documents::unpack_positions(packed).low);
 }
 
 // Appends a row built by `make_row` from each row of a loaded document to
@@ -195,7 +196,7 @@ std::optional<DocumentError> Read_SDO_Server(CompileModel& model, const ProjectD
             entry.Address = cut16(field_or(row, sdo_server::Address, 100));
             entry.HiWord = cut8(field_or(row, sdo_server::HiWord, 0));
             entry.LoWord = cut8(field_or(row, sdo_server::LoWord, 0));
-            entry.RW = field_upper_is(row, sdo_server::R_W, "READWRITE") ? 1 : 0;
+            entry.RW = field_upper_is(row, sdo_server::R_W, documents::kReadWriteUpper) ? 1 : 0;
             entry.Offset =
                 cut16(Find_Server_Offset(tables, object_index(row), object_sub_index(row)));
             return entry;

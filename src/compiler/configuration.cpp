@@ -2,18 +2,6 @@
 
 #include "common/int_text.h"
 
-namespace plexor {
-
-DeviceType device_type_of(std::int32_t stored) {
-    return stored == 1 ? DeviceType::DipSwitch : DeviceType::Jumper;
-}
-
-std::int32_t device_type_number(DeviceType type) {
-    return type == DeviceType::DipSwitch ? 1 : 0;
-}
-
-}  // namespace plexor
-
 namespace plexor::compiler {
 
 const LoadedDocument& Configuration::document(const documents::DocumentSpec& spec) const {

@@ -10,21 +10,8 @@
 #include "common/document_error.h"
 #include "common/xml_doc.h"
 #include "compiler/project_documents.h"
+#include "documents/device_type.h"
 #include "documents/document_specs.h"
-
-namespace plexor {
-
-// The hardware a configuration is for, the Device_Type of ParGen.xml: the
-// older device with a jumper (0, also what a missing document or element
-// gives) or the newer one with DIP switches (1). Every other value is taken
-// for the older device, as every reader of the type always has.
-enum class DeviceType { Jumper, DipSwitch };
-
-DeviceType device_type_of(std::int32_t stored);
-// The stored number of the type, for the readers that take it as a number.
-std::int32_t device_type_number(DeviceType type);
-
-}  // namespace plexor
 
 namespace plexor::compiler {
 

@@ -105,11 +105,35 @@ void append_commissioning(EdsLines& lines, const DeviceCommissioning& commission
 
 }  // namespace
 
+namespace {
+
+// The bytes of the UTF-8 character that starts at `at`: 1 for ASCII and for
+// a byte that starts no well-formed character (a Latin-1 name, say).
+std::size_t character_length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0                ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 1;
+    if (length == 1 || at + length > text.size())
+        return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
+}
+
+}  // namespace
+
 std::string dcf_visible_text(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = character_length(text, at);
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
-        out += byte < 0x20 || byte > 0x7E || c == ';' ? '_' : c;
+        out += length > 1 || byte < 0x20 || byte > 0x7E || c == ';' ? '_' : c;
+        at += length;
     }
     const std::size_t first = out.find_first_not_of(' ');
     if (first == std::string::npos)

@@ -56,9 +56,10 @@ DcfBuild Build_DCF_Lines(const EdsLines& eds, std::string_view file_name,
                          const DeviceCommissioning& commissioning,
                          std::span<const ConfiguredValue> values);
 
-// `text` as a value line can hold it: printable ASCII only, without the ";"
-// that INI readers take for the start of a comment, and without blanks at
-// either end; anything else becomes "_".
+// `text` as a value line of the ASCII file can hold it: printable ASCII
+// only, without the ";" that INI readers take for the start of a comment, and
+// without blanks at either end; every other character (a whole UTF-8
+// character, not each of its bytes) becomes one "_".
 std::string dcf_visible_text(std::string_view text);
 
 }  // namespace plexor::eds

@@ -666,6 +666,8 @@ constexpr std::string_view kBlock16[] = {
     "%1: sub-index 255 is reserved for the object's structure and a master refuses it",  // 1663
     "%1 is given %2 bytes here and %3 in row %4: the EDS file describes it twice with different "
     "data types, which a master refuses",  // 1664
+    "%1 is used only by the device of type %3: its %2 register(s) reach nothing on this device "
+    "and are not in its register map",  // 1665
 };
 
 // Block 17: the register map window TFRegisterMap.
@@ -705,6 +707,22 @@ constexpr std::string_view kBlock17[] = {
     "Comma-separated values (*.csv)",             // 1732
     "Web page (*.html)",                          // 1733
     "Markdown (*.md)",                            // 1734
+    kUnused,                                      // 1735
+    kUnused,                                      // 1736
+    kUnused,                                      // 1737
+    kUnused,                                      // 1738
+    kUnused,                                      // 1739
+    kUnused,                                      // 1740
+    kUnused,                                      // 1741
+    kUnused,                                      // 1742
+    kUnused,                                      // 1743
+    kUnused,                                      // 1744
+    kUnused,                                      // 1745
+    kUnused,                                      // 1746
+    kUnused,                                      // 1747
+    kUnused,                                      // 1748
+    kUnused,                                      // 1749
+    "Written: %1",                                // 1750 after an export: the file
 };
 
 // Block 18: texts the forms share for the keyboard, the message line of the
@@ -713,6 +731,14 @@ constexpr std::string_view kBlock18[] = {
     " by row %1",           // 1800 after "already used": the row that uses the value
     "Define Receive PDO",   // 1801 the two Define PDO buttons of the main window
     "Define Transmit PDO",  // 1802
+    ": the name is empty",  // 1803 why a configuration name is refused
+    ": the name takes %1 bytes, and a folder name may take at most 255 (a letter beyond A-Z "
+    "takes two or more)",                                       // 1804
+    ": the character %1 is not allowed in a name",              // 1805
+    ": \".\" and \"..\" are not names of a folder of their own",  // 1806
+    ": a name beginning with \".\" would be hidden from the list",  // 1807
+    "Written: %1",  // 1808 the main window's line after EDS File and DCF File: the file
+    "Back",         // 1809 the update dialogs' options page: back to the first page
 };
 
 // Block 19: none yet.
@@ -785,8 +811,8 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 35 &&
-              std::size(kBlock18) == 3 && std::size(kBlock20) == 5 && std::size(kBlock21) == 38);
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 66 && std::size(kBlock17) == 51 &&
+              std::size(kBlock18) == 10 && std::size(kBlock20) == 5 && std::size(kBlock21) == 38);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

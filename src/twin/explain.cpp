@@ -20,7 +20,7 @@ void settings_text(const TwinConfig& config, std::ostream& out) {
     out << "Configuration\n";
     if (!config.project_dir.empty())
         out << "  folder: " << config.project_dir.string() << '\n';
-    out << "  device type: " << config.device_type << '\n'
+    out << "  device type: " << device_type_number(config.device_type) << '\n'
         << "  node ID: " << p.CAN_Node_ID << ", bit rate " << p.CAN_Bit_Rate
         << " bit/s (its timing simulated with --bus-timing only)\n"
         << "  operational at start-up: " << on_off(flag(compiler::kFlagOperationalAtStart))
@@ -47,7 +47,7 @@ void settings_text(const TwinConfig& config, std::ostream& out) {
     else
         out << "off\n";
     out << "  SYNC: ";
-    if (config.device_type == 1 && p.SYNC_Enable != 0 && p.SYNC_Time > 0)
+    if (config.device_type == DeviceType::DipSwitch && p.SYNC_Enable != 0 && p.SYNC_Time > 0)
         out << "every " << p.SYNC_Time / 1000 << " ms\n";
     else
         out << "off\n";

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "documents/packed_fields.h"
 #include "twin/gateway_choices.h"
 #include "twin/sdo.h"
 
@@ -429,10 +430,11 @@ struct Twin::Impl {
         for (const auto& row : tables.SDO_Client_Table.rows().first(tables.SDO_Client_Table.count())) {
             const std::uint16_t object =
                 client_index.at({row.devIDB, object_key({row.IndexB, row.SubindexB})});
+            const documents::SdoClientConf conf = documents::unpack_sdo_conf(row.conf);
             map_register(row.IndexA,
-                         Register{RegisterKind::SdoClient, (row.conf & 0x10) != 0, false,
-                                  static_cast<std::uint8_t>((row.conf >> 5) & 7),
-                                  static_cast<std::uint8_t>(row.conf & 7),
+                         Register{RegisterKind::SdoClient, conf.read_write, false,
+                                  static_cast<std::uint8_t>(conf.hi_byte),
+                                  static_cast<std::uint8_t>(conf.lo_byte),
                                   client_objects[object].store, object});
         }
         // A register row points at its object by the object's offset.
@@ -453,7 +455,7 @@ struct Twin::Impl {
         for (const auto& row : tables.RPDO_Map_Table.rows().first(tables.RPDO_Map_Table.count()))
             map_register(row.Register, Register{RegisterKind::ReceivePdo, false, false, row.Hi_Pos,
                                                 row.Lo_Pos, rpdo_store[row.Frame]});
-        if (config.device_type == 1) {
+        if (config.device_type == DeviceType::DipSwitch) {
             for (const auto& row : tables.TPDO_Map_Table.rows().first(tables.TPDO_Map_Table.count()))
                 map_register(row.Register,
                              Register{RegisterKind::TransmitPdo, true, row.Send_on_Write != 0,
@@ -698,7 +700,7 @@ struct Twin::Impl {
             arm(kHeartbeatTimer, now + Micros{p.Heartbeat_Time} * kMillisecond);
         else
             disarm(kHeartbeatTimer);
-        if (config.device_type == 1 && p.SYNC_Enable != 0 && p.SYNC_Time > 0)
+        if (config.device_type == DeviceType::DipSwitch && p.SYNC_Enable != 0 && p.SYNC_Time > 0)
             arm(kSyncTimer, now + p.SYNC_Time);
         if (p.CAN_Flags & compiler::kFlagNetworkStart)
             arm(kNetworkStartTimer, now + Micros{p.CAN_Start_Delay} * kMillisecond);
@@ -723,7 +725,7 @@ struct Twin::Impl {
             return;
         for (std::size_t row = 0; row < tables.TPDO_Table.count(); ++row) {
             const std::uint32_t period = tables.TPDO_Table[row].Timer;
-            if (operational && config.device_type == 1 && period > 0)
+            if (operational && config.device_type == DeviceType::DipSwitch && period > 0)
                 arm(tpdo_timer(row), now + Micros{period} * kMillisecond);
             else
                 disarm(tpdo_timer(row));
@@ -1018,7 +1020,7 @@ struct Twin::Impl {
             const auto data = bytes(tpdo_store[row]);
             const bool changed = !std::equal(data.begin(), data.end(),
                                              before.begin() + static_cast<std::ptrdiff_t>(row * 8));
-            if (send[row] || (changed && tables.TPDO_Table[row].OnChange != 0 && config.device_type == 1))
+            if (send[row] || (changed && tables.TPDO_Table[row].OnChange != 0 && config.device_type == DeviceType::DipSwitch))
                 send_transmit_pdo(row);
         }
         for (std::uint8_t command : commands)
@@ -1426,6 +1428,11 @@ CommandOutcome Twin::apply(const NodeCommand& command, Micros now, std::uint32_t
 TwinOutput Twin::advance(Micros now) {
     impl_->run_until(now);
     return std::exchange(impl_->output, {});
+}
+
+std::size_t Twin::queued_commands(std::uint32_t source) const {
+    const auto found = impl_->scripts.find(source);
+    return found == impl_->scripts.end() ? 0 : found->second.queue.size();
 }
 
 std::optional<Micros> Twin::next_deadline() const {

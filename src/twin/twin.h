@@ -104,6 +104,8 @@ class Twin {
     // nothing happens); it runs at once, or after the waits given before it
     // by the same source.
     CommandOutcome apply(const NodeCommand& command, Micros now, std::uint32_t source = 0);
+    // How many commands of `source` wait behind its waits.
+    std::size_t queued_commands(std::uint32_t source) const;
 
     // Runs every timer due up to `now` and hands out what happened since
     // the last advance().

@@ -42,7 +42,7 @@ TwinLoad load_twin_config(const compiler::Configuration& configuration,
     if (auto error = compiler::Read_All_Tables(model, docs))
         return TwinLoad{nullptr, error->message + '\n'};
 
-    config->device_type = device_type_number(configuration.device_type);
+    config->device_type = configuration.device_type;
     // The transmit rows in the same order as the transmit PDO table.
     const auto& transmit = docs.Transmit_Pdo.rows;
     if (docs.Transmit_Pdo.loaded()) {

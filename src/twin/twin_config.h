@@ -19,7 +19,7 @@ namespace plexor::twin {
 struct TwinConfig {
     std::filesystem::path project_dir;  // empty for a configuration built in memory
     compiler::CompileModel model;
-    std::int32_t device_type = 0;  // 1: the newer hardware
+    DeviceType device_type = DeviceType::Jumper;
     // Address Start of each transmit PDO row (device type 0), in table order.
     std::vector<std::uint16_t> tpdo_address_start;
     // The Modbus registers as the map shows them, for --explain.

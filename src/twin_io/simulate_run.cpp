@@ -29,6 +29,10 @@ constexpr twin::Micros kLoadReportMicros = 10'000'000;
 
 // A --nodes file larger than this is no command list.
 constexpr std::uintmax_t kMaxNodesFile = 4 * 1024 * 1024;
+// The command source of standard input, and how many of its commands may
+// wait in the twin behind a `wait` before no more is read.
+constexpr std::uint32_t kInputSource = 1;
+constexpr std::size_t kMostQueuedInputLines = 10'000;
 
 std::int64_t unix_micros_now() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -149,7 +153,11 @@ class Simulation final : public ModbusHandler {
             tick();
             set.clear();
             const std::size_t stop_slot = set.add(stop_fd, POLLIN);
-            const std::size_t input_slot = read_input ? set.add(STDIN_FILENO, POLLIN) : 0;
+            // Standard input is read only as fast as its waits let its
+            // commands run: the rest stays in the pipe, and its writer waits.
+            const bool take_input =
+                read_input && twin_.queued_commands(kInputSource) < kMostQueuedInputLines;
+            const std::size_t input_slot = take_input ? set.add(STDIN_FILENO, POLLIN) : 0;
             server_->prepare(set);
             transport_->prepare(set);
             log_.prepare(set);
@@ -163,15 +171,16 @@ class Simulation final : public ModbusHandler {
             server_->service(set, steady_micros());
             for (const twin::CanFrame& frame : transport_->service(set, unix_now_))
                 twin_.receive_frame(frame, now_);
-            if (read_input && (set.returned(input_slot) & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+            if (take_input &&
+                (set.returned(input_slot) & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
                 char buffer[4096];
                 const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
                 if (got > 0) {
                     apply_lines(input_lines.feed(std::string_view(
                                     buffer, static_cast<std::size_t>(got))),
-                                input_name, 1);
+                                input_name, kInputSource);
                 } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    apply_lines(input_lines.finish(), input_name, 1);
+                    apply_lines(input_lines.finish(), input_name, kInputSource);
                     read_input = false;  // the end of input does not end the twin
                 }
             }

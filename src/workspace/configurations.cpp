@@ -9,6 +9,33 @@ namespace {
 constexpr int kTextCreateFailed = 105;
 constexpr int kTextAlreadyExists = 106;
 constexpr int kTextEmptyName = 107;
+// What follows the refusal: why the name cannot be one.
+constexpr int kWhyEmpty = 1803;
+constexpr int kWhyTooLong = 1804;
+constexpr int kWhyCharacter = 1805;
+constexpr int kWhyDots = 1806;
+constexpr int kWhyHidden = 1807;
+// A folder name on Linux: at most 255 bytes.
+constexpr std::size_t kLongestName = 255;
+
+std::string with_value(std::string text, const std::string& value) {
+    const std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+// Blanks and control characters at either end go: "Line 3 " is "Line 3".
+std::string trimmed(const std::string& name) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t first = 0;
+    std::size_t last = name.size();
+    while (first < last && blank(name[first]))
+        ++first;
+    while (last > first && blank(name[last - 1]))
+        --last;
+    return name.substr(first, last - first);
+}
 
 bool is_hidden(const std::string& name) {
     return name.starts_with('.');
@@ -44,12 +71,25 @@ bool is_plain_folder_name(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-std::optional<Message> create_configuration(Workspace& ws, const std::string& name) {
+std::optional<Message> create_configuration(Workspace& ws, const std::string& typed) {
     const language::LangTable& t = ws.Lang_Table;
+    const std::string name = trimmed(typed);
+    const auto refused = [&t](int slot, const std::string& why) {
+        return error_message(slot, t.text(slot) + why);
+    };
     if (name.empty())
-        return error_message(kTextEmptyName, t.text(kTextEmptyName));
-    if (!is_plain_folder_name(name))
-        return error_message(kTextCreateFailed, t.text(kTextCreateFailed));
+        return refused(kTextEmptyName, t.text(kWhyEmpty));
+    if (name == "." || name == "..")
+        return refused(kTextCreateFailed, t.text(kWhyDots));
+    if (const std::size_t bad = name.find_first_of(std::string("/\0", 2));
+        bad != std::string::npos)
+        return refused(kTextCreateFailed,
+                       with_value(t.text(kWhyCharacter), name[bad] == '/' ? "/" : "NUL"));
+    if (name.size() > kLongestName)
+        return refused(kTextCreateFailed,
+                       with_value(t.text(kWhyTooLong), std::to_string(name.size())));
+    if (is_hidden(name))
+        return refused(kTextCreateFailed, t.text(kWhyHidden));
 
     const fs::path folder = ws.Projects_Dir / name;
     std::error_code ec;
@@ -58,7 +98,7 @@ std::optional<Message> create_configuration(Workspace& ws, const std::string& na
     if (fs::is_directory(folder, ec))
         return error_message(kTextAlreadyExists, t.text(kTextAlreadyExists));
     if (!fs::create_directory(folder, ec) || ec)
-        return error_message(kTextCreateFailed, t.text(kTextCreateFailed));
+        return refused(kTextCreateFailed, ": " + (ec ? ec.message() : std::string("exists")));
 
     // Its failure shows later, when the images cannot be written.
     fs::create_directory(folder / documents::kBinFolder, ec);

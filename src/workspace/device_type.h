@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace plexor::workspace {
 
@@ -9,5 +11,9 @@ namespace plexor::workspace {
 // its first top-level node has no Device_Type child, or the text is not
 // integer text.
 std::int32_t read_device_type(const std::filesystem::path& pargen_file);
+
+// The device's IP address as Set Communication keeps it ("10.0.0.50"), from
+// the four ETH_IP fields; nothing when the file or a field is missing.
+std::optional<std::string> read_device_ip(const std::filesystem::path& pargen_file);
 
 }  // namespace plexor::workspace

@@ -124,8 +124,10 @@ ConfigurationLines configuration_lines(const Workspace& ws);
 // system cannot hold (a NUL byte) is no configuration name.
 bool is_plain_folder_name(const std::string& name);
 
-// Creates configuration `name` and makes it active (with device type 0).
-// Returns the error to show (slots 105, 106, 107) when the name is refused;
+// Creates configuration `name`, trimmed of blanks at either end, and makes it
+// active (with device type 0). Returns the error to show (slots 105, 106,
+// 107) when the name is refused, followed by why (empty, too long, the
+// character not allowed, "." or "..", hidden, or the system's reason);
 // nothing is changed then.
 std::optional<Message> create_configuration(Workspace& ws, const std::string& name);
 

@@ -286,6 +286,36 @@ TEST_F(CheckViewTest, BeforeWriting_ErrorsStopWarningsAskNothingFoundIsSilent) {
     dialogs.script = {};
 }
 
+// An export proposes <configuration>.<suffix>, first in the configuration's
+// folder, then in the folder written to last, and says where it wrote.
+TEST_F(CheckViewTest, RegisterMap_ExportProposesTheNameInTheLastFolderAndSaysWhereItWrote) {
+    start_with(check::testing::clean_documents());
+    check_view::TFRegisterMap& map_form = findings_window().register_map();
+    const std::string name = ws.Project_Name;
+    std::vector<fs::path> proposed;
+    fs::create_directories(exe_dir / "exports");
+    map_form.set_file_chooser([&](const check_view::MapFormat&, QWidget*, const fs::path& offered) {
+        proposed.push_back(offered);
+        return std::optional<fs::path>(exe_dir / "exports" / "map.csv");
+    });
+    dialogs.script = [&](QDialog&) {
+        auto* written = map_form.findChild<QLabel*>(q("L_Written"));
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->text(), QString());
+
+        map_form.export_as(*check::map_format_named("csv"));
+        map_form.export_as(*check::map_format_named("markdown"));
+
+        EXPECT_EQ(proposed, (std::vector<fs::path>{project() / (name + ".csv"),
+                                                   exe_dir / "exports" / (name + ".md")}));
+        EXPECT_TRUE(fs::exists(exe_dir / "exports" / "map.csv"));
+        EXPECT_EQ(written->text().toStdString(),
+                  "Written: " + (exe_dir / "exports" / "map.csv").string());
+    };
+
+    dialogs.run(map_form);
+}
+
 TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {
     auto documents = check::testing::clean_documents();
     documents["sdopdo.xml"] = table_document("sdopdo", {map_row("40", "18"), map_row("10", "18")});
@@ -296,16 +326,16 @@ TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {
         const check::RegisterMap expected = check::Register_Map(project(), ws.Lang_Table);
         const std::string title = check::map_title(project());
         const struct {
-            check_view::MapFormat format;
+            std::string_view format;
             std::string text;
         } exports[] = {
-            {check_view::MapFormat::Csv, check::map_csv(expected)},
-            {check_view::MapFormat::Html, check::map_html(expected, title)},
-            {check_view::MapFormat::Markdown, check::map_markdown(expected, title)},
+            {"csv", check::map_csv(expected)},
+            {"html", check::map_html(expected, title)},
+            {"markdown", check::map_markdown(expected, title)},
         };
         for (const auto& e : exports) {
             const fs::path file = exe_dir / "map.out";
-            ASSERT_TRUE(map_form.export_to(e.format, file));
+            ASSERT_TRUE(map_form.export_to(*check::map_format_named(e.format), file));
             EXPECT_EQ(test_support::read_file(file), e.text);
         }
 

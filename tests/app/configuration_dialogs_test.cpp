@@ -35,10 +35,12 @@ TEST_F(MainWindowTest, NewConfiguration_RefusedName_ShowsMessageAndStaysOpen) {
     struct Case {
         const char* name;
         int slot;
+        std::string why;
     } cases[] = {
-        {"", 107},
-        {"Line1", 106},          // already exists
-        {"no/such/place", 105},  // the folder cannot be made
+        {"", 107, ": the name is empty"},
+        {"Line1", 106, ""},   // already exists
+        {"Line1 ", 106, ""},  // the same name once trimmed, not a second one
+        {"no/such/place", 105, ": the character / is not allowed in a name"},
     };
     make_configuration("Line1", std::nullopt);
     TFPlexoreFirmWare& main = start();
@@ -60,7 +62,7 @@ TEST_F(MainWindowTest, NewConfiguration_RefusedName_ShowsMessageAndStaysOpen) {
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].slot, c.slot);
         EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(messages.messages[0].text, ws.Lang_Table.text(c.slot));
+        EXPECT_EQ(messages.messages[0].text, ws.Lang_Table.text(c.slot) + c.why);
         EXPECT_TRUE(stayed_open);
         EXPECT_FALSE(ws.has_project());
         EXPECT_EQ(text_of("L_Name_Conf"), "None Configuration Opened ");

@@ -368,5 +368,31 @@ TEST_F(MainWindowTest, DcfFile_ChecksFirstThenWritesTheChosenFile) {
     EXPECT_FALSE(fs::exists(exe_dir / "out.dcf"));
 }
 
+// A written file is confirmed with its path under the steps; the next EDS
+// or DCF dialog starts in the folder written to last.
+TEST_F(MainWindowTest, EdsAndDcfFile_WrittenFileShownAndItsFolderProposedNext) {
+    make_configuration("P", 1);
+    start();
+    open_through_dialog("P");
+    fs::create_directories(exe_dir / "master");
+    EXPECT_EQ(text_of("L_Written"), "");
+
+    eds.answer = exe_dir / "master" / "gateway.eds";
+    button("Btn_EDS_File").click();
+
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(text_of("L_Written"), "Written: " + (exe_dir / "master" / "gateway.eds").string());
+
+    eds.answer = exe_dir / "master" / "P.dcf";
+    button("Btn_DCF_File").click();
+    EXPECT_EQ(eds.asked_in, exe_dir / "master");
+    EXPECT_EQ(text_of("L_Written"), "Written: " + (exe_dir / "master" / "P.dcf").string());
+
+    eds.answer.reset();
+    button("Btn_EDS_File").click();
+    EXPECT_EQ(eds.asked_with, exe_dir / "master" / "P.eds");
+    EXPECT_EQ(text_of("L_Written"), "Written: " + (exe_dir / "master" / "P.dcf").string());
+}
+
 }  // namespace
 }  // namespace plexor::app::testing

@@ -158,6 +158,27 @@ TEST_F(UpdateDialogTest, TFBootTCP_Show_FieldsFromSavedAddressIfValid) {
               q("Insert the IP Address of  ZA48213"));
 }
 
+// The address Set Communication gave the device comes before the last one
+// used; the last one only while the configuration has none.
+TEST_F(UpdateDialogTest, TFBootTCP_Show_FieldsFromTheConfigurationsAddressFirst) {
+    ws.Software_Settings.ipaddress = "192.168.2.205";
+    test_support::write_file(ws.Project_Files.File_ParGen,
+                             "<GeneralParameter><Device_Type>1</Device_Type><ETH_IP_1>10</ETH_IP_1>"
+                             "<ETH_IP_2>0</ETH_IP_2><ETH_IP_3>0</ETH_IP_3><ETH_IP_4>50</ETH_IP_4>"
+                             "</GeneralParameter>");
+    TFBootTCP ethernet(context());
+
+    show(ethernet, [&](QDialog& d) {
+        EXPECT_EQ(address_fields(d), (std::array<std::string, 4>{"10", "0", "0", "50"}));
+    });
+
+    test_support::write_file(ws.Project_Files.File_ParGen,
+                             "<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>");
+    show(ethernet, [&](QDialog& d) {
+        EXPECT_EQ(address_fields(d), (std::array<std::string, 4>{"192", "168", "2", "205"}));
+    });
+}
+
 // A new showing asks for a new ping.
 TEST_F(UpdateDialogTest, TFBootTCP_ShownAgain_PingForgotten) {
     TFBootTCP ethernet(context());

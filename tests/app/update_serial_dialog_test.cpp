@@ -84,11 +84,17 @@ TEST_F(UpdateDialogTest, BothDialogs_PagesAndPlaces) {
                 }
             }
             check_page(second_page, c.first_page);
-            EXPECT_FALSE(control(d, "Btn_Cancel").isVisible());
+            // Cancel stays, and Back leads to the first page again.
+            EXPECT_TRUE(control(d, "Btn_Cancel").isVisible());
+            EXPECT_TRUE(control(d, "Btn_Back").isVisible());
             EXPECT_FALSE(control(d, "Btn_Next").isVisible());
             EXPECT_TRUE(control(d, "Btn_Update").isVisible());
             // The update button stands at the left of the button band.
             EXPECT_EQ(control(d, "Btn_Update").mapTo(&d, QPoint(0, 0)).x(), 16);
+            click(d, "Btn_Back");
+            check_page(c.first_page, second_page);
+            EXPECT_TRUE(control(d, "Btn_Next").isVisible());
+            EXPECT_FALSE(control(d, "Btn_Back").isVisible());
         });
         EXPECT_TRUE(messages.messages.empty());
     }

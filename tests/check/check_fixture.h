@@ -23,8 +23,9 @@ using test_support::Attributes;
 // A small configuration that uses every document and passes every check:
 // device type 0, the state and node guarding registers set (1, 2, 3), an SDO
 // client row on register 10, an SDO server row on 20, one emergency word on
-// 30, one receive PDO register on 40, a transmit PDO on 50 and 51 and one
-// transmit map register on 60. A test replaces the documents it is about.
+// 30, one receive PDO register on 40 and a transmit PDO on 50 and 51 (the
+// older device has no transmit map). A test replaces the documents it is
+// about.
 inline std::map<std::string, std::string> clean_documents() {
     using test_support::table_document;
     return {
@@ -81,11 +82,14 @@ inline std::map<std::string, std::string> clean_documents() {
                                                              {"OnTimer", "N"},
                                                              {"Timer", "0"},
                                                              {"Mnemonic", "Outputs"}}})},
-        {"Transmit_PDO_Define.xml",
-         table_document(
-             "Transmit_PDO_Define",
-             {{{"Index", "60"}, {"NrPdo", "1"}, {"PosComp", "18"}, {"Send_on_Write", "0"}}})},
     };
+}
+
+// The transmit map of the newer device (device type 1): register 60.
+inline std::string transmit_map_document() {
+    return test_support::table_document(
+        "Transmit_PDO_Define",
+        {{{"Index", "60"}, {"NrPdo", "1"}, {"PosComp", "18"}, {"Send_on_Write", "0"}}});
 }
 
 // A configuration folder of its own, filled from `documents` by write_all().

@@ -1,7 +1,9 @@
 // The whole-configuration check: one small configuration per kind of finding.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "check/register_map.h"
 #include "check/report_format.h"
 #include "check_fixture.h"
 
@@ -99,12 +101,21 @@ TEST_F(CheckFixture, RegisterConflicts_AcrossDocumentsOnly) {
         {"a server register inside a transmit PDO's range",
          {{"sdo_server.xml", table_document("SDO_Server", {server_row("51", "0x2100", "1", "2")})}},
          {"sdo_server.xml 1/0 Address"}},
-        {"the state register reused by a transmit map",
-         {{"Transmit_PDO_Define.xml",
+        {"the state register reused by a transmit map (device type 1)",
+         {{"ParGen.xml", test_support::element_document(
+                             "GeneralParameter",
+                             {{"Device_Type", "1"}, {"CAN_MB_Start", "1"}, {"CAN_ADD_MB", "1"}})},
+          {"Transmit_PDO_Define.xml",
            table_document(
                "Transmit_PDO_Define",
                {{{"Index", "1"}, {"NrPdo", "1"}, {"PosComp", "18"}, {"Send_on_Write", "0"}}})}},
          {"ParGen.xml 0/0 CAN_ADD_MB"}},
+        {"the same transmit map under device type 0, which has none",
+         {{"Transmit_PDO_Define.xml",
+           table_document(
+               "Transmit_PDO_Define",
+               {{{"Index", "1"}, {"NrPdo", "1"}, {"PosComp", "18"}, {"Send_on_Write", "0"}}})}},
+         {}},
         {"the state register while its flag is clear",
          {{"ParGen.xml", test_support::element_document(
                              "GeneralParameter", {{"CAN_MB_Start", "0"}, {"CAN_ADD_MB", "10"}})}},
@@ -215,6 +226,31 @@ TEST_F(CheckFixture, DanglingData_EachNamedWhereItIsStored) {
                                 }));
     EXPECT_NE(dangling[5].text.find("2 row(s) from row 3 on come after row 2"), std::string::npos)
         << dangling[5].text;
+}
+
+TEST_F(CheckFixture, TransmitMapOfTheOtherDevice_DanglingAndNotInTheMap) {
+    documents["Transmit_PDO_Define.xml"] = transmit_map_document();
+    for (const char* type : {"0", "1"}) {
+        SCOPED_TRACE(type);
+        documents["ParGen.xml"] =
+            test_support::element_document("GeneralParameter", {{"Device_Type", type}});
+
+        const std::vector<Finding> dangling = of_kind(run(), FindingKind::Dangling);
+        const RegisterMap map = Register_Map(project, texts);
+
+        const bool older = std::string(type) == "0";
+        const bool mapped = std::any_of(map.uses.begin(), map.uses.end(),
+                                        [](const RegisterUse& use) { return use.address == 60; });
+        EXPECT_EQ(mapped, !older);
+        EXPECT_EQ(wheres(dangling), older ? std::vector<std::string>{"Transmit_PDO_Define.xml 0/0 "}
+                                          : std::vector<std::string>{});
+        if (older) {
+            ASSERT_EQ(dangling.size(), 1u);
+            EXPECT_EQ(dangling[0].severity, Severity::Warning);
+            EXPECT_NE(dangling[0].text.find("its 1 register(s) reach nothing"), std::string::npos)
+                << dangling[0].text;
+        }
+    }
 }
 
 TEST_F(CheckFixture, EdsConformance_EntriesMastersRefuse) {

@@ -23,7 +23,7 @@ TEST_F(RegisterMapTest, CleanConfiguration_EveryRegisterOnceInAddressOrder) {
     std::vector<std::uint16_t> addresses;
     for (const RegisterUse& use : m.uses)
         addresses.push_back(use.address);
-    EXPECT_EQ(addresses, (std::vector<std::uint16_t>{1, 2, 3, 10, 20, 30, 40, 50, 51, 60}));
+    EXPECT_EQ(addresses, (std::vector<std::uint16_t>{1, 2, 3, 10, 20, 30, 40, 50, 51}));
     EXPECT_EQ(std::count(m.duplicate.begin(), m.duplicate.end(), true), 0);
 }
 

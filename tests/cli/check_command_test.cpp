@@ -132,7 +132,7 @@ TEST_F(CheckCommand, Map_CsvToStandardOutput) {
 
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(result.out.starts_with("address,register_4x,")) << result.out;
-    EXPECT_NE(result.out.find("\n60,400061,read-write,"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\n51,400052,read-write,"), std::string::npos) << result.out;
 }
 
 TEST_F(CheckCommand, Map_OutputFileWrittenWholeAndNothingElse) {
@@ -213,6 +213,50 @@ TEST_F(CheckCommand, Json_FolderNameThatIsNoUtf8_StillValidJson) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.out.find("Z\\ufffdrich\","), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find('\xFC'), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A document that exists but cannot be read is never taken for an empty one:
+// every command that reads it refuses, names it and writes nothing.
+TEST_F(CheckCommand, UnreadableDocument_EveryCommandRefusesNamingIt) {
+    const fs::path outputs = root / "out";
+    fs::create_directories(outputs);
+    for (const char* document : {"ParGen.xml", "sdopdo.xml", "Transmit_Pdo.xml"}) {
+        SCOPED_TRACE(document);
+        for (const auto& [file, text] : plexor::check::testing::clean_documents())
+            write(file, text);
+        // A folder in the document's place: it exists and cannot be read.
+        fs::remove(project / document);
+        fs::create_directories(project / document);
+        const std::set<std::string> before = listing();
+
+        const std::string out = "'" + outputs.string() + "/";
+        for (const std::string& command :
+             {"check " + quoted_project(), "map " + quoted_project() + " -o " + out + "m.csv'",
+              "dcf " + quoted_project() + " -o " + out + "d.dcf'",
+              "compile " + quoted_project(), "simulate --explain " + quoted_project()}) {
+            SCOPED_TRACE(command);
+            const CliRun result = run(command);
+            EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
+            EXPECT_NE((result.out + result.err).find(document), std::string::npos)
+                << result.out << result.err;
+        }
+        // eds reads only its four documents.
+        const bool eds_reads_it = std::string(document) != "sdopdo.xml";
+        const CliRun eds = run("eds " + quoted_project() + " " + out + "t.eds'");
+        EXPECT_EQ(eds.exit_code, eds_reads_it ? 1 : 0) << eds.err;
+        if (eds_reads_it) {
+            EXPECT_NE(eds.err.find(document), std::string::npos) << eds.err;
+        }
+        fs::remove(outputs / "t.eds");
+
+        EXPECT_TRUE(fs::is_empty(outputs));
+        EXPECT_EQ(listing(), before);
+        fs::remove(project / document);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,8 @@ using namespace std::chrono_literals;
 // plexor-cli simulate on its own process, its standard output read as it comes.
 class Twin {
   public:
-    Twin(const std::vector<std::string>& arguments, const fs::path& err_file) {
+    // Standard input is `input` when given, otherwise empty.
+    Twin(const std::vector<std::string>& arguments, const fs::path& err_file, int input = -1) {
         int out[2];
         EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
         std::vector<std::string> all = {PLEXOR_CLI_PATH, "simulate"};
@@ -45,7 +47,10 @@ class Twin {
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (input >= 0)
+            posix_spawn_file_actions_adddup2(&actions, input, 0);
+        else
+            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -285,10 +290,61 @@ TEST_F(SimulateCommand, ANodePlayedThroughSocketcandTakesOver) {
     EXPECT_EQ(twin.end_with(SIGTERM), 0);
 }
 
+// While the gateway guards node 5, python-can is sent nothing it cannot
+// parse, and node 5 played through it answers on its own.
+TEST_F(SimulateCommand, NodeGuardingWorksWithPythonCanOverSocketcand) {
+    Twin twin({project.string(), "--port", "0", "--can", "socketcand:127.0.0.1:0"},
+              folder / "stderr.txt");
+    const auto modbus_port = twin.wait_for_line(std::regex(R"(Modbus TCP server on 127\.0\.0\.1:(\d+))"));
+    const auto can_port = twin.wait_for_line(std::regex(R"(socketcand on 127\.0\.0\.1:(\d+))"));
+    ASSERT_TRUE(modbus_port && can_port) << err();
+    const int session = run_python({"guarding", *modbus_port, *can_port});
+    if (session == 77)
+        GTEST_SKIP() << "python3 lacks pymodbus or python-can (scripts/setup.sh installs them)";
+    EXPECT_EQ(session, 0);
+    EXPECT_EQ(twin.end_with(SIGTERM), 0);
+}
+
 TEST_F(SimulateCommand, SigintEndsItCleanly) {
     Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt");
     ASSERT_TRUE(twin.wait_for_line(std::regex("Modbus TCP server on"))) << err();
     EXPECT_EQ(twin.end_with(SIGINT), 0) << err();
+}
+
+// Behind a long wait, standard input is read no further than the bounded
+// queue: the pipe fills and its writer is held, where before the twin took
+// in every line, without bound.
+TEST_F(SimulateCommand, StandardInputBehindAWait_ReadOnlyAsFarAsTheQueueHolds) {
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt", input[0]);
+    ::close(input[0]);
+    ASSERT_TRUE(twin.wait_for_line(std::regex("Modbus TCP server on"))) << err();
+    ::fcntl(input[1], F_SETFL, O_NONBLOCK);
+
+    std::string lines = "wait 600000\n";
+    for (int i = 0; i < 200'000; ++i)
+        lines += "nmt 1 0\n";
+    std::size_t sent = 0;
+    auto held_since = std::chrono::steady_clock::now();
+    while (sent < lines.size() && std::chrono::steady_clock::now() - held_since < 1s) {
+        const ssize_t put = ::write(input[1], lines.data() + sent, lines.size() - sent);
+        if (put > 0) {
+            sent += static_cast<std::size_t>(put);
+            held_since = std::chrono::steady_clock::now();
+        } else {
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+    ::close(input[1]);
+
+    // 10,000 queued lines, one read's worth more, and a full pipe: well
+    // below the 200,000 offered.
+    const std::size_t lines_sent = static_cast<std::size_t>(
+        std::count(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(sent), '\n'));
+    EXPECT_LT(lines_sent, 40'000u);
+    EXPECT_GT(lines_sent, 10'000u);
+    EXPECT_EQ(twin.end_with(SIGTERM), 0) << err();
 }
 
 TEST_F(SimulateCommand, WrongUsageAndUnusablePlacesExit2WithTheReason) {

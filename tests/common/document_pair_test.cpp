@@ -236,6 +236,38 @@ TEST_F(DocumentPair, ACallFailsAfterTheRecord_WrittenUnconfirmedAndCompletedByTh
     }
 }
 
+// Completing an interrupted save is itself killed at every step: the reader
+// after it still completes it.
+TEST_F(DocumentPair, CompletionKilledAtEveryStep_TheNextReaderCompletesIt) {
+    bool finished = false;
+    for (int kill_at = 1; !finished && kill_at < 50; ++kill_at) {
+        SCOPED_TRACE("killed at call " + std::to_string(kill_at));
+        write_file(folder / "emcy.xml", "old table");
+        write_file(folder / "emcydef.xml", "old definitions");
+        // The first document's rename fails: the record stays, both copies staged.
+        FaultyFileSystem interrupted(Call::Rename, 2, EIO);
+        ASSERT_TRUE(write_new(interrupted).unconfirmed);
+        ASSERT_TRUE(fs::exists(folder / std::string(kSaveJournalName)));
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KillingFileSystem killing(kill_at, Mode::RenameOnly);
+            ::_exit(finish_interrupted_save(folder.path(), killing).ok ? kFinished : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == kFinished;
+
+        ASSERT_TRUE(finish_interrupted_save(folder.path()).ok);
+        EXPECT_EQ(read_file(folder / "emcy.xml"), "new table");
+        EXPECT_EQ(read_file(folder / "emcydef.xml"), "new definitions");
+        EXPECT_FALSE(fs::exists(folder / std::string(kSaveJournalName)));
+    }
+    EXPECT_TRUE(finished);
+}
+
 TEST_F(DocumentPair, WriteProtectedOrUnstattableDocument_RefusedAndKept) {
     ::chmod((folder / "emcydef.xml").c_str(), 0444);
     SetWriteResult result = write_new(system_file_system());

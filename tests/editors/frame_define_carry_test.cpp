@@ -246,6 +246,31 @@ TEST_F(DefinitionsCarried, SecondWriteFails_BothDocumentsUntouched) {
 
 // Writing the table alone would hand the deleted frame's registers to the
 // frame that takes its place, although Delete Row said they go with it.
+// Once the pair is certain, a failing step is no failure: the form closes,
+// and a second OK cannot move the registers again.
+TEST_F(DefinitionsCarried, AStepFailsAfterThePairIsCertain_WrittenNoticeAndCompletedOnReading) {
+    const Kind& kind = kKinds[0];
+    store_three_frames(kind);
+    TableEditor table(kind.table, ws);
+    CollectingSink messages;
+    table.FormShow(messages);
+    ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
+    // Rename 1 puts the record in place, rename 2 would put the table.
+    FaultyFileSystem fs(FaultyFileSystem::Call::Rename, 2, EIO);
+
+    const AccessWrite written = write_access_with_definitions(
+        table.grid(), frame_kind_spec(kind.frames), paths(kind), ws.Lang_Table, fs);
+
+    EXPECT_TRUE(fs.all_failed());
+    EXPECT_FALSE(written.failure);
+    ASSERT_TRUE(written.notice);
+    EXPECT_TRUE(written.notice->text.starts_with(
+        "Written, but the system could not confirm it is on disk: "))
+        << written.notice->text;
+    EXPECT_EQ(stored_frames(kind),
+              (std::vector<std::string>{key_of(kind, 2) + ": 200", key_of(kind, 3) + ": 300"}));
+}
+
 TEST_F(DefinitionsCarried, UnreadableDefinitions_NothingWrittenAndTheReasonGiven) {
     const Kind& kind = kKinds[2];
     store_three_frames(kind);
@@ -333,6 +358,55 @@ TEST_F(DefinitionsCarried, AnotherTableSavedMeanwhile_KeptByThisTablesSave) {
     EXPECT_EQ(read(other), "<SDO_Client><row/></SDO_Client>");
     EXPECT_EQ(stored_frames(kind),
               (std::vector<std::string>{key_of(kind, 2) + ": 200", key_of(kind, 3) + ": 300"}));
+}
+
+// The definition editor names frames by position too: a table saved by
+// another program since it opened would have its registers land on the
+// wrong frames.
+TEST_F(DefinitionsCarried, TableSavedWhileTheDefinitionEditorIsOpen_ItsOkAsksFirst) {
+    const Kind& kind = kKinds[1];
+    store_three_frames(kind);
+    FrameDefine define(kind.frames, ws.Lang_Table);
+    ASSERT_EQ(define.load(paths(kind)), std::nullopt);
+    EXPECT_EQ(define.changed_elsewhere(), std::nullopt);
+    TableEditor table(kind.table, ws);
+    CollectingSink messages;
+    table.FormShow(messages);
+    ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
+    ASSERT_TRUE(table.Btn_OKClick(messages));
+
+    const std::optional<Message> question = define.changed_elsewhere();
+
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->kind, MessageKind::Question);
+    EXPECT_NE(question->text.find(paths(kind).access.string()), std::string::npos)
+        << question->text;
+    ASSERT_EQ(define.load(paths(kind)), std::nullopt);
+    EXPECT_EQ(define.changed_elsewhere(), std::nullopt);
+}
+
+// The check is made again once the folder is locked, so that another
+// program's save between the form's check and its write is caught as well.
+TEST_F(DefinitionsCarried, ChangedBetweenTheFormsCheckAndTheWrite_NothingWritten) {
+    const Kind& kind = kKinds[2];
+    store_three_frames(kind);
+    const std::vector<DocumentStamp> loaded = {stamp_document(paths(kind).access),
+                                               stamp_document(paths(kind).definition)};
+    TableEditor table(kind.table, ws);
+    CollectingSink messages;
+    table.FormShow(messages);
+    ASSERT_TRUE(table.Btn_DelRowClick(1, messages));
+    write(paths(kind).definition, read(paths(kind).definition) + "\n");
+    const std::string access = read(paths(kind).access);
+    const std::string definitions = read(paths(kind).definition);
+
+    const AccessWrite written =
+        write_access_with_definitions(table.grid(), frame_kind_spec(kind.frames), paths(kind),
+                                      ws.Lang_Table, system_file_system(), loaded);
+
+    EXPECT_EQ(written.changed, paths(kind).definition);
+    EXPECT_EQ(read(paths(kind).access), access);
+    EXPECT_EQ(read(paths(kind).definition), definitions);
 }
 
 }  // namespace

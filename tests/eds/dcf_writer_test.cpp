@@ -310,9 +310,15 @@ TEST(DcfFile, Write_DCF_File_WritesNothingOnFailure) {
 TEST(DcfFile, DcfVisibleText_KeepsValueLinesReadable) {
     EXPECT_EQ(dcf_visible_text("Line 1"), "Line 1");
     EXPECT_EQ(dcf_visible_text(" Pressa; nuova\tlinea "), "Pressa_ nuova_linea");
+    // One "_" for each character, however many bytes it takes.
     EXPECT_EQ(dcf_visible_text("Ma\xC3\x9F"
                                "e"),
-              "Ma__e");
+              "Ma_e");
+    EXPECT_EQ(dcf_visible_text("Linie 3 F\xC3\xBCllstation \xE2\x80\x93 Ost"),
+              "Linie 3 F_llstation _ Ost");
+    EXPECT_EQ(dcf_visible_text("Motor \xF0\x9F\x94\xA7"), "Motor _");
+    // A byte that starts no UTF-8 character (a Latin-1 name) is one character.
+    EXPECT_EQ(dcf_visible_text("F\xFCllung \xC3"), "F_llung _");
     EXPECT_EQ(dcf_visible_text("   "), "_");
 }
 

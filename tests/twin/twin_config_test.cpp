@@ -17,7 +17,7 @@ TEST_F(LoadTwinConfig, CleanConfiguration_LoadsTheCompiledModelAndTheTransmitSta
 
     ASSERT_TRUE(load.ok()) << load.refusal;
     const TwinConfig& config = *load.config;
-    EXPECT_EQ(config.device_type, 0);
+    EXPECT_EQ(config.device_type, DeviceType::Jumper);
     EXPECT_EQ(config.model.Tables.SDO_Client_Table.count(), 1u);
     EXPECT_EQ(config.model.Tables.SDO_Client_Table[0].IndexA, 10);
     EXPECT_EQ(config.model.Tables.RPDO_Map_Table[0].Register, 40);

@@ -24,7 +24,7 @@ class ModbusRequests : public TwinTest {
         tables().RPDO_Table.append({0, 0x181, 2});
         tables().RPDO_Map_Table.append({40, 2, 1, 0, 0});
         tables().TPDO_Table.append({0, 0x201, 2, 0});
-        config.device_type = 1;
+        config.device_type = DeviceType::DipSwitch;
         tables().TPDO_Map_Table.append({41, 2, 1, 0, 0});
         start();
     }
@@ -232,7 +232,7 @@ TEST_F(TwinTest, SdoServer_AMasterDownloadChangesTheRegisterAndAModbusWriteTheOb
 // ---- transmit PDOs ---------------------------------------------------------------
 
 TEST_F(TwinTest, TransmitPdo_SentOnWriteAndOnItsTimerOnlyInOperational) {
-    config.device_type = 1;
+    config.device_type = DeviceType::DipSwitch;
     tables().TPDO_Table.append({0, 0x201, 2, 0});    // sent on a write of register 60
     tables().TPDO_Table.append({100, 0x202, 1, 0});  // every 100 ms
     tables().TPDO_Map_Table.append({60, 2, 1, 0, 1});
@@ -259,7 +259,7 @@ TEST_F(TwinTest, TransmitPdo_SentOnWriteAndOnItsTimerOnlyInOperational) {
 }
 
 TEST_F(TwinTest, TransmitPdo_OnChangeSendsOnlyWhenAWriteChangesItsBytes) {
-    config.device_type = 1;
+    config.device_type = DeviceType::DipSwitch;
     parameters().CAN_Flags = compiler::kFlagOperationalAtStart;
     tables().TPDO_Table.append({0, 0x203, 2, 1});
     tables().TPDO_Map_Table.append({62, 2, 1, 0, 0});
@@ -521,7 +521,7 @@ TEST_F(TwinTest, BusTiming_OffFramesTakeNoTime) {
 // ---- start-up --------------------------------------------------------------------------
 
 TEST_F(TwinTest, StartUp_BootUpThenHeartbeatSyncAndTheDelayedNetworkStart) {
-    config.device_type = 1;
+    config.device_type = DeviceType::DipSwitch;
     parameters().CAN_Node_ID = 10;
     parameters().CAN_Flags = compiler::kFlagNetworkStart;
     parameters().CAN_Start_Delay = 1000;  // ms

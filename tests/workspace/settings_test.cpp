@@ -115,7 +115,9 @@ TEST_F(WorkspaceTest, SaveSetting_RoundTripsEveryValue) {
 
 TEST_F(WorkspaceTest, SaveSetting_ConfigurationNamedWithABlankReopened) {
     start_up(ws, exe_dir);
-    ASSERT_FALSE(create_configuration(ws, " "));
+    // Made before names were trimmed: still reopened as it is.
+    fs::create_directories(exe_dir / "PROJECTS" / " ");
+    open_configuration(ws, " ");
     ASSERT_TRUE(Save_Setting(ws).ok);
     Workspace next;
 

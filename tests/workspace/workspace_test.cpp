@@ -102,19 +102,26 @@ TEST_F(WorkspaceTest, CreateConfiguration_NamesRefusedWithTheirMessage) {
     fs::create_directories(exe_dir / "PROJECTS" / "Existing");
     fs::create_directories(exe_dir / "outside");
     write(exe_dir / "PROJECTS" / "AFile", "x");
+    // Each refusal says why after the message of its slot.
     const struct {
         std::string name;
         int slot;
+        std::string why;
     } cases[] = {
-        {"", 107},
-        {"Existing", 106},
-        {"AFile", 105},  // a file is no folder, and the folder cannot be made
-        {"a/b", 105},
-        {"../outside", 105},
-        {"..", 105},
-        {".", 105},
-        {std::string("a\0b", 3), 105},
-        {std::string(300, 'x'), 105},  // longer than a file name may be
+        {"", 107, ": the name is empty"},
+        {"   ", 107, ": the name is empty"},
+        {"Existing", 106, ""},
+        {"Existing ", 106, ""},  // trimmed, the same name
+        {"AFile", 105, ": File exists"},  // a file is no folder: the system's reason
+        {"a/b", 105, ": the character / is not allowed in a name"},
+        {"../outside", 105, ": the character / is not allowed in a name"},
+        {"..", 105, ": \".\" and \"..\" are not names of a folder of their own"},
+        {" . ", 105, ": \".\" and \"..\" are not names of a folder of their own"},
+        {std::string("a\0b", 3), 105, ": the character NUL is not allowed in a name"},
+        {".hidden", 105, ": a name beginning with \".\" would be hidden from the list"},
+        {std::string(357, 'x'), 105,
+         ": the name takes 357 bytes, and a folder name may take at most 255 (a letter beyond "
+         "A-Z takes two or more)"},
     };
     for (const auto& c : cases) {
         const std::optional<Message> refused = create_configuration(ws, c.name);
@@ -122,12 +129,24 @@ TEST_F(WorkspaceTest, CreateConfiguration_NamesRefusedWithTheirMessage) {
         ASSERT_TRUE(refused) << c.name;
         EXPECT_EQ(refused->slot, c.slot) << c.name;
         EXPECT_EQ(refused->kind, MessageKind::Error);
-        EXPECT_EQ(refused->text, ws.Lang_Table.text(c.slot));
+        EXPECT_EQ(refused->text, ws.Lang_Table.text(c.slot) + c.why) << c.name;
         EXPECT_FALSE(ws.has_project());
     }
     EXPECT_EQ(ws.Lang_Table.text(106),
               "Error! Name project is not valid because directory already exists");
     EXPECT_TRUE(fs::is_empty(exe_dir / "outside"));
+}
+
+TEST_F(WorkspaceTest, CreateConfiguration_BlanksAtEitherEndTrimmed) {
+    start_up(ws, exe_dir);
+
+    ASSERT_FALSE(create_configuration(ws, "  Linie 3 F\xC3\xBCllstation \t"));
+
+    EXPECT_EQ(ws.Project_Name, "Linie 3 F\xC3\xBCllstation");
+    EXPECT_EQ(list_configurations(exe_dir / "PROJECTS"),
+              std::vector<std::string>{"Linie 3 F\xC3\xBCllstation"});
+    // 255 bytes is the longest a folder name may be.
+    EXPECT_FALSE(create_configuration(ws, std::string(255, 'y')));
 }
 
 TEST_F(WorkspaceTest, CreateConfiguration_NewFolderWithEmptyBinBecomesActive) {

@@ -370,11 +370,23 @@ void FrameDefineForm::Btn_Click(QPushButton* button) {
 }
 
 void FrameDefineForm::Btn_OKClick() {
+    if (const std::optional<Message> changed = model_.changed_elsewhere()) {
+        if (messages_.ask(*changed)) {
+            model_.load(frame_define_paths(ws_.Project_Files, model_.spec().kind));
+            Aggiorna_Lista_Frame();
+            Aggiorna_Lista_ModReg();
+            Aggiorna_Green_Fields();
+            Aggiorna_Lista_Byte();
+        }
+        return;
+    }
     const auto failure =
         model_.save(frame_define_paths(ws_.Project_Files, model_.spec().kind).definition);
     if (failure) {
         messages_.show(*failure);
-        return;
+        // Written but unconfirmed: closed as after a success.
+        if (failure->kind != MessageKind::Warning)
+            return;
     }
     accept();
 }

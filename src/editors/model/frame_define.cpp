@@ -52,6 +52,8 @@ FrameDefine::FrameDefine(FrameKind kind, const language::LangTable& texts)
     : spec_(frame_kind_spec(kind)), texts_(texts) {}
 
 std::optional<Message> FrameDefine::load(const FrameDefinePaths& paths) {
+    // Stamped before reading: a save in between counts as a change.
+    stamps_ = {stamp_document(paths.access), stamp_document(paths.definition)};
     LoadedFrames loaded = load_frames(spec_, paths);
     frames_ = std::move(loaded.frames);
     loaded_.clear();
@@ -94,7 +96,18 @@ std::optional<Message> FrameDefine::save(const std::filesystem::path& definition
     const WriteResult written = save_frames(spec_, frames_, definition);
     if (!written.ok)
         return write_failure(definition, written);
+    if (written.unconfirmed)
+        return unconfirmed_write(written, texts_);
     return std::nullopt;
+}
+
+std::optional<Message> FrameDefine::changed_elsewhere() const {
+    const std::optional<std::filesystem::path> changed = changed_since(stamps_);
+    if (!changed)
+        return std::nullopt;
+    return Message{MessageKind::Question, kChangedElsewhereSlot,
+                   texts_.text(kChangedElsewhereSlot) + changed->string() + " " +
+                       texts_.text(kReloadQuestionSlot)};
 }
 
 bool FrameDefine::valid_frame() const {

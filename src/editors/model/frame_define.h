@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/message.h"
+#include "editors/model/document_stamp.h"
 #include "editors/model/frame_define_documents.h"
 #include "editors/model/frame_define_kind.h"
 #include "language/lang_table.h"
@@ -47,8 +48,13 @@ class FrameDefine {
     // and documents that could not be read (OK would replace them).
     std::optional<Message> load(const FrameDefinePaths& paths);
     // OK: the definition document rebuilt from the frames; the error to show
-    // when it cannot be written.
+    // when it cannot be written, or the warning that it was written but not
+    // confirmed on disk (the form then closes all the same).
     std::optional<Message> save(const std::filesystem::path& definition) const;
+    // Asked before OK writes when another program changed the access or the
+    // definition document since the showing: nothing is written, and Yes
+    // loads the form again (its edits lost). Nothing when neither changed.
+    std::optional<Message> changed_elsewhere() const;
     // A register was created, changed or deleted since the showing (one
     // changed back to what it was is no change).
     bool modified() const;
@@ -113,6 +119,7 @@ class FrameDefine {
     TMod_Reg copy_;
     // Every frame's registers as loaded, in frame order.
     std::vector<std::vector<TMod_Reg>> loaded_;
+    std::vector<DocumentStamp> stamps_;
 };
 
 }  // namespace plexor::editors

@@ -52,7 +52,8 @@ std::size_t registers_defined_on(const FrameKindSpec& spec, const FrameDefinePat
 
 AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKindSpec& spec,
                                           const FrameDefinePaths& paths,
-                                          const language::LangTable& texts, FileSystem& fs) {
+                                          const language::LangTable& texts, FileSystem& fs,
+                                          std::span<const DocumentStamp> loaded) {
     const std::vector<documents::RowTexts> rows = rows_to_save(grid);
     const int written_rows = static_cast<int>(rows.size());
     // The definitions name the frames of the access document as it is stored,
@@ -106,8 +107,15 @@ AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKind
     const std::string definition_name = paths.definition.filename().string();
     const std::array<SetFile, 2> files{
         {{access_name, access_text}, {definition_name, definition_text}}};
-    const WriteResult written = write_documents_together(paths.access.parent_path(), files, fs);
-    if (!written.ok)
+    // Checked again under the folder's lock: another program's save cannot
+    // slip in between the form's check and this write.
+    std::optional<std::filesystem::path> changed;
+    const ChangedCheck check = [&changed, loaded] { return changed = changed_since(loaded); };
+    const WriteResult written =
+        write_documents_together(paths.access.parent_path(), files, fs, check);
+    if (changed)
+        result.changed = changed;
+    else if (!written.ok)
         result.failure = write_failure(written.file, written);
     else if (written.unconfirmed)
         result.notice = unconfirmed_write(written, texts);

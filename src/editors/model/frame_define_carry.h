@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "common/file_system.h"
 #include "common/message.h"
 #include "documents/document_specs.h"
+#include "editors/model/document_stamp.h"
 #include "editors/model/frame_define_kind.h"
 #include "editors/model/table_grid.h"
 #include "language/lang_table.h"
@@ -35,6 +37,9 @@ struct AccessWrite {
     std::optional<Message> failure;
     // Written; said before the form closes.
     std::optional<Message> notice;
+    // Nothing was written: another program changed this document since the
+    // form read it (as `loaded` stamped it).
+    std::optional<std::filesystem::path> changed;
 };
 
 // Writes the table's used rows to the access document. When a stored frame
@@ -49,6 +54,7 @@ struct AccessWrite {
 AccessWrite write_access_with_definitions(const TableGrid& grid, const FrameKindSpec& spec,
                                           const FrameDefinePaths& paths,
                                           const language::LangTable& texts,
-                                          FileSystem& fs = system_file_system());
+                                          FileSystem& fs = system_file_system(),
+                                          std::span<const DocumentStamp> loaded = {});
 
 }  // namespace plexor::editors

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/int_text.h"
+#include "documents/packed_fields.h"
 #include "documents/text_rows.h"
 
 namespace plexor::editors {
@@ -96,12 +97,13 @@ int frame_bytes(const FrameKindSpec& spec, const std::string& dimension) {
 }
 
 int packed_positions(int high, int low) {
-    return high * 16 + low;
+    return documents::pack_positions(high, low);
 }
 
 void unpack_positions(int packed, TMod_Reg& reg) {
-    reg.HiPart = (packed >> 4) & kMaxPosition;
-    reg.LoPart = packed & kMaxPosition;
+    const documents::BytePositions positions = documents::unpack_positions(packed);
+    reg.HiPart = positions.high;
+    reg.LoPart = positions.low;
 }
 
 LoadedFrames load_frames(const FrameKindSpec& spec, const FrameDefinePaths& paths) {

@@ -1,6 +1,7 @@
 #include "editors/model/sdo_client_table.h"
 
 #include "common/int_text.h"
+#include "documents/packed_fields.h"
 #include "editors/model/table_validation.h"
 
 namespace plexor::editors {
@@ -15,8 +16,8 @@ constexpr Tint kModbusTint{255, 255, 168};
 constexpr Tint kAccessTint{168, 255, 168};
 constexpr Tint kCanTint{224, 250, 254};
 
-constexpr std::string_view kReadOnly = "ReadOnly";
-constexpr std::string_view kReadWrite = "ReadWrite";
+constexpr std::string_view kReadOnly = documents::kReadOnlyText;
+constexpr std::string_view kReadWrite = documents::kReadWriteText;
 
 TableDescription describe() {
     TableDescription table;
@@ -69,19 +70,16 @@ const TableDescription& sdo_client_table() {
 
 std::uint8_t pack_conf(std::string_view hi_byte, std::string_view lo_byte,
                        std::string_view read_write) {
-    const std::int32_t hi = int_text_or(hi_byte, 0);
-    const std::int32_t lo = int_text_or(lo_byte, 0);
-    const std::int32_t rw = ascii_upper(read_write) == "READWRITE" ? 1 : 0;
     // Hi and Lo are 0 to 4 once validated; unchecked values wrap like the
     // byte they are stored in.
-    const auto packed = static_cast<std::uint32_t>(hi) * 32u +
-                        static_cast<std::uint32_t>(rw) * 16u + static_cast<std::uint32_t>(lo);
-    return static_cast<std::uint8_t>(packed & 0xFFu);
+    return documents::pack_sdo_conf(int_text_or(hi_byte, 0), documents::is_read_write(read_write),
+                                    int_text_or(lo_byte, 0));
 }
 
 SdoConf unpack_conf(std::string_view conf) {
-    const auto bits = static_cast<std::uint32_t>(int_text_or(conf, 0)) & 0xFFu;
-    return SdoConf{static_cast<int>(bits >> 5), static_cast<int>(bits & 7u), (bits & 0x10u) != 0};
+    const documents::SdoClientConf bits =
+        documents::unpack_sdo_conf(static_cast<std::uint32_t>(int_text_or(conf, 0)));
+    return SdoConf{bits.hi_byte, bits.lo_byte, bits.read_write};
 }
 
 }  // namespace plexor::editors

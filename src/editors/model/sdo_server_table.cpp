@@ -1,5 +1,6 @@
 #include "editors/model/sdo_server_table.h"
 
+#include "documents/packed_fields.h"
 #include "editors/model/table_validation.h"
 
 namespace plexor::editors {
@@ -29,7 +30,7 @@ TableDescription describe() {
          95,
          kAccessTint,
          field_of<Stored>(stored::R_W),
-         {"ReadOnly", "ReadWrite"}},
+         {documents::kReadOnlyText, documents::kReadWriteText}},
         {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::Index)},
         {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::SubIndex)},
         {CellEditor::Text, 70, kCanTint, field_of<Stored>(stored::nByte)},

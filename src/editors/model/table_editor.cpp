@@ -99,7 +99,12 @@ bool TableEditor::Btn_OKClick(MessageSink& messages) {
         return false;
     if (const FrameKindSpec* frames = frames_defined_on(*description().document)) {
         const AccessWrite written = write_access_with_definitions(
-            grid_, *frames, frame_define_paths(ws_.Project_Files, frames->kind), ws_.Lang_Table);
+            grid_, *frames, frame_define_paths(ws_.Project_Files, frames->kind), ws_.Lang_Table,
+            system_file_system(), loaded_);
+        if (written.changed) {
+            ask_to_reload(*written.changed, messages);
+            return false;
+        }
         if (written.failure) {
             messages.show(*written.failure);
             return false;
@@ -137,14 +142,18 @@ bool TableEditor::saved_elsewhere(MessageSink& messages) {
     const std::optional<std::filesystem::path> changed = changed_since(loaded_);
     if (!changed)
         return false;
+    ask_to_reload(*changed, messages);
+    return true;
+}
+
+void TableEditor::ask_to_reload(const std::filesystem::path& changed, MessageSink& messages) {
     Message question{
         MessageKind::Question, kChangedElsewhereSlot,
-        text(kChangedElsewhereSlot) + changed->string() + " " + text(kReloadQuestionSlot)};
+        text(kChangedElsewhereSlot) + changed.string() + " " + text(kReloadQuestionSlot)};
     if (messages.ask(question)) {
         FormShow(messages);
         reloaded_ = true;
     }
-    return true;
 }
 
 Message TableEditor::delete_question(int row) const {

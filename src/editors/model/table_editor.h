@@ -123,6 +123,7 @@ class TableEditor {
     // definitions that name its rows.
     std::vector<std::filesystem::path> read_documents() const;
     bool saved_elsewhere(MessageSink& messages);
+    void ask_to_reload(const std::filesystem::path& changed, MessageSink& messages);
 
     const workspace::Workspace& ws_;
     TableGrid grid_;

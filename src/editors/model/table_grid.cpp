@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "documents/device_type.h"
+
 namespace plexor::editors {
 
 TableGrid::TableGrid(const TableDescription& description)
@@ -48,7 +50,7 @@ void TableGrid::apply_device_type(std::int32_t device_type) {
     if (!description_->device_type_columns)
         return;
     const DeviceTypeColumns& rule = *description_->device_type_columns;
-    const bool type_1 = device_type == 1;
+    const bool type_1 = device_type_of(device_type) == DeviceType::DipSwitch;
     for (const int column : rule.only_for_type_1)
         set_hidden(column, !type_1);
     for (const int column : rule.hidden_for_type_1)

@@ -1,5 +1,7 @@
 #include "update/forms/boot_tcp_form.h"
 
+#include "workspace/device_type.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPalette>
@@ -10,6 +12,7 @@
 #include "update/update_messages.h"
 #include "update/updater_files.h"
 #include "update/valid_ip.h"
+#include "workspace/device_type.h"
 
 namespace plexor::update {
 
@@ -91,12 +94,20 @@ void TFBootTCP::FormShow() {
     show_page(1);
     LPing_->clear();
     Esegui_Ping_ = false;
-    const std::string& stored = workspace().Software_Settings.ipaddress;
-    if (!stored.empty()) {
-        if (const std::optional<IpParts> ip = Valid_IP(stored)) {
+    // The address Set Communication gave the device comes first: it is the
+    // one the device takes; the last address used when the configuration
+    // has none.
+    const std::optional<std::string> configured =
+        workspace::read_device_ip(workspace().Project_Files.File_ParGen);
+    for (const std::string& candidate :
+         {configured.value_or(std::string()), workspace().Software_Settings.ipaddress}) {
+        if (candidate.empty())
+            continue;
+        if (const std::optional<IpParts> ip = Valid_IP(candidate)) {
             for (std::size_t i = 0; i < E_IP_.size(); ++i) {
                 E_IP_[i]->setText(QString::fromStdString(ip->parts[i]));
             }
+            break;
         }
     }
     set_ip_address_label();

@@ -13,6 +13,10 @@
 
 namespace plexor::update {
 
+// "Back", the options page's way to the first page.
+constexpr int kBackSlot = 1809;
+
+
 namespace {
 
 // The client area is 350 wide; it is a little taller than the window the
@@ -20,7 +24,9 @@ namespace {
 // the button band at today's desktop font sizes.
 constexpr QSize kClientSize(350, 250);
 
-constexpr int kButtonPadding = 32;
+// Room around a caption: the options page's band holds three buttons in the
+// dialog's narrow width.
+constexpr int kTightButtonPadding = 18;
 
 QString name_of(const char* name) {
     return QString::fromUtf8(name);
@@ -57,6 +63,11 @@ UpdateDialog::UpdateDialog(const gui::FormContext& context, SharedSlots shared_s
     Btn_Update_->setObjectName(name_of("Btn_Update"));
     Btn_Update_->setAutoDefault(false);
     button_row().insertWidget(0, Btn_Update_);
+    // The options page leads back to the first page, and Cancel stays.
+    Btn_Back_ = new QPushButton(&button_band());
+    Btn_Back_->setObjectName(name_of("Btn_Back"));
+    button_row().insertWidget(button_row().indexOf(&cancel_button()), Btn_Back_);
+    connect(Btn_Back_, &QPushButton::clicked, this, [this] { show_page(1); });
     setFixedSize(size());
 }
 
@@ -81,9 +92,8 @@ void UpdateDialog::show_page(int page) {
             widget->setVisible(p == page);
         }
     }
-    // On the options page the window's close box closes the dialog.
-    cancel_button().setVisible(page == 1);
     next_button().setVisible(page == 1);
+    Btn_Back_->setVisible(page == 2);
     Btn_Update_->setVisible(page == 2);
 }
 
@@ -101,9 +111,18 @@ void UpdateDialog::Set_Lang_Shared() {
     gui::set_caption(cancel_button(), text(slots_.cancel));
     gui::set_caption(next_button(), text(slots_.next));
     gui::set_caption(*Btn_Update_, text(slots_.update));
+    gui::set_caption(*Btn_Back_, text(kBackSlot));
+    // Three buttons share the narrow band of the options page: Back and
+    // Cancel as wide as their captions need.
+    for (QPushButton* button : {Btn_Back_, &cancel_button()}) {
+        const int needed =
+            button->fontMetrics().horizontalAdvance(button->text()) + kTightButtonPadding;
+        button->setMinimumWidth(std::min(gui::kBandButtonWidth, needed));
+        button->setMaximumWidth(std::max(gui::kBandButtonWidth, needed));
+    }
     // Some room around the longest caption of the band.
     Btn_Update_->setMinimumWidth(Btn_Update_->fontMetrics().horizontalAdvance(Btn_Update_->text()) +
-                                 kButtonPadding);
+                                 kTightButtonPadding);
 }
 
 void UpdateDialog::fit_texts() {

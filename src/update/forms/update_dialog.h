@@ -75,6 +75,7 @@ class UpdateDialog : public gui::BandedDialog {
     workspace::Workspace& workspace() { return workspace_; }
     QPushButton& next_button() { return ok_button(); }
     QPushButton& update_button() { return *Btn_Update_; }
+    QPushButton& back_button() { return *Btn_Back_; }
 
     // Show (FormShow) runs at each showing, before the dialog is painted.
     virtual void FormShow() = 0;
@@ -98,6 +99,7 @@ class UpdateDialog : public gui::BandedDialog {
     QCheckBox* CB_Conf_;
     QCheckBox* CB_Read_Conf_;
     QPushButton* Btn_Update_;
+    QPushButton* Btn_Back_ = nullptr;
 };
 
 }  // namespace plexor::update

@@ -4,6 +4,7 @@ interface on the CAN side.
 
   simulate_client.py session MODBUS_PORT SOCKETCAND_PORT
   simulate_client.py takeover MODBUS_PORT SOCKETCAND_PORT
+  simulate_client.py guarding MODBUS_PORT SOCKETCAND_PORT
   simulate_client.py trace TRACE_FILE
 
 Exit 0: as expected; 77: a module is missing (the test is skipped); else the
@@ -114,6 +115,42 @@ def takeover(modbus_port, socketcand_port):
         bus.shutdown()
 
 
+def guarding(modbus_port, socketcand_port):
+    """Node 5, guarded every second, played through python-can: python-can
+    must find nothing it cannot parse while the gateway guards, and the
+    node's own answers, toggling, keep it alive in register 2."""
+    import logging
+    complaints = []
+
+    class Keep(logging.Handler):
+        def emit(self, record):
+            complaints.append(record.getMessage())
+
+    logging.getLogger("can").addHandler(Keep(level=logging.WARNING))
+    bus = can.Bus(interface="socketcand", channel="can0", host="127.0.0.1", port=socketcand_port)
+    client = ModbusTcpClient("127.0.0.1", port=modbus_port, timeout=5)
+    if not client.connect():
+        fail("no Modbus connection")
+    try:
+        until = time.monotonic() + 2.5  # two guard periods
+        toggle = 0
+        next_answer = time.monotonic()
+        while time.monotonic() < until:
+            if time.monotonic() >= next_answer:
+                bus.send(can.Message(arbitration_id=0x705, data=[toggle | 0x05],
+                                     is_extended_id=False))
+                toggle ^= 0x80
+                next_answer += 0.5
+            bus.recv(timeout=0.05)
+        if complaints:
+            fail(f"python-can complained: {complaints[:3]}")
+        if read(client, 2) & 1 != 1:
+            fail("node 5 is not alive in register 2")
+    finally:
+        client.close()
+        bus.shutdown()
+
+
 def trace(path):
     # python-can's reader takes frame lines only: the Modbus comments are
     # dropped first.
@@ -134,6 +171,8 @@ def trace(path):
 if __name__ == "__main__":
     if sys.argv[1] == "session":
         session(int(sys.argv[2]), int(sys.argv[3]))
+    elif sys.argv[1] == "guarding":
+        guarding(int(sys.argv[2]), int(sys.argv[3]))
     elif sys.argv[1] == "takeover":
         takeover(int(sys.argv[2]), int(sys.argv[3]))
     else:
