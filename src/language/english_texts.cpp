@@ -798,6 +798,23 @@ constexpr std::string_view kBlock21[] = {
     "EMCY): the node sends none",  // 2136
     // 2137
     "The dictionary of node %1 cannot be read, so the tables are not checked against it: %2",
+    "Objects of node %1",  // 2138 the object list of Set Client SDO (F4)
+    // 2139
+    "Choose the object the row reads or writes: its index, sub-index and size fill the row",
+    "Choose",     // 2140
+    "Cancel",     // 2141
+    "Search:",    // 2142
+    "Index",      // 2143 the list's columns
+    "Sub-index",  // 2144
+    "Name",       // 2145
+    "Type",       // 2146
+    "Bytes",      // 2147
+    "Access",     // 2148
+    // 2149
+    "Node %1 has no dictionary: import its EDS or DCF file in Node Dictionaries to pick its "
+    "objects with F4",
+    "Enter the row's Device ID first: F4 then lists the objects of that node",  // 2150
+    "The dictionary of node %1 cannot be read: %2",                             // 2151
 };
 
 constexpr std::array<std::span<const std::string_view>, 22> kBlocks = {
@@ -812,7 +829,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 66 && std::size(kBlock17) == 51 &&
-              std::size(kBlock18) == 10 && std::size(kBlock20) == 5 && std::size(kBlock21) == 38);
+              std::size(kBlock18) == 10 && std::size(kBlock20) == 5 && std::size(kBlock21) == 52);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -208,6 +208,11 @@ void TableForm::show_row_errors() {
         L_Row_Errors_->setText(text);
 }
 
+void TableForm::show_message_line(const QString& text) {
+    grid_view();
+    L_Row_Errors_->setText(text);
+}
+
 std::string_view TableForm::edited_document() const {
     return editor_.description().document->file;
 }

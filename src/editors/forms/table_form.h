@@ -50,6 +50,9 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // A word in the message line under the grid, until the row's faults are
+    // shown again.
+    void show_message_line(const QString& text);
 
   private:
     void arrange_buttons();
