@@ -737,6 +737,8 @@ constexpr std::string_view kBlock18[] = {
     ": a name beginning with \".\" would be hidden from the list",  // 1807
     "Written: %1",  // 1808 the main window's line after EDS File and DCF File: the file
     "Back",         // 1809 the update dialogs' options page: back to the first page
+    "NodeGuard: Modbus register 1",  // 1810 hints of Set Communication's two register fields
+    "NodeGuard: Modbus register 2",  // 1811
 };
 
 constexpr std::array<std::span<const std::string_view>, 19> kBlocks = {
@@ -751,7 +753,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 51 &&
-              std::size(kBlock18) == 10);
+              std::size(kBlock18) == 12);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;
