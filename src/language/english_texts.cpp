@@ -666,6 +666,22 @@ constexpr std::string_view kBlock16[] = {
     "%1: sub-index 255 is reserved for the object's structure and a master refuses it",  // 1663
     "%1 is given %2 bytes here and %3 in row %4: the EDS file describes it twice with different "
     "data types, which a master refuses",  // 1664
+    kUnused,  // 1665
+    kUnused,  // 1666
+    kUnused,  // 1667
+    kUnused,  // 1668
+    kUnused,  // 1669
+    kUnused,  // 1670
+    kUnused,  // 1671
+    kUnused,  // 1672
+    kUnused,  // 1673
+    kUnused,  // 1674
+    kUnused,  // 1675
+    kUnused,  // 1676
+    kUnused,  // 1677
+    kUnused,  // 1678
+    kUnused,  // 1679
+    "%1: the editor takes %2 rows, the device holds %3",  // 1680 a gauge's hint where they differ
 };
 
 // Block 17: the register map window TFRegisterMap.
@@ -752,7 +768,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 65 && std::size(kBlock17) == 51 &&
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 81 && std::size(kBlock17) == 51 &&
               std::size(kBlock18) == 12);
 
 std::vector<std::string_view> assemble() {
