@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTableView>
 #include <map>
 #include <set>
@@ -206,6 +207,34 @@ TEST_F(CheckViewTest, FindingsWindow_CheckedAgainWhenTheEditorCloses) {
 
     EXPECT_EQ(before, 1u);
     EXPECT_EQ(after, 0u);
+}
+
+// The gauges count what the editors let the user fill; where the device
+// holds more, the hint says both.
+TEST_F(CheckViewTest, FindingsWindow_GaugesShowWhatTheEditorsTake) {
+    start_with(only_warnings());
+    std::map<std::string, std::pair<int, std::string>> gauges;
+    dialogs.script = [&](QDialog& dialog) {
+        for (auto* gauge : dialog.findChildren<QProgressBar*>())
+            gauges[gauge->accessibleDescription().toStdString().substr(0, 14)] = {
+                gauge->maximum(), gauge->toolTip().toStdString()};
+    };
+
+    button("Btn_Check_Config").click();
+
+    const auto editor_takes = [](const char* document, int rows, int device) {
+        return std::string(document) + ": the editor takes " + std::to_string(rows) +
+               " rows, the device holds " + std::to_string(device);
+    };
+    EXPECT_EQ(gauges["rpdodef.xml: t"],
+              std::make_pair(16, editor_takes("rpdodef.xml", 16, 32)));
+    EXPECT_EQ(gauges["NodeGuard.xml:"],
+              std::make_pair(32, editor_takes("NodeGuard.xml", 32, 64)));
+    EXPECT_EQ(gauges["sdo.xml: the e"], std::make_pair(1500, editor_takes("sdo.xml", 1500, 1536)));
+    EXPECT_EQ(gauges["emcydef.xml: t"],
+              std::make_pair(100, editor_takes("emcydef.xml", 100, 128)));
+    // The maps have no table editor: the device's figure alone.
+    EXPECT_EQ(gauges["sdopdo.xml"].first, 512);
 }
 
 TEST_F(CheckViewTest, FindingsWindow_FiltersAndCopies) {
