@@ -37,8 +37,15 @@ TEST_P(FrameDefineOps, Create_AppendsFieldsAsTyped_NoRegisterSelected) {
     EXPECT_EQ(model.selected_register(), -1);
     EXPECT_EQ(model.register_lines(),
               (std::vector<std::string>{"0x10; Byte 2; Byte 1;", " 40001; Byte 1; None;"}));
-    // The fields keep what was typed, ready for the next register.
-    EXPECT_EQ(model.fields().Ind_Mod, " 40001");
+    // The index is not offered twice; the byte choices stay for the next
+    // register, and a second Create asks for an index instead of refusing
+    // the register as already used.
+    EXPECT_EQ(model.fields().Ind_Mod, "");
+    EXPECT_EQ(model.fields().HiPart, 1);
+    const std::optional<Message> again = model.Add_Mod_Reg();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->text.find("already"), std::string::npos) << again->text;
+    EXPECT_EQ(regs(1).size(), 2u);
 }
 
 TEST_P(FrameDefineOps, Create_IndexOutOfRange_RefusedFieldsKept) {

@@ -354,7 +354,13 @@ void FrameDefineForm::LB_Modbus_RegsClick(int row) {
 
 void FrameDefineForm::Btn_Click(QPushButton* button) {
     if (button == Btn_Create_) {
-        refused_or_refill(model_.Add_Mod_Reg());
+        const std::optional<Message> refused = model_.Add_Mod_Reg();
+        refused_or_refill(refused);
+        if (!refused) {
+            // Ready for the next register's index.
+            Aggiorna_Green_Fields();
+            E_Index_Modbus_->setFocus(Qt::OtherFocusReason);
+        }
     } else if (button == Btn_Modify_) {
         refused_or_refill(model_.Modify_Mod_Reg());
     } else if (button == Btn_Delete_) {

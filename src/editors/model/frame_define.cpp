@@ -159,6 +159,10 @@ std::optional<Message> FrameDefine::Add_Mod_Reg() {
         reg.Write = 0;
     current_frame().Lista_Mod_Reg.push_back(std::move(reg));
     register_ = -1;
+    // The register is in the list: its index is not offered again, so a
+    // second Enter cannot ask for it twice. The byte choices stay for the
+    // next register of the frame.
+    fields_.Ind_Mod.clear();
     return std::nullopt;
 }
 
