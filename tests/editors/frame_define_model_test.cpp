@@ -261,6 +261,18 @@ TEST_F(FrameDefineTexts, ByteItems_FromTheFramesDimension) {
     EXPECT_EQ(model.frame_lines()[0], "0x181\t4");
 }
 
+// Two frames on one COB-ID are told apart by their mnemonics.
+TEST_F(FrameDefineTexts, FrameLines_EndWithTheMnemonic) {
+    write(paths(FrameKind::ReceivePdo).access,
+          R"(<rpdodef><row cobid="0x195" dimension="4" Mnemonic="Drive 5 status"/>)"
+          R"(<row cobid="0x195" dimension="2" Mnemonic="Drive 5 speed"/></rpdodef>)");
+    FrameDefine model(FrameKind::ReceivePdo, texts);
+    ASSERT_EQ(model.load(paths(FrameKind::ReceivePdo)), std::nullopt);
+
+    EXPECT_EQ(model.frame_lines(), (std::vector<std::string>{"0x195\t4\tDrive 5 status",
+                                                             "0x195\t2\tDrive 5 speed"}));
+}
+
 TEST_F(FrameDefineTexts, EmergencyFrames_FiveBytesAndThreeColumns) {
     write(paths(FrameKind::Emergency).access,
           R"(<EMCY><row ID_EMCY="5" EMCY_Error_Code="0xFF00" Error_Register="0x81"/></EMCY>)");

@@ -103,8 +103,13 @@ int item_text_indent(const QListWidget& list) {
 void fill_list(QListWidget& list, const std::vector<std::string>& lines) {
     const QSignalBlocker quiet(list);
     list.clear();
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         list.addItem(qtext(line));
+        // The whole line on hover: a long mnemonic runs past a narrow list.
+        QString whole = qtext(line);
+        whole.replace(QLatin1Char('\t'), QLatin1String("   "));
+        list.item(list.count() - 1)->setToolTip(whole);
+    }
     list.setCurrentRow(-1);
 }
 

@@ -226,6 +226,9 @@ std::vector<std::string> FrameDefine::frame_lines() const {
         std::string line;
         for (std::size_t i = 0; i < frame.shown.size(); ++i)
             line += (i == 0 ? "" : "\t") + frame.shown[i];
+        // A blank mnemonic adds no empty column.
+        while (line.ends_with('\t'))
+            line.pop_back();
         lines.push_back(std::move(line));
     }
     return lines;
