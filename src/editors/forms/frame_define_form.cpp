@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <QTimer>
@@ -108,7 +109,8 @@ void fill_list(QListWidget& list, const std::vector<std::string>& lines) {
         // The whole line on hover: a long mnemonic runs past a narrow list.
         QString whole = qtext(line);
         whole.replace(QLatin1Char('\t'), QLatin1String("   "));
-        list.item(list.count() - 1)->setToolTip(whole);
+        list.item(list.count() - 1)
+            ->setToolTip(Qt::mightBeRichText(whole) ? Qt::convertFromPlainText(whole) : whole);
     }
     list.setCurrentRow(-1);
 }
