@@ -372,6 +372,28 @@ TEST_F(CheckViewTest, RegisterMap_ExportProposesTheNameInTheLastFolderAndSaysWhe
     dialogs.run(map_form);
 }
 
+// A row of the map opens the editor of its use at that place.
+TEST_F(CheckViewTest, RegisterMap_DoubleClickOpensTheUsesEditor) {
+    start_with(check::testing::clean_documents());
+    check_view::TFRegisterMap& map_form = findings_window().register_map();
+    std::vector<OpenedAt> opened;
+    dialogs.script = [&](QDialog& dialog) {
+        if (&dialog != &map_form) {
+            opened.push_back(where_opened(dialog));
+            return;
+        }
+        map_form.filter_field().setText(q("speed"));  // the SDO client's mnemonic
+        ASSERT_EQ(map_form.map_view().model()->rowCount(), 1);
+        emit map_form.map_view().doubleClicked(map_form.map_view().model()->index(0, 0));
+    };
+
+    dialogs.run(map_form);
+
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].form, "sdo.xml");
+    EXPECT_EQ(opened[0].row, 1);
+}
+
 TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {
     auto documents = check::testing::clean_documents();
     documents["sdopdo.xml"] = table_document("sdopdo", {map_row("40", "18"), map_row("10", "18")});
