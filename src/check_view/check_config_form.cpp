@@ -385,8 +385,13 @@ void TFCheckConfig::copy_findings(bool selected_only) {
 }
 
 TFRegisterMap& TFCheckConfig::register_map() {
-    if (!map_form_)
+    if (!map_form_) {
         map_form_ = std::make_unique<TFRegisterMap>(gui::FormContext{context_.ws, services_, this});
+        map_form_->set_place_opener([this](const Place& place) {
+            if (open_place_)
+                open_place_(place);
+        });
+    }
     return *map_form_;
 }
 

@@ -265,6 +265,33 @@ TEST_F(CheckViewTest, FindingsWindow_FiltersAndCopies) {
     button("Btn_Check_Config").click();
 }
 
+// A finding double-clicked before EDS File leaves without writing and opens
+// its editor at that place.
+TEST_F(CheckViewTest, BeforeWriting_DoubleClickOpensTheFindingsEditor) {
+    start_with(only_errors());
+    eds.answer = exe_dir / "out.eds";
+    std::vector<OpenedAt> opened;
+    dialogs.script = [&](QDialog& dialog) {
+        if (dialog.objectName() != q("TFCheckBeforeWrite")) {
+            opened.push_back(where_opened(dialog));
+            return;
+        }
+        auto* list = dialog.findChild<QTableView*>(q("LV_Findings"));
+        ASSERT_NE(list, nullptr);
+        const QModelIndex first = list->model()->index(0, 0);
+        emit list->doubleClicked(first);
+    };
+
+    button("Btn_EDS_File").click();
+
+    EXPECT_FALSE(fs::exists(exe_dir / "out.eds"));
+    EXPECT_EQ(eds.asked, 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].form, "NodeGuard.xml");
+    EXPECT_EQ(opened[0].row, 1);
+    EXPECT_EQ(opened[0].field, "NodeID");
+}
+
 // EDS File and Update Device with errors, with warnings answered No and
 // Yes, and with nothing found.
 TEST_F(CheckViewTest, BeforeWriting_ErrorsStopWarningsAskNothingFoundIsSilent) {
@@ -343,6 +370,28 @@ TEST_F(CheckViewTest, RegisterMap_ExportProposesTheNameInTheLastFolderAndSaysWhe
     };
 
     dialogs.run(map_form);
+}
+
+// A row of the map opens the editor of its use at that place.
+TEST_F(CheckViewTest, RegisterMap_DoubleClickOpensTheUsesEditor) {
+    start_with(check::testing::clean_documents());
+    check_view::TFRegisterMap& map_form = findings_window().register_map();
+    std::vector<OpenedAt> opened;
+    dialogs.script = [&](QDialog& dialog) {
+        if (&dialog != &map_form) {
+            opened.push_back(where_opened(dialog));
+            return;
+        }
+        map_form.filter_field().setText(q("speed"));  // the SDO client's mnemonic
+        ASSERT_EQ(map_form.map_view().model()->rowCount(), 1);
+        emit map_form.map_view().doubleClicked(map_form.map_view().model()->index(0, 0));
+    };
+
+    dialogs.run(map_form);
+
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].form, "sdo.xml");
+    EXPECT_EQ(opened[0].row, 1);
 }
 
 TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {
