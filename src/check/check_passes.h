@@ -42,4 +42,11 @@ void add_dangling_findings(const LoadedConfiguration& configuration,
 void add_eds_findings(const LoadedConfiguration& configuration, const language::LangTable& texts,
                       std::vector<Finding>& out);
 
+// What the nodes' dictionaries (their EDS or DCF files in the configuration)
+// say against the tables: SDO client rows on objects a node does not have,
+// of another size or access, guarded nodes that cannot be guarded, emergency
+// rows of nodes that send none. A node without a dictionary gives nothing.
+void add_dictionary_findings(const LoadedConfiguration& configuration,
+                             const language::LangTable& texts, std::vector<Finding>& out);
+
 }  // namespace plexor::check

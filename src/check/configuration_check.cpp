@@ -24,6 +24,7 @@ CheckReport check(const compiler::Configuration& read, const language::LangTable
     add_conflict_findings(*configuration, uses, texts, report.findings);
     add_dangling_findings(*configuration, texts, report.findings);
     add_eds_findings(*configuration, texts, report.findings);
+    add_dictionary_findings(*configuration, texts, report.findings);
     if (map)
         *map = build_register_map(std::move(uses));
     return report;

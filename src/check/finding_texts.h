@@ -39,26 +39,37 @@ enum class Sentence {
     SubIndex255 = 1663,       // %1 the object
     TwoDataTypes = 1664,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
     NotForDeviceType = 1665,  // %1 the document, %2 its registers, %3 the device type it is for
+    // The dictionary findings, in the block of the nodes' dictionaries.
+    NotInDictionary = 2131,  // %1 the object, %2 the node, %3 its file
+    SizeDiffers = 2132,      // %1 the object, %2 the node, %3 its type, %4 its bytes, %5 the row's
+    WriteToReadOnly = 2133,  // %1 the object, %2 the node, %3 its access
+    ReadFromWriteOnly = 2134,     // %1 the object, %2 the node
+    CannotBeGuarded = 2135,       // %1 the node, %2 its file
+    SendsNoEmergency = 2136,      // %1 the node, %2 its file
+    DictionaryUnreadable = 2137,  // %1 the node, %2 where and why
 };
 
 // Every sentence, for the check below and for tests.
 inline constexpr Sentence kAllSentences[] = {
-    Sentence::RegisterUsedBy,    Sentence::CobIdUsedBy,      Sentence::LastOfList,
-    Sentence::BelongsToFrame,    Sentence::NamesNoFrame,     Sentence::BothHalvesNone,
-    Sentence::HighHalfPastFrame, Sentence::LowHalfPastFrame, Sentence::RowsAfterBlankKey,
-    Sentence::RowsPastTable,     Sentence::EmergencyFrame,   Sentence::ReceivePdoFrame,
-    Sentence::TransmitPdoFrame,  Sentence::ImagesNotBuilt,   Sentence::EdsNotWritten,
-    Sentence::BitRate800,        Sentence::BitRate100,       Sentence::ObjectName,
-    Sentence::SubIndexZeroSize,  Sentence::SubIndex255,      Sentence::TwoDataTypes,
-    Sentence::NotForDeviceType,
+    Sentence::RegisterUsedBy,    Sentence::CobIdUsedBy,          Sentence::LastOfList,
+    Sentence::BelongsToFrame,    Sentence::NamesNoFrame,         Sentence::BothHalvesNone,
+    Sentence::HighHalfPastFrame, Sentence::LowHalfPastFrame,     Sentence::RowsAfterBlankKey,
+    Sentence::RowsPastTable,     Sentence::EmergencyFrame,       Sentence::ReceivePdoFrame,
+    Sentence::TransmitPdoFrame,  Sentence::ImagesNotBuilt,       Sentence::EdsNotWritten,
+    Sentence::BitRate800,        Sentence::BitRate100,           Sentence::ObjectName,
+    Sentence::SubIndexZeroSize,  Sentence::SubIndex255,          Sentence::TwoDataTypes,
+    Sentence::NotForDeviceType,  Sentence::NotInDictionary,      Sentence::SizeDiffers,
+    Sentence::WriteToReadOnly,   Sentence::ReadFromWriteOnly,    Sentence::CannotBeGuarded,
+    Sentence::SendsNoEmergency,  Sentence::DictionaryUnreadable,
 };
 
 // No two sentences share a slot, and every slot lies in the findings
-// window's block (1600 to 1699).
+// window's block (1600 to 1699) or in the check's part of the nodes'
+// dictionaries block (2130 to 2169).
 constexpr bool sentence_slots_distinct() {
     for (std::size_t i = 0; i < std::size(kAllSentences); ++i) {
         const int slot = static_cast<int>(kAllSentences[i]);
-        if (slot < 1600 || slot > 1699)
+        if ((slot < 1600 || slot > 1699) && (slot < 2130 || slot > 2169))
             return false;
         for (std::size_t j = i + 1; j < std::size(kAllSentences); ++j) {
             if (kAllSentences[j] == kAllSentences[i])
@@ -68,6 +79,9 @@ constexpr bool sentence_slots_distinct() {
     return true;
 }
 static_assert(sentence_slots_distinct(), "two check sentences share a language slot");
+
+// The name of the dictionary kind, beside its sentences.
+inline constexpr int kDictionaryKindSlot = 2130;
 
 // The sentence's text with its values put in.
 std::string sentence(const language::LangTable& texts, Sentence which,

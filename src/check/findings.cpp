@@ -22,6 +22,8 @@ std::string_view kind_name(FindingKind kind) {
             return "dangling";
         case FindingKind::Eds:
             return "eds";
+        case FindingKind::Dictionary:
+            return "dictionary";
     }
     return "editor";
 }

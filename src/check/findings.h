@@ -20,6 +20,7 @@ enum class FindingKind {
     CobIdConflict,     // one COB-ID used by more than one PDO
     Dangling,          // data the editors or the builds leave out
     Eds,               // what CANopen masters refuse in the EDS or DCF file
+    Dictionary,        // what the nodes' own dictionaries refuse
 };
 
 std::string_view severity_name(Severity severity);

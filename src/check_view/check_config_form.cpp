@@ -32,7 +32,7 @@ namespace {
 constexpr int kClientWidth = 1000;
 constexpr int kClientHeight = 620;
 constexpr int kGaugeWidth = 150;
-constexpr int kKindCount = 6;
+constexpr int kKindCount = 7;
 constexpr int kDeviceTableCount = 10;
 // A gauge this full or fuller is drawn in the warning colour.
 constexpr int kNearlyFullPercent = 90;

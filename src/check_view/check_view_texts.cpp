@@ -1,5 +1,7 @@
 #include "check_view/check_view_texts.h"
 
+#include "check/finding_texts.h"
+
 namespace plexor::check_view {
 
 QString severity_text(const language::LangTable& texts, check::Severity severity) {
@@ -8,6 +10,9 @@ QString severity_text(const language::LangTable& texts, check::Severity severity
 }
 
 QString kind_text(const language::LangTable& texts, check::FindingKind kind) {
+    // The kinds after the first six have their names in their own blocks.
+    if (kind == check::FindingKind::Dictionary)
+        return lang(texts, check::kDictionaryKindSlot);
     return findings_text(texts, kKindEditor + static_cast<int>(kind));
 }
 

@@ -25,7 +25,8 @@ inline constexpr int kOpenRegisterMap = 5;
 inline constexpr int kHeaderSeverity = 6;  // then kind, document, row, field, text
 inline constexpr int kSeverityError = 12;
 inline constexpr int kSeverityWarning = 13;
-inline constexpr int kKindEditor = 14;  // then one entry per kind, in the order of FindingKind
+inline constexpr int kKindEditor = 14;  // then one entry per kind, in the order of FindingKind,
+                                        // up to the eds kind (the later ones: kind_text)
 inline constexpr int kAllSeverities = 20;
 inline constexpr int kAllKinds = 21;
 inline constexpr int kDeviceTables = 22;

@@ -800,6 +800,21 @@ constexpr std::string_view kBlock21[] = {
     "Error! The dictionary was not removed: ",          // 2120 the reason follows
     "Node Dictionaries",                                // 2121 the main window's button
     "Import a node's EDS or DCF file, or remove it.",   // 2122
+    " ", " ", " ", " ", " ", " ", " ",                  // 2123-2129 not used
+    "Object dictionary",                                // 2130 the check's kind
+    // 2131 The dictionary findings, also those plexor-cli check prints.
+    "%1 is not in the dictionary of node %2 (%3): the node answers its transfers with an SDO "
+    "abort",
+    "%1 of node %2 is %3 (%4 bytes), but the row transfers %5 bytes",  // 2132
+    // 2133
+    "%1 of node %2 is %3 (not writable), but the row is ReadWrite: the node refuses the writes",
+    "%1 of node %2 is wo (write-only), but the row reads it: the node refuses the reads",  // 2134
+    "Node %1 is guarded, but its dictionary (%2) has neither 0x100C (guard time) nor 0x100D "
+    "(life time factor): it cannot be node-guarded and may offer heartbeat only",  // 2135
+    "The row takes the emergencies of node %1, but its dictionary (%2) has no 0x1014 (COB-ID "
+    "EMCY): the node sends none",  // 2136
+    // 2137
+    "The dictionary of node %1 cannot be read, so the tables are not checked against it: %2",
 };
 
 constexpr std::array<std::span<const std::string_view>, 22> kBlocks = {
@@ -814,7 +829,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 81 && std::size(kBlock17) == 51 &&
-              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 23);
+              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 38);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;
