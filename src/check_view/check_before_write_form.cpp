@@ -47,6 +47,15 @@ TFCheckBeforeWrite::TFCheckBeforeWrite(const gui::FormContext& context)
     LV_Findings_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(LV_Findings_, 1);
 
+    // A double click on a finding leaves without writing, for its editor
+    // at that place (the caller opens it once this dialog is closed).
+    connect(LV_Findings_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QModelIndex source = sorted_->mapToSource(index);
+        if (const check::Finding* found = model_->finding(source.row())) {
+            chosen_place_ = found->place;
+            reject();
+        }
+    });
     connect(&ok_button(), &QPushButton::clicked, this, [this] {
         if (write_verdict(*report_) == WriteVerdict::Refuse)
             reject();
@@ -65,6 +74,7 @@ void TFCheckBeforeWrite::Set_Lang() {
 }
 
 void TFCheckBeforeWrite::set_report(check::CheckReport report) {
+    chosen_place_.reset();
     auto fresh = std::make_unique<check::CheckReport>(std::move(report));
     model_->set_findings(&fresh->findings);
     report_ = std::move(fresh);

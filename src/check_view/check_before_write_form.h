@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "check/findings.h"
 #include "compiler/configuration.h"
@@ -33,11 +35,15 @@ class TFCheckBeforeWrite final : public gui::BandedDialog {
 
     // The findings to show; the dialog keeps its own copy.
     void set_report(check::CheckReport report);
+    // The place of the finding the user double-clicked to leave for its
+    // editor; nothing when the dialog was closed otherwise. Taking it clears it.
+    std::optional<Place> take_chosen_place() { return std::exchange(chosen_place_, std::nullopt); }
 
   private:
     void show_verdict();
 
     std::unique_ptr<check::CheckReport> report_;
+    std::optional<Place> chosen_place_;
     FindingsModel* model_;
     FindingsFilter* sorted_;
     QLabel* L_Verdict_;

@@ -11,10 +11,17 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "check/configuration_check.h"
 #include "check_view/check_view_texts.h"
 #include "check_view/register_map_form.h"
+#include "editors/model/emcy_access_table.h"
+#include "editors/model/node_guard_table.h"
+#include "editors/model/pdo_receive_table.h"
+#include "editors/model/pdo_transmit_table.h"
+#include "editors/model/sdo_client_table.h"
+#include "editors/model/sdo_server_table.h"
 #include "gui/plain_text.h"
 #include "gui/text_fit.h"
 
@@ -29,6 +36,25 @@ constexpr int kKindCount = 7;
 constexpr int kDeviceTableCount = 10;
 // A gauge this full or fuller is drawn in the warning colour.
 constexpr int kNearlyFullPercent = 90;
+
+// The rows of the table editor that fills the device table `k`: the first
+// device table of each document an access table edits (the SDO server's
+// registers share its document with its objects); nothing for the others.
+std::optional<std::size_t> editor_rows(const std::vector<check::TableCapacity>& tables,
+                                       std::size_t k) {
+    for (std::size_t before = 0; before < k; ++before) {
+        if (tables[before].document == tables[k].document)
+            return std::nullopt;
+    }
+    for (const editors::TableDescription* editor :
+         {&editors::sdo_client_table(), &editors::sdo_server_table(), &editors::node_guard_table(),
+          &editors::emcy_access_table(), &editors::pdo_receive_table(),
+          &editors::pdo_transmit_table()}) {
+        if (editor->document->file == tables[k].document)
+            return static_cast<std::size_t>(editor->rows);
+    }
+    return std::nullopt;
+}
 
 QPalette gauge_palette(const QPalette& base, bool nearly_full) {
     QPalette palette = base;
@@ -295,13 +321,22 @@ void TFCheckConfig::show_capacity() {
         if (!known)
             continue;
         const check::TableCapacity& table = report_->capacity[k];
-        const int available = static_cast<int>(table.available);
-        const int used = static_cast<int>(std::min(table.used, table.available));
+        // What the user can fill: the editor's rows where it has fewer than
+        // the device holds; the device's own figure is the hint then.
+        const std::size_t editable = editor_rows(report_->capacity, k).value_or(table.available);
+        const std::size_t shown = std::min(editable, table.available);
+        const int available = static_cast<int>(shown);
+        const int used = static_cast<int>(std::min(table.used, shown));
         gauge.setRange(0, std::max(available, 1));
         gauge.setValue(used);
         gauge.setPalette(gauge_palette(
             palette(), available > 0 && used * 100 >= available * kNearlyFullPercent));
-        gui::set_hint(gauge, from_std(table.document));
+        gui::set_hint(gauge, shown < table.available
+                                 ? findings_text(ws_.Lang_Table, kEditorTakesFewer)
+                                       .arg(from_std(table.document))
+                                       .arg(shown)
+                                       .arg(table.available)
+                                 : from_std(table.document));
     }
 }
 
@@ -350,8 +385,13 @@ void TFCheckConfig::copy_findings(bool selected_only) {
 }
 
 TFRegisterMap& TFCheckConfig::register_map() {
-    if (!map_form_)
+    if (!map_form_) {
         map_form_ = std::make_unique<TFRegisterMap>(gui::FormContext{context_.ws, services_, this});
+        map_form_->set_place_opener([this](const Place& place) {
+            if (open_place_)
+                open_place_(place);
+        });
+    }
     return *map_form_;
 }
 

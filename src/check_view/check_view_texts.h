@@ -42,6 +42,7 @@ inline constexpr int kNo = 31;
 inline constexpr int kOk = 32;
 inline constexpr int kRowRegister = 33;      // "%1, register %2"
 inline constexpr int kFirstTableName = 34;   // ten entries, in the order of the device tables
+inline constexpr int kEditorTakesFewer = 80;  // a gauge's hint: "%1: the editor takes %2 rows, ..."
 
 
 // The entries of the register map window's block.

@@ -1,6 +1,7 @@
 #include "check_view/register_map_form.h"
 
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -121,6 +122,9 @@ void TFRegisterMap::build_body() {
     LV_Map_->verticalHeader()->hide();
     LV_Map_->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(LV_Map_, 1);
+    LV_Map_->installEventFilter(this);
+    connect(LV_Map_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { open_use(index.row()); });
 
     L_Written_ = gui::plain_label(&body(), "L_Written");
     L_Written_->setWordWrap(true);
@@ -226,6 +230,30 @@ bool TFRegisterMap::export_to(const MapFormat& format, const std::filesystem::pa
             ws_.Lang_Table.text(kMapSlot + kNotWritten) + file.string() + ": " + written.reason));
     }
     return written.ok;
+}
+
+void TFRegisterMap::open_use(int shown_row) {
+    const QModelIndex source = filter_->mapToSource(filter_->index(shown_row, 0));
+    if (!source.isValid() || !open_place_ ||
+        static_cast<std::size_t>(source.row()) >= map_->uses.size())
+        return;
+    // Copied: reading the map again replaces the uses.
+    const Place place = map_->uses[static_cast<std::size_t>(source.row())].place;
+    open_place_(place);
+    refresh();
+}
+
+bool TFRegisterMap::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LV_Map_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+            LV_Map_->currentIndex().isValid()) {
+            open_use(LV_Map_->currentIndex().row());
+            return true;
+        }
+    }
+    return BandedDialog::eventFilter(watched, event);
 }
 
 std::filesystem::path TFRegisterMap::proposed_file(const MapFormat& format) const {

@@ -40,6 +40,13 @@ class TFRegisterMap final : public gui::BandedDialog {
 
     // Reads the map of the active configuration again.
     void refresh();
+    // How a row opens the editor of its use at that place (the findings
+    // window's way); a double click or Enter on a row does it, and the map
+    // is read again once the editor is closed.
+    void set_place_opener(std::function<void(const Place&)> opener) {
+        open_place_ = std::move(opener);
+    }
+    void open_use(int shown_row);
     // Writes the map in `format` to `file`; false (after telling the user)
     // when it could not be written.
     bool export_to(const MapFormat& format, const std::filesystem::path& file);
@@ -58,6 +65,7 @@ class TFRegisterMap final : public gui::BandedDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void widen_to_columns();
@@ -68,6 +76,7 @@ class TFRegisterMap final : public gui::BandedDialog {
 
     const gui::GuiServices& services_;
     FileChooser choose_file_;
+    std::function<void(const Place&)> open_place_;
     std::unique_ptr<check::RegisterMap> map_;
     std::unique_ptr<QTemporaryDir> page_dir_;
     RegisterMapModel* model_;

@@ -668,6 +668,21 @@ constexpr std::string_view kBlock16[] = {
     "data types, which a master refuses",  // 1664
     "%1 is used only by the device of type %3: its %2 register(s) reach nothing on this device "
     "and are not in its register map",  // 1665
+    kUnused,  // 1666
+    kUnused,  // 1667
+    kUnused,  // 1668
+    kUnused,  // 1669
+    kUnused,  // 1670
+    kUnused,  // 1671
+    kUnused,  // 1672
+    kUnused,  // 1673
+    kUnused,  // 1674
+    kUnused,  // 1675
+    kUnused,  // 1676
+    kUnused,  // 1677
+    kUnused,  // 1678
+    kUnused,  // 1679
+    "%1: the editor takes %2 rows, the device holds %3",  // 1680 a gauge's hint where they differ
 };
 
 // Block 17: the register map window TFRegisterMap.
@@ -739,6 +754,8 @@ constexpr std::string_view kBlock18[] = {
     ": a name beginning with \".\" would be hidden from the list",  // 1807
     "Written: %1",  // 1808 the main window's line after EDS File and DCF File: the file
     "Back",         // 1809 the update dialogs' options page: back to the first page
+    "NodeGuard: Modbus register 1",  // 1810 hints of Set Communication's two register fields
+    "NodeGuard: Modbus register 2",  // 1811
 };
 
 // Block 19: none yet.
@@ -828,8 +845,8 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 66 && std::size(kBlock17) == 51 &&
-              std::size(kBlock18) == 10 && std::size(kBlock20) == 5 && std::size(kBlock21) == 52);
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 81 && std::size(kBlock17) == 51 &&
+              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 52);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTableView>
 #include <map>
 #include <set>
@@ -208,6 +209,34 @@ TEST_F(CheckViewTest, FindingsWindow_CheckedAgainWhenTheEditorCloses) {
     EXPECT_EQ(after, 0u);
 }
 
+// The gauges count what the editors let the user fill; where the device
+// holds more, the hint says both.
+TEST_F(CheckViewTest, FindingsWindow_GaugesShowWhatTheEditorsTake) {
+    start_with(only_warnings());
+    std::map<std::string, std::pair<int, std::string>> gauges;
+    dialogs.script = [&](QDialog& dialog) {
+        for (auto* gauge : dialog.findChildren<QProgressBar*>())
+            gauges[gauge->accessibleDescription().toStdString().substr(0, 14)] = {
+                gauge->maximum(), gauge->toolTip().toStdString()};
+    };
+
+    button("Btn_Check_Config").click();
+
+    const auto editor_takes = [](const char* document, int rows, int device) {
+        return std::string(document) + ": the editor takes " + std::to_string(rows) +
+               " rows, the device holds " + std::to_string(device);
+    };
+    EXPECT_EQ(gauges["rpdodef.xml: t"],
+              std::make_pair(16, editor_takes("rpdodef.xml", 16, 32)));
+    EXPECT_EQ(gauges["NodeGuard.xml:"],
+              std::make_pair(32, editor_takes("NodeGuard.xml", 32, 64)));
+    EXPECT_EQ(gauges["sdo.xml: the e"], std::make_pair(1500, editor_takes("sdo.xml", 1500, 1536)));
+    EXPECT_EQ(gauges["emcydef.xml: t"],
+              std::make_pair(100, editor_takes("emcydef.xml", 100, 128)));
+    // The maps have no table editor: the device's figure alone.
+    EXPECT_EQ(gauges["sdopdo.xml"].first, 512);
+}
+
 TEST_F(CheckViewTest, FindingsWindow_FiltersAndCopies) {
     start_with(one_of_each_kind());
     dialogs.script = [&](QDialog& dialog) {
@@ -234,6 +263,33 @@ TEST_F(CheckViewTest, FindingsWindow_FiltersAndCopies) {
     };
 
     button("Btn_Check_Config").click();
+}
+
+// A finding double-clicked before EDS File leaves without writing and opens
+// its editor at that place.
+TEST_F(CheckViewTest, BeforeWriting_DoubleClickOpensTheFindingsEditor) {
+    start_with(only_errors());
+    eds.answer = exe_dir / "out.eds";
+    std::vector<OpenedAt> opened;
+    dialogs.script = [&](QDialog& dialog) {
+        if (dialog.objectName() != q("TFCheckBeforeWrite")) {
+            opened.push_back(where_opened(dialog));
+            return;
+        }
+        auto* list = dialog.findChild<QTableView*>(q("LV_Findings"));
+        ASSERT_NE(list, nullptr);
+        const QModelIndex first = list->model()->index(0, 0);
+        emit list->doubleClicked(first);
+    };
+
+    button("Btn_EDS_File").click();
+
+    EXPECT_FALSE(fs::exists(exe_dir / "out.eds"));
+    EXPECT_EQ(eds.asked, 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].form, "NodeGuard.xml");
+    EXPECT_EQ(opened[0].row, 1);
+    EXPECT_EQ(opened[0].field, "NodeID");
 }
 
 // EDS File and Update Device with errors, with warnings answered No and
@@ -314,6 +370,28 @@ TEST_F(CheckViewTest, RegisterMap_ExportProposesTheNameInTheLastFolderAndSaysWhe
     };
 
     dialogs.run(map_form);
+}
+
+// A row of the map opens the editor of its use at that place.
+TEST_F(CheckViewTest, RegisterMap_DoubleClickOpensTheUsesEditor) {
+    start_with(check::testing::clean_documents());
+    check_view::TFRegisterMap& map_form = findings_window().register_map();
+    std::vector<OpenedAt> opened;
+    dialogs.script = [&](QDialog& dialog) {
+        if (&dialog != &map_form) {
+            opened.push_back(where_opened(dialog));
+            return;
+        }
+        map_form.filter_field().setText(q("speed"));  // the SDO client's mnemonic
+        ASSERT_EQ(map_form.map_view().model()->rowCount(), 1);
+        emit map_form.map_view().doubleClicked(map_form.map_view().model()->index(0, 0));
+    };
+
+    dialogs.run(map_form);
+
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].form, "sdo.xml");
+    EXPECT_EQ(opened[0].row, 1);
 }
 
 TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {

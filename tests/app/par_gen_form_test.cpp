@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -106,6 +107,51 @@ TEST_F(ParGenFormTest, OctetDot_MovesAlongTheChainNeverTyped) {
         const char* expected = i + 1 < std::size(chain) ? chain[i + 1] : "E_GAT4";
         EXPECT_EQ(QApplication::focusWidget(), &edit(expected));
     }
+}
+
+// A dotted address pasted into an octet fills the octets of its address;
+// other text pastes as usual.
+TEST_F(ParGenFormTest, PasteDottedAddress_FillsTheOctetsOfItsAddress) {
+    show();
+    activate();
+    QApplication::clipboard()->setText(q(" 10.0.0.50 "));
+    edit("E_IP1").setFocus();
+
+    QTest::keySequence(&edit("E_IP1"), QKeySequence::Paste);
+
+    EXPECT_EQ(edit("E_IP1").text(), q("10"));
+    EXPECT_EQ(edit("E_IP2").text(), q("0"));
+    EXPECT_EQ(edit("E_IP3").text(), q("0"));
+    EXPECT_EQ(edit("E_IP4").text(), q("50"));
+    EXPECT_EQ(QApplication::focusWidget(), &edit("E_IP4"));
+    EXPECT_EQ(edit("E_SM1").text(), q("255"));  // the next address untouched
+
+    // Two parts from the third octet; too many parts for the place: as usual.
+    QApplication::clipboard()->setText(q("255.128"));
+    edit("E_SM3").setFocus();
+    QTest::keySequence(&edit("E_SM3"), QKeySequence::Paste);
+    EXPECT_EQ(edit("E_SM3").text(), q("255"));
+    EXPECT_EQ(edit("E_SM4").text(), q("128"));
+    edit("E_SM4").selectAll();
+    QApplication::clipboard()->setText(q("1.2.3"));
+    QTest::keySequence(&edit("E_SM4"), QKeySequence::Paste);
+    EXPECT_EQ(edit("E_SM4").text(), q("1.2.3"));
+}
+
+// A refused value takes the keyboard, its text selected; the node-guarding
+// registers are named by their hints.
+TEST_F(ParGenFormTest, Ok_RefusedField_GetsTheFocus) {
+    show();
+    activate();
+    edit("E_PORT").setFocus();
+    edit("E_ID_CANopen").setText(q("128"));
+
+    click("Btn_OK");
+
+    EXPECT_EQ(QApplication::focusWidget(), &edit("E_ID_CANopen"));
+    EXPECT_EQ(edit("E_ID_CANopen").selectedText(), q("128"));
+    EXPECT_EQ(edit("E_NodeGuard_Reg1_CANopen").accessibleName(), q("NodeGuard: Modbus register 1"));
+    EXPECT_EQ(edit("E_NodeGuard_Reg2_CANopen").toolTip(), q("NodeGuard: Modbus register 2"));
 }
 
 TEST_F(ParGenFormTest, OctetDot_NextFieldCannotTakeFocus_StaysAndIsSwallowed) {

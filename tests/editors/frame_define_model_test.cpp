@@ -37,8 +37,15 @@ TEST_P(FrameDefineOps, Create_AppendsFieldsAsTyped_NoRegisterSelected) {
     EXPECT_EQ(model.selected_register(), -1);
     EXPECT_EQ(model.register_lines(),
               (std::vector<std::string>{"0x10; Byte 2; Byte 1;", " 40001; Byte 1; None;"}));
-    // The fields keep what was typed, ready for the next register.
-    EXPECT_EQ(model.fields().Ind_Mod, " 40001");
+    // The index is not offered twice; the byte choices stay for the next
+    // register, and a second Create asks for an index instead of refusing
+    // the register as already used.
+    EXPECT_EQ(model.fields().Ind_Mod, "");
+    EXPECT_EQ(model.fields().HiPart, 1);
+    const std::optional<Message> again = model.Add_Mod_Reg();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->text.find("already"), std::string::npos) << again->text;
+    EXPECT_EQ(regs(1).size(), 2u);
 }
 
 TEST_P(FrameDefineOps, Create_IndexOutOfRange_RefusedFieldsKept) {
@@ -252,6 +259,18 @@ TEST_F(FrameDefineTexts, ByteItems_FromTheFramesDimension) {
     EXPECT_EQ(bytes(4), 15u);  // no more than a half of the packed value can name
     EXPECT_EQ(bytes(5), 0u);
     EXPECT_EQ(model.frame_lines()[0], "0x181\t4");
+}
+
+// Two frames on one COB-ID are told apart by their mnemonics.
+TEST_F(FrameDefineTexts, FrameLines_EndWithTheMnemonic) {
+    write(paths(FrameKind::ReceivePdo).access,
+          R"(<rpdodef><row cobid="0x195" dimension="4" Mnemonic="Drive 5 status"/>)"
+          R"(<row cobid="0x195" dimension="2" Mnemonic="Drive 5 speed"/></rpdodef>)");
+    FrameDefine model(FrameKind::ReceivePdo, texts);
+    ASSERT_EQ(model.load(paths(FrameKind::ReceivePdo)), std::nullopt);
+
+    EXPECT_EQ(model.frame_lines(), (std::vector<std::string>{"0x195\t4\tDrive 5 status",
+                                                             "0x195\t2\tDrive 5 speed"}));
 }
 
 TEST_F(FrameDefineTexts, EmergencyFrames_FiveBytesAndThreeColumns) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <QTimer>
@@ -103,8 +104,14 @@ int item_text_indent(const QListWidget& list) {
 void fill_list(QListWidget& list, const std::vector<std::string>& lines) {
     const QSignalBlocker quiet(list);
     list.clear();
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         list.addItem(qtext(line));
+        // The whole line on hover: a long mnemonic runs past a narrow list.
+        QString whole = qtext(line);
+        whole.replace(QLatin1Char('\t'), QLatin1String("   "));
+        list.item(list.count() - 1)
+            ->setToolTip(Qt::mightBeRichText(whole) ? Qt::convertFromPlainText(whole) : whole);
+    }
     list.setCurrentRow(-1);
 }
 
@@ -354,7 +361,13 @@ void FrameDefineForm::LB_Modbus_RegsClick(int row) {
 
 void FrameDefineForm::Btn_Click(QPushButton* button) {
     if (button == Btn_Create_) {
-        refused_or_refill(model_.Add_Mod_Reg());
+        const std::optional<Message> refused = model_.Add_Mod_Reg();
+        refused_or_refill(refused);
+        if (!refused) {
+            // Ready for the next register's index.
+            Aggiorna_Green_Fields();
+            E_Index_Modbus_->setFocus(Qt::OtherFocusReason);
+        }
     } else if (button == Btn_Modify_) {
         refused_or_refill(model_.Modify_Mod_Reg());
     } else if (button == Btn_Delete_) {

@@ -1,6 +1,8 @@
 #include "editors/forms/par_gen_form.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
@@ -16,6 +18,11 @@
 namespace plexor::editors {
 
 namespace {
+
+// The hints of the node-guarding row's two register fields.
+constexpr int kNodeGuardRegister1Slot = 1810;
+constexpr int kNodeGuardRegister2Slot = 1811;
+
 
 // Form geometry, in client pixels. Wide enough for the longest German and
 // Italian captions at the desktop's font.
@@ -363,6 +370,10 @@ void TFParGen::Set_Lang() {
     CB_ModTCPs_EN_GAT_->setText(caption(kGateway));
     L_ModTCPs_Port_->setText(entry(kPort));
 
+    // The two register fields of the node-guarding row have no label of
+    // their own: their hints name them.
+    gui::set_hint(*E_NodeGuard_Reg1_CANopen_, text(kNodeGuardRegister1Slot));
+    gui::set_hint(*E_NodeGuard_Reg2_CANopen_, text(kNodeGuardRegister2Slot));
     for (Group* group : {&GB_select_Device_, &GB_CANopen_, &GB_Modbus_TCP_Slave_}) {
         gui::set_hint(*group->collapse, entry(kCollapse));
         gui::set_hint(*group->expand, entry(kExpand));
@@ -480,10 +491,33 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        if (auto* field = qobject_cast<QLineEdit*>(watched))
-            return octet_key(*field, *static_cast<QKeyEvent*>(event));
+        if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (key.matches(QKeySequence::Paste))
+                return paste_address(*field);
+            return octet_key(*field, key);
+        }
     }
     return BandedDialog::eventFilter(watched, event);
+}
+
+bool TFParGen::paste_address(QLineEdit& field) {
+    const auto at = std::find(octet_chain_.begin(), octet_chain_.end(), &field);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (at == octet_chain_.end() || clipboard == nullptr)
+        return false;
+    const QStringList parts = clipboard->text().trimmed().split(QLatin1Char('.'));
+    // A dotted address ("10.0.0.50") fills its octet and the ones after it
+    // within the same address; anything else is pasted as usual.
+    const auto index = static_cast<std::size_t>(at - octet_chain_.begin());
+    const std::size_t address_end = (index / 4 + 1) * 4;
+    if (parts.size() < 2 || index + static_cast<std::size_t>(parts.size()) > address_end)
+        return false;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        octet_chain_[index + static_cast<std::size_t>(i)]->setText(parts[i].trimmed());
+    QLineEdit& last = *octet_chain_[index + static_cast<std::size_t>(parts.size()) - 1];
+    last.setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 bool TFParGen::octet_key(QLineEdit& field, const QKeyEvent& key) {
@@ -501,9 +535,13 @@ bool TFParGen::octet_key(QLineEdit& field, const QKeyEvent& key) {
 }
 
 void TFParGen::Btn_OKClick() {
-    if (const auto refused = confirm_par_gen(ws_.Project_Files.File_ParGen, record_from_controls(),
-                                             ws_.Lang_Table)) {
+    const ParGenRecord record = record_from_controls();
+    if (const auto refused =
+            confirm_par_gen(ws_.Project_Files.File_ParGen, record, ws_.Lang_Table)) {
         messages_.show(*refused);
+        // The keyboard goes to the value refused, ready to be typed over.
+        if (const auto value = first_refusal(record, ws_.Lang_Table))
+            focus_element(value->element);
         return;
     }
     accept();

@@ -126,6 +126,8 @@ class TFParGen final : public gui::BandedDialog, public gui::PlaceEditor {
     std::array<QLineEdit*, 4> E_GAT_{};
     // The twelve octet fields in the order a "." walks them.
     std::array<QLineEdit*, 12> octet_chain_{};
+    // Ctrl+V of a dotted address into an octet field: true when it was one.
+    bool paste_address(QLineEdit& field);
 };
 
 }  // namespace plexor::editors

@@ -172,6 +172,10 @@ std::optional<Message> FrameDefine::Add_Mod_Reg() {
         reg.Write = 0;
     current_frame().Lista_Mod_Reg.push_back(std::move(reg));
     register_ = -1;
+    // The register is in the list: its index is not offered again, so a
+    // second Enter cannot ask for it twice. The byte choices stay for the
+    // next register of the frame.
+    fields_.Ind_Mod.clear();
     return std::nullopt;
 }
 
@@ -235,6 +239,9 @@ std::vector<std::string> FrameDefine::frame_lines() const {
         std::string line;
         for (std::size_t i = 0; i < frame.shown.size(); ++i)
             line += (i == 0 ? "" : "\t") + frame.shown[i];
+        // A blank mnemonic adds no empty column.
+        while (line.ends_with('\t'))
+            line.pop_back();
         lines.push_back(std::move(line));
     }
     return lines;

@@ -70,8 +70,9 @@ class FrameDefine {
     const TMod_Reg& fields() const { return fields_; }
 
     // The five buttons. Create and Modify return the refusal to show; the
-    // fields are then kept as they are. Delete clears the fields with the
-    // register they showed.
+    // fields are then kept as they are. A register created empties the
+    // Modbus index field (the byte choices stay). Delete clears the fields
+    // with the register they showed.
     std::optional<Message> Add_Mod_Reg();
     std::optional<Message> Modify_Mod_Reg();
     void Delete_Mod_Reg();

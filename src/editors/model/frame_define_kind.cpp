@@ -84,11 +84,13 @@ namespace sdo_pdo = documents::sdo_pdo;
 namespace transmit_pdo = documents::transmit_pdo;
 namespace transmit_pdo_define = documents::transmit_pdo_define;
 
-constexpr std::array<documents::FieldRef, 3> kEmergencyShown{
-    emcy_def::ID_EMCY, emcy_def::EMCY_Error_Code, emcy_def::Error_Register};
-constexpr std::array<documents::FieldRef, 2> kReceiveShown{rpdo_def::cobid, rpdo_def::dimension};
-constexpr std::array<documents::FieldRef, 2> kTransmitShown{transmit_pdo::COB_ID,
-                                                            transmit_pdo::Dimension};
+// The mnemonic last: two frames on one COB-ID are told apart by it.
+constexpr std::array<documents::FieldRef, 4> kEmergencyShown{
+    emcy_def::ID_EMCY, emcy_def::EMCY_Error_Code, emcy_def::Error_Register, emcy_def::Mnemonic};
+constexpr std::array<documents::FieldRef, 3> kReceiveShown{rpdo_def::cobid, rpdo_def::dimension,
+                                                           rpdo_def::Mnemonic};
+constexpr std::array<documents::FieldRef, 3> kTransmitShown{
+    transmit_pdo::COB_ID, transmit_pdo::Dimension, transmit_pdo::Mnemonic};
 
 // The capacities are those of the device's tables: 1024 emergency words, 512
 // rows in each PDO map. The compact image counts one emergency frame's
