@@ -34,14 +34,12 @@ std::map<std::uint8_t, std::vector<NodeUse>> named_nodes(const fs::path& project
         documents::read_text_rows(project_dir / documents::kNodeGuard.file, documents::kNodeGuard);
     for (const documents::TextRow& row : guarded.rows)
         add(nodes, parse_int_text(row.text(documents::node_guard::NodeID)), NodeUse::NodeGuarding);
-    // An emergency row names the frame's COB-ID: 0x80 + the node.
+    // An emergency row names its sending node by its node ID, as the
+    // editor, the device and the twin read it.
     const documents::TextRows emergency =
         documents::read_text_rows(project_dir / documents::kEmcyDef.file, documents::kEmcyDef);
-    for (const documents::TextRow& row : emergency.rows) {
-        const auto cob_id = parse_int_text(row.text(documents::emcy_def::ID_EMCY));
-        if (cob_id && *cob_id > 0x80 && *cob_id <= 0x80 + kLastNodeId)
-            add(nodes, *cob_id - 0x80, NodeUse::Emergency);
-    }
+    for (const documents::TextRow& row : emergency.rows)
+        add(nodes, parse_int_text(row.text(documents::emcy_def::ID_EMCY)), NodeUse::Emergency);
     for (auto& [node, uses] : nodes)
         std::sort(uses.begin(), uses.end());
     return nodes;

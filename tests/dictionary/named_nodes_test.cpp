@@ -25,7 +25,7 @@ TEST(NamedNodes, AreTheNodesOfTheClientGuardingAndEmergencyRows) {
     write_table_document(project / "NodeGuard.xml", "Node_Guarding",
                          {{{"NodeID", "3"}}, {{"NodeID", "5"}}});
     write_table_document(project / "emcydef.xml", "EMCY",
-                         {{{"ID_EMCY", "0x85"}}, {{"ID_EMCY", "0x80"}}, {{"ID_EMCY", "0x181"}}});
+                         {{{"ID_EMCY", "5"}}, {{"ID_EMCY", "0"}}, {{"ID_EMCY", "128"}}});
 
     const std::map<std::uint8_t, std::vector<NodeUse>> expected{
         {3, {NodeUse::NodeGuarding}},
