@@ -832,6 +832,7 @@ constexpr std::string_view kBlock21[] = {
     "objects with F4",
     "Enter the row's Device ID first: F4 then lists the objects of that node",  // 2150
     "The dictionary of node %1 cannot be read: %2",                             // 2151
+    "Pick Object",  // 2152 Set Client SDO's button (F4)
 };
 
 constexpr std::array<std::span<const std::string_view>, 22> kBlocks = {
@@ -846,7 +847,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 81 && std::size(kBlock17) == 51 &&
-              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 52);
+              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -107,6 +107,20 @@ TEST_F(ObjectPickTest, Choosing_FillsTheThreeCellsAsOneEdit) {
     EXPECT_FALSE(form->editor().modified());
 }
 
+TEST_F(ObjectPickTest, PickObjectButton_OpensTheListToo) {
+    form->show_cell(1, Mnemonic);
+    dialogs.script = [](QDialog& dialog) {
+        auto& pick = static_cast<ObjectPickDialog&>(dialog);
+        QTest::keyClicks(&pick.search_line(), q("2000 1"));
+        QTest::keyClick(&pick.search_line(), Qt::Key_Return);
+    };
+    QPushButton* button = form->findChild<QPushButton*>(q("Btn_Pick"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().remove(QLatin1Char('&')), q("Pick Object"));
+    button->click();
+    EXPECT_EQ(object_cells(1), (std::vector<std::string>{"0x2000", "1", "2"}));
+}
+
 TEST_F(ObjectPickTest, EscapeOrNoMatch_LeavesTheRowAsItWas) {
     press_f4(1, [](ObjectPickDialog& pick) {
         QTest::keyClicks(&pick.search_line(), q("2000.1"));
@@ -153,6 +167,9 @@ TEST_F(ObjectPickTest, Render_InTheShippedLanguages) {
             QApplication::processEvents();
             pick.grab().save(q(out) + q("/object_pick_") + q(language) + q(".png"));
         });
+        form->Set_Lang();
+        QApplication::processEvents();
+        form->grab().save(q(out) + q("/sdo_client_") + q(language) + q(".png"));
     }
 }
 

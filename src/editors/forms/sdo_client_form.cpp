@@ -1,11 +1,13 @@
 #include "editors/forms/sdo_client_form.h"
 
+#include <QPushButton>
 #include <QShortcut>
 
 #include "common/int_text.h"
 #include "dictionary/node_files.h"
 #include "dictionary/object_choices.h"
 #include "editors/forms/object_pick_dialog.h"
+#include "gui/text_fit.h"
 
 namespace plexor::editors {
 namespace {
@@ -15,6 +17,7 @@ namespace {
 constexpr int kNoDictionary = 2149;  // "Node %1 has no dictionary: ..."
 constexpr int kNoNode = 2150;
 constexpr int kUnreadable = 2151;  // "The dictionary of node %1 cannot be read: %2"
+constexpr int kPickObject = 2152;
 
 }  // namespace
 
@@ -22,6 +25,26 @@ TFSDOClient::TFSDOClient(const gui::FormContext& context)
     : TableForm(sdo_client_table(), context), dialogs_(context.services.dialogs) {
     auto* pick = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(pick, &QShortcut::activated, this, [this] { pick_object(); });
+    // After Insert Row, before the band's stretch.
+    Btn_Pick_ = new QPushButton(&button_band());
+    Btn_Pick_->setObjectName(QString::fromUtf8("Btn_Pick"));
+    Btn_Pick_->setAutoDefault(false);
+    button_row().insertWidget(button_row().count() - 1, Btn_Pick_);
+    connect(Btn_Pick_, &QPushButton::clicked, this, [this] { pick_object(); });
+    TFSDOClient::Set_Lang();
+}
+
+void TFSDOClient::Set_Lang() {
+    TableForm::Set_Lang();
+    if (!Btn_Pick_)
+        return;
+    const QPushButton* insert = findChild<QPushButton*>(QString::fromUtf8("Btn_InsRow"));
+    const int height = insert ? insert->height() : Btn_Pick_->height();
+    gui::set_fitting_caption(*Btn_Pick_, text(kPickObject), insert ? insert->width() : 0);
+    Btn_Pick_->setFixedHeight(height);
+    Btn_Pick_->setToolTip(text(kPickObject) + QString::fromUtf8(" (") +
+                          QKeySequence(Qt::Key_F4).toString(QKeySequence::NativeText) +
+                          QString::fromUtf8(")"));
 }
 
 TFSDOClient::~TFSDOClient() = default;
