@@ -485,12 +485,14 @@ std::unique_ptr<const compiler::Configuration> TFPlexoreFirmWare::checked_before
         check_before_write_ = std::make_unique<check_view::TFCheckBeforeWrite>(
             gui::FormContext{ws_, services_, this});
     }
-    if (check_view::check_before_writing(ws_, services_.dialogs, *check_before_write_))
-        return true;
+    auto configuration =
+        check_view::check_before_writing(ws_, services_.dialogs, *check_before_write_);
+    if (configuration)
+        return configuration;
     // A finding double-clicked there opens its editor at that place.
     if (const std::optional<Place> place = check_before_write_->take_chosen_place())
         open_document_at(*place);
-    return false;
+    return nullptr;
 }
 
 std::filesystem::path TFPlexoreFirmWare::write_folder() const {
