@@ -402,6 +402,19 @@ TEST_F(TableFormTest, MessageLine_ShowsEveryFaultOfTheCurrentRow) {
     EXPECT_EQ(line->text(), QString());
 }
 
+// A column head's hint says what a value must be, before one is typed.
+TEST_F(TableFormTest, HeaderHints_SayWhatAValueMustBe) {
+    auto form = open_form<TFSDOServer>();
+    const QAbstractItemModel& model = *form->grid_view().model();
+    const auto hint = [&](int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString();
+    };
+
+    EXPECT_EQ(hint(sdo_server::Address), "Address must be between 0 and 65535");
+    EXPECT_EQ(hint(sdo_server::NByte), "NByte must be 1 or 2 or 4");
+    EXPECT_EQ(hint(sdo_server::Mnemonic), "");
+}
+
 TEST_F(TableFormTest, ShowCell_OpensAtTheRowAndFieldAsked) {
     ASSERT_TRUE(testing::write_full_table(sdo_client_table(), ws.Project_Files.File_Sdo));
     auto form = std::make_unique<TFSDOClient>(gui::FormContext{ws, services, nullptr});

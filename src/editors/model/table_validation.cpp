@@ -86,6 +86,28 @@ std::vector<RowFailure> failing_rows(const TableGrid& grid, const language::Lang
     return run_checks(grid, texts, Stop::AtEnd);
 }
 
+std::vector<std::string> column_rules(const TableDescription& table,
+                                      const language::LangTable& texts) {
+    std::vector<std::string> rules(table.columns.size());
+    for (std::size_t check = 0; check < table.checks.size(); ++check) {
+        const TableCheck& table_check = table.checks[check];
+        const auto column = static_cast<std::size_t>(table_check.column);
+        // "already used" says nothing about the value to type.
+        if (table_check.unique || column >= rules.size())
+            continue;
+        std::string rule = texts.text(table.check_slot(static_cast<int>(check)));
+        if (const std::size_t mark = rule.rfind("!!"); mark != std::string::npos)
+            rule.erase(0, mark + 2);
+        const std::size_t first = rule.find_first_not_of(' ');
+        const std::size_t last = rule.find_last_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        rule = rule.substr(first, last - first + 1);
+        rules[column] += (rules[column].empty() ? "" : "; ") + rule;
+    }
+    return rules;
+}
+
 std::vector<RowFailure> failing_cells(const TableGrid& grid, const language::LangTable& texts) {
     return run_checks(grid, texts, Stop::EveryCell);
 }
