@@ -49,16 +49,18 @@ struct StepButtonPlace {
 
 // The step buttons: position and caption.
 constexpr StepButtonPlace kStepButtons[] = {
-    {MainButton::New, 80, 112, 15},          {MainButton::Open, 258, 112, 16},
-    {MainButton::Prm_Gen, 80, 156, 20},      {MainButton::SDO_Client, 80, 200, 22},
-    {MainButton::SDO_Server, 258, 200, 23},  {MainButton::EMCY_Rec, 80, 244, 24},
-    {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
+    // clang-format off
+    {MainButton::New, 80, 112, 15},            {MainButton::Open, 258, 112, 16},
+    {MainButton::Prm_Gen, 80, 156, 20},        {MainButton::SDO_Client, 80, 200, 22},
+    {MainButton::SDO_Server, 258, 200, 23},    {MainButton::EMCY_Rec, 80, 244, 24},
+    {MainButton::EMCY_Def, 258, 244, 25},      {MainButton::PDO_Rec, 80, 288, 26},
     {MainButton::PDO_Rec_Def, 258, 288, 1801}, {MainButton::PDO_Tra, 80, 332, 28},
     {MainButton::PDO_Tra_Def, 258, 332, 1802}, {MainButton::NodeGuard, 80, 376, 30},
-    {MainButton::EDS_File, 80, 420, 31},     {MainButton::DCF_File, 258, 420, 36},
+    {MainButton::EDS_File, 80, 420, 31},       {MainButton::DCF_File, 258, 420, 36},
     {MainButton::CreateBin, 80, kCreateBinTop, 17},
     // Beside Update Device: the last look before the device is written.
     {MainButton::Check_Config, 258, kCreateBinTop, 37},
+    // clang-format on
 };
 
 // "Written: %1", the line under the rule after EDS File and DCF File.

@@ -43,7 +43,6 @@ inline constexpr int kRowRegister = 33;      // "%1, register %2"
 inline constexpr int kFirstTableName = 34;   // ten entries, in the order of the device tables
 inline constexpr int kEditorTakesFewer = 80;  // a gauge's hint: "%1: the editor takes %2 rows, ..."
 
-
 // The entries of the register map window's block.
 inline constexpr int kMapCaption = 0;
 inline constexpr int kMapDescription = 1;
@@ -68,7 +67,6 @@ inline constexpr int kCsvFilter = 32;
 inline constexpr int kHtmlFilter = 33;
 inline constexpr int kMarkdownFilter = 34;
 inline constexpr int kWrittenTo = 50;  // "Written: %1" after an export
-
 
 inline QString lang(const language::LangTable& texts, int slot) {
     return QString::fromStdString(texts.text(slot));

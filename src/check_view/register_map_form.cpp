@@ -1,10 +1,10 @@
 #include "check_view/register_map_form.h"
 
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QUrl>
@@ -72,9 +72,9 @@ TFRegisterMap::TFRegisterMap(const gui::FormContext& context)
     filter_->setSourceModel(model_);
     build_body();
     arrange_buttons();
-    choose_file_ = [this](MapFormat format, QWidget* parent,
-                          const std::filesystem::path& proposed)
-        -> std::optional<std::filesystem::path> {
+    choose_file_ =
+        [this](MapFormat format, QWidget* parent,
+               const std::filesystem::path& proposed) -> std::optional<std::filesystem::path> {
         const int filter = format == MapFormat::Csv    ? kCsvFilter
                            : format == MapFormat::Html ? kHtmlFilter
                                                        : kMarkdownFilter;
@@ -283,7 +283,7 @@ std::filesystem::path TFRegisterMap::proposed_file(MapFormat format) const {
     std::error_code ec;
     const std::filesystem::path folder =
         !last_dir_.empty() && std::filesystem::is_directory(last_dir_, ec) ? last_dir_
-                                                                         : ws_.Project_Dir;
+                                                                           : ws_.Project_Dir;
     return folder / (ws_.Project_Name + "." + suffix_of(format));
 }
 
@@ -293,8 +293,8 @@ void TFRegisterMap::export_as(MapFormat format) {
         return;
     last_dir_ = file->parent_path();
     // Said where it happened, not in a box to click away.
-    L_Written_->setText(map_text(ws_.Lang_Table, kWrittenTo)
-                            .arg(QString::fromStdString(file->string())));
+    L_Written_->setText(
+        map_text(ws_.Lang_Table, kWrittenTo).arg(QString::fromStdString(file->string())));
 }
 
 void TFRegisterMap::open_in_browser() {

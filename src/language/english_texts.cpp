@@ -665,22 +665,22 @@ constexpr std::string_view kBlock16[] = {
     "1 byte (UNSIGNED8) and refuses the object",                                         // 1662
     "%1: sub-index 255 is reserved for the object's structure and a master refuses it",  // 1663
     "%1 is given %2 bytes here and %3 in row %4: the EDS file describes it twice with different "
-    "data types, which a master refuses",  // 1664
-    kUnused,  // 1665
-    kUnused,  // 1666
-    kUnused,  // 1667
-    kUnused,  // 1668
-    kUnused,  // 1669
-    kUnused,  // 1670
-    kUnused,  // 1671
-    kUnused,  // 1672
-    kUnused,  // 1673
-    kUnused,  // 1674
-    kUnused,  // 1675
-    kUnused,  // 1676
-    kUnused,  // 1677
-    kUnused,  // 1678
-    kUnused,  // 1679
+    "data types, which a master refuses",                 // 1664
+    kUnused,                                              // 1665
+    kUnused,                                              // 1666
+    kUnused,                                              // 1667
+    kUnused,                                              // 1668
+    kUnused,                                              // 1669
+    kUnused,                                              // 1670
+    kUnused,                                              // 1671
+    kUnused,                                              // 1672
+    kUnused,                                              // 1673
+    kUnused,                                              // 1674
+    kUnused,                                              // 1675
+    kUnused,                                              // 1676
+    kUnused,                                              // 1677
+    kUnused,                                              // 1678
+    kUnused,                                              // 1679
     "%1: the editor takes %2 rows, the device holds %3",  // 1680 a gauge's hint where they differ
 };
 
@@ -747,9 +747,9 @@ constexpr std::string_view kBlock18[] = {
     "Define Transmit PDO",  // 1802
     ": the name is empty",  // 1803 why a configuration name is refused
     ": the name takes %1 bytes, and a folder name may take at most 255 (a letter beyond A-Z "
-    "takes two or more)",                                       // 1804
-    ": the character %1 is not allowed in a name",              // 1805
-    ": \".\" and \"..\" are not names of a folder of their own",  // 1806
+    "takes two or more)",                                           // 1804
+    ": the character %1 is not allowed in a name",                  // 1805
+    ": \".\" and \"..\" are not names of a folder of their own",    // 1806
     ": a name beginning with \".\" would be hidden from the list",  // 1807
     "Written: %1",  // 1808 the main window's line after EDS File and DCF File: the file
     "Back",         // 1809 the update dialogs' options page: back to the first page

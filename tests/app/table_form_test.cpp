@@ -383,7 +383,8 @@ TEST_F(TableFormTest, MessageLine_ShowsEveryFaultOfTheCurrentRow) {
     form->grid_view().setCurrentIndex(at(*form, 2, sdo_server::Mnemonic));
     QApplication::processEvents();
 
-    EXPECT_TRUE(model.data(at(*form, 2, sdo_server::Address), TableGridModel::kFailingRole).toBool());
+    EXPECT_TRUE(
+        model.data(at(*form, 2, sdo_server::Address), TableGridModel::kFailingRole).toBool());
     EXPECT_TRUE(model.data(at(*form, 2, sdo_server::NByte), TableGridModel::kFailingRole).toBool());
     EXPECT_EQ(model.data(at(*form, 2, sdo_server::NByte), Qt::ToolTipRole).toString(),
               q("Error row 2!! NByte must be 1 or 2 or 4"));

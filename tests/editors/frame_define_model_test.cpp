@@ -36,8 +36,8 @@ TEST_P(FrameDefineOps, Create_AppendsFieldsAsTyped_NoRegisterSelected) {
     EXPECT_TRUE(regs(0).empty());
     EXPECT_EQ(model.selected_register(), -1);
     const std::string sends = write ? " Send PDO frame on Modbus Write" : "";
-    EXPECT_EQ(model.register_lines(), (std::vector<std::string>{"0x10; Byte 2; Byte 1;" + sends,
-                                                                " 40001; Byte 1; None;"}));
+    EXPECT_EQ(model.register_lines(),
+              (std::vector<std::string>{"0x10; Byte 2; Byte 1;" + sends, " 40001; Byte 1; None;"}));
     // The index is not offered twice; the byte choices stay for the next
     // register, and a second Create asks for an index instead of refusing
     // the register as already used.
@@ -270,8 +270,8 @@ TEST_F(FrameDefineTexts, FrameLines_EndWithTheMnemonic) {
     FrameDefine model(FrameKind::ReceivePdo, texts);
     ASSERT_EQ(model.load(paths(FrameKind::ReceivePdo)), std::nullopt);
 
-    EXPECT_EQ(model.frame_lines(), (std::vector<std::string>{"0x195\t4\tDrive 5 status",
-                                                             "0x195\t2\tDrive 5 speed"}));
+    EXPECT_EQ(model.frame_lines(),
+              (std::vector<std::string>{"0x195\t4\tDrive 5 status", "0x195\t2\tDrive 5 speed"}));
 }
 
 TEST_F(FrameDefineTexts, EmergencyFrames_FiveBytesAndThreeColumns) {
