@@ -58,7 +58,7 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::EMCY_Def, 258, 244, 25},    {MainButton::PDO_Rec, 80, 288, 26},
     {MainButton::PDO_Rec_Def, 258, 288, 1801}, {MainButton::PDO_Tra, 80, 332, 28},
     {MainButton::PDO_Tra_Def, 258, 332, 1802}, {MainButton::NodeGuard, 80, 376, 30},
-    {MainButton::EDS_File, 80, 420, 31},     {MainButton::DCF_File, 258, 420, 36},
+    {MainButton::EDS_File, 80, 420, 31},       {MainButton::DCF_File, 258, 420, 36},
     {MainButton::CreateBin, 80, kCreateBinTop, 17},
     // Beside Update Device: the last look before the device is written.
     {MainButton::Check_Config, 258, kCreateBinTop, 37},

@@ -44,7 +44,6 @@ inline constexpr int kRowRegister = 33;      // "%1, register %2"
 inline constexpr int kFirstTableName = 34;   // ten entries, in the order of the device tables
 inline constexpr int kEditorTakesFewer = 80;  // a gauge's hint: "%1: the editor takes %2 rows, ..."
 
-
 // The entries of the register map window's block.
 inline constexpr int kMapCaption = 0;
 inline constexpr int kMapDescription = 1;
@@ -65,7 +64,6 @@ inline constexpr int kReadWrite = 23;
 inline constexpr int kFirstSourceName = 24;  // seven entries, in the order of UseSource
 inline constexpr int kBrowserFailed = 31;
 inline constexpr int kWrittenTo = 50;  // "Written: %1" after an export
-
 
 inline QString lang(const language::LangTable& texts, int slot) {
     return QString::fromStdString(texts.text(slot));

@@ -1,10 +1,10 @@
 #include "check_view/register_map_form.h"
 
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QUrl>
@@ -270,8 +270,8 @@ void TFRegisterMap::export_as(const MapFormat& format) {
         return;
     last_dir_ = file->parent_path();
     // Said where it happened, not in a box to click away.
-    L_Written_->setText(map_text(ws_.Lang_Table, kWrittenTo)
-                            .arg(QString::fromStdString(file->string())));
+    L_Written_->setText(
+        map_text(ws_.Lang_Table, kWrittenTo).arg(QString::fromStdString(file->string())));
 }
 
 void TFRegisterMap::open_in_browser() {

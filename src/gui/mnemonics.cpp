@@ -1,10 +1,10 @@
 #include "gui/mnemonics.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
-#include <QToolButton>
 #include <QHash>
+#include <QPushButton>
 #include <QSet>
+#include <QToolButton>
 #include <algorithm>
 
 #include "gui/plain_text.h"
@@ -115,8 +115,7 @@ void assign_mnemonics(QWidget& window) {
     };
     for (const bool push : {true, false}) {
         for (QAbstractButton* button : all) {
-            if (is_push(button) == push && !button->text().isEmpty() &&
-                button->window() == &window)
+            if (is_push(button) == push && !button->text().isEmpty() && button->window() == &window)
                 buttons.push_back(button);
         }
     }

@@ -748,9 +748,9 @@ constexpr std::string_view kBlock18[] = {
     "Define Transmit PDO",  // 1802
     ": the name is empty",  // 1803 why a configuration name is refused
     ": the name takes %1 bytes, and a folder name may take at most 255 (a letter beyond A-Z "
-    "takes two or more)",                                       // 1804
-    ": the character %1 is not allowed in a name",              // 1805
-    ": \".\" and \"..\" are not names of a folder of their own",  // 1806
+    "takes two or more)",                                           // 1804
+    ": the character %1 is not allowed in a name",                  // 1805
+    ": \".\" and \"..\" are not names of a folder of their own",    // 1806
     ": a name beginning with \".\" would be hidden from the list",  // 1807
     "Written: %1",  // 1808 the main window's line after EDS File and DCF File: the file
     "Back",         // 1809 the update dialogs' options page: back to the first page

@@ -81,8 +81,7 @@ std::optional<Message> create_configuration(Workspace& ws, const std::string& ty
         return refused(kTextEmptyName, t.text(kWhyEmpty));
     if (name == "." || name == "..")
         return refused(kTextCreateFailed, t.text(kWhyDots));
-    if (const std::size_t bad = name.find_first_of(std::string("/\0", 2));
-        bad != std::string::npos)
+    if (const std::size_t bad = name.find_first_of(std::string("/\0", 2)); bad != std::string::npos)
         return refused(kTextCreateFailed,
                        with_value(t.text(kWhyCharacter), name[bad] == '/' ? "/" : "NUL"));
     if (name.size() > kLongestName)

@@ -226,13 +226,10 @@ TEST_F(CheckViewTest, FindingsWindow_GaugesShowWhatTheEditorsTake) {
         return std::string(document) + ": the editor takes " + std::to_string(rows) +
                " rows, the device holds " + std::to_string(device);
     };
-    EXPECT_EQ(gauges["rpdodef.xml: t"],
-              std::make_pair(16, editor_takes("rpdodef.xml", 16, 32)));
-    EXPECT_EQ(gauges["NodeGuard.xml:"],
-              std::make_pair(32, editor_takes("NodeGuard.xml", 32, 64)));
+    EXPECT_EQ(gauges["rpdodef.xml: t"], std::make_pair(16, editor_takes("rpdodef.xml", 16, 32)));
+    EXPECT_EQ(gauges["NodeGuard.xml:"], std::make_pair(32, editor_takes("NodeGuard.xml", 32, 64)));
     EXPECT_EQ(gauges["sdo.xml: the e"], std::make_pair(1500, editor_takes("sdo.xml", 1500, 1536)));
-    EXPECT_EQ(gauges["emcydef.xml: t"],
-              std::make_pair(100, editor_takes("emcydef.xml", 100, 128)));
+    EXPECT_EQ(gauges["emcydef.xml: t"], std::make_pair(100, editor_takes("emcydef.xml", 100, 128)));
     // The maps have no table editor: the device's figure alone.
     EXPECT_EQ(gauges["sdopdo.xml"].first, 512);
 }

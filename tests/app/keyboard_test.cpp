@@ -193,13 +193,11 @@ TEST_F(KeyboardTest, Table_CtrlTabLeavesTheGridForTheButtonsAndComesBack) {
     // From an open cell editor too, the typed text kept; back to the last button.
     QTest::keyClicks(table->focusWidget(), q("7"));
     ASSERT_TRUE(grid.editing());
-    QTest::keyClick(table->focusWidget(), Qt::Key_Backtab,
-                    Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(table->focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(focus_name(*table), "Btn_InsRow");
     EXPECT_FALSE(grid.editing());
     EXPECT_EQ(grid.model()->index(2, 2).data().toString(), q("7"));
-    QTest::keyClick(table->focusWidget(), Qt::Key_Backtab,
-                    Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(table->focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(focus_name(*table), "ASG");
     table->hide();
 }

@@ -18,8 +18,8 @@
 #include "editors/forms/sdo_client_form.h"
 #include "editors/forms/sdo_server_form.h"
 #include "editors/forms/tpdo_define_form.h"
-#include "language/lang_table.h"
 #include "gui/mnemonics.h"
+#include "language/lang_table.h"
 #include "main_window_fixture.h"
 #include "options/maker_web.h"
 
@@ -212,9 +212,10 @@ TEST_F(MainWindowTest, LanguageSwitch_RecaptionsWindowAndItsConfigurationLines) 
     EXPECT_TRUE(button("Btn_Update_USB").isHidden());
     EXPECT_EQ(text_of("L_Name_Conf"), "Nessuna configurazione");
     EXPECT_EQ(made_before->windowTitle(), q("Crea Nuova Configurazione"));
-    EXPECT_EQ(gui::plain_caption(
-                  main.form<editors::TFParGen>()->findChild<QAbstractButton*>(q("Btn_Cancel"))->text()),
-              q("Annulla"));
+    EXPECT_EQ(
+        gui::plain_caption(
+            main.form<editors::TFParGen>()->findChild<QAbstractButton*>(q("Btn_Cancel"))->text()),
+        q("Annulla"));
     EXPECT_EQ(ws.Software_Settings.language, "English");
 }
 

@@ -383,7 +383,8 @@ TEST_F(TableFormTest, MessageLine_ShowsEveryFaultOfTheCurrentRow) {
     form->grid_view().setCurrentIndex(at(*form, 2, sdo_server::Mnemonic));
     QApplication::processEvents();
 
-    EXPECT_TRUE(model.data(at(*form, 2, sdo_server::Address), TableGridModel::kFailingRole).toBool());
+    EXPECT_TRUE(
+        model.data(at(*form, 2, sdo_server::Address), TableGridModel::kFailingRole).toBool());
     EXPECT_TRUE(model.data(at(*form, 2, sdo_server::NByte), TableGridModel::kFailingRole).toBool());
     EXPECT_EQ(model.data(at(*form, 2, sdo_server::NByte), Qt::ToolTipRole).toString(),
               q("Error row 2!! NByte must be 1 or 2 or 4"));
@@ -400,6 +401,19 @@ TEST_F(TableFormTest, MessageLine_ShowsEveryFaultOfTheCurrentRow) {
     type_into(*form, 2, sdo_server::NByte, "2");
     form->grid_view().setCurrentIndex(at(*form, 2, sdo_server::Address));
     EXPECT_EQ(line->text(), QString());
+}
+
+// A column head's hint says what a value must be, before one is typed.
+TEST_F(TableFormTest, HeaderHints_SayWhatAValueMustBe) {
+    auto form = open_form<TFSDOServer>();
+    const QAbstractItemModel& model = *form->grid_view().model();
+    const auto hint = [&](int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString();
+    };
+
+    EXPECT_EQ(hint(sdo_server::Address), "Address must be between 0 and 65535");
+    EXPECT_EQ(hint(sdo_server::NByte), "NByte must be 1 or 2 or 4");
+    EXPECT_EQ(hint(sdo_server::Mnemonic), "");
 }
 
 TEST_F(TableFormTest, ShowCell_OpensAtTheRowAndFieldAsked) {

@@ -242,24 +242,24 @@ TEST_P(TranslationsFit, EveryForm_EveryButtonHasItsOwnKey) {
     gallery::Gallery forms(exe_dir);
     int buttons = 0;
 
-    gallery::visit_forms(forms, exe_dir / "PROJECTS" / "Line1",
-                         [&](QWidget& form, const std::string& name) {
-                             std::map<QChar, QString> keys;
-                             for (auto* button : form.findChildren<QAbstractButton*>()) {
-                                 if (!button->isVisibleTo(&form) || button->text().isEmpty())
-                                     continue;
-                                 ++buttons;
-                                 const std::optional<QChar> key = marked_key(button->text());
-                                 if (!key) {
-                                     ADD_FAILURE() << name << " " << button->objectName().toStdString()
-                                                   << " has no key: " << button->text().toStdString();
-                                     continue;
-                                 }
-                                 const auto [at, fresh] = keys.emplace(*key, button->objectName());
-                                 EXPECT_TRUE(fresh) << name << " " << button->objectName().toStdString()
-                                                    << " shares its key with " << at->second.toStdString();
-                             }
-                         });
+    gallery::visit_forms(
+        forms, exe_dir / "PROJECTS" / "Line1", [&](QWidget& form, const std::string& name) {
+            std::map<QChar, QString> keys;
+            for (auto* button : form.findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(&form) || button->text().isEmpty())
+                    continue;
+                ++buttons;
+                const std::optional<QChar> key = marked_key(button->text());
+                if (!key) {
+                    ADD_FAILURE() << name << " " << button->objectName().toStdString()
+                                  << " has no key: " << button->text().toStdString();
+                    continue;
+                }
+                const auto [at, fresh] = keys.emplace(*key, button->objectName());
+                EXPECT_TRUE(fresh) << name << " " << button->objectName().toStdString()
+                                   << " shares its key with " << at->second.toStdString();
+            }
+        });
 
     EXPECT_GE(buttons, 100);
     language::set_shipped_language_dir({});

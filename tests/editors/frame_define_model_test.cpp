@@ -35,8 +35,9 @@ TEST_P(FrameDefineOps, Create_AppendsFieldsAsTyped_NoRegisterSelected) {
     EXPECT_EQ(regs(1), expected);
     EXPECT_TRUE(regs(0).empty());
     EXPECT_EQ(model.selected_register(), -1);
+    const std::string sends = write ? " Send PDO frame on Modbus Write" : "";
     EXPECT_EQ(model.register_lines(),
-              (std::vector<std::string>{"0x10; Byte 2; Byte 1;", " 40001; Byte 1; None;"}));
+              (std::vector<std::string>{"0x10; Byte 2; Byte 1;" + sends, " 40001; Byte 1; None;"}));
     // The index is not offered twice; the byte choices stay for the next
     // register, and a second Create asks for an index instead of refusing
     // the register as already used.
@@ -269,8 +270,8 @@ TEST_F(FrameDefineTexts, FrameLines_EndWithTheMnemonic) {
     FrameDefine model(FrameKind::ReceivePdo, texts);
     ASSERT_EQ(model.load(paths(FrameKind::ReceivePdo)), std::nullopt);
 
-    EXPECT_EQ(model.frame_lines(), (std::vector<std::string>{"0x195\t4\tDrive 5 status",
-                                                             "0x195\t2\tDrive 5 speed"}));
+    EXPECT_EQ(model.frame_lines(),
+              (std::vector<std::string>{"0x195\t4\tDrive 5 status", "0x195\t2\tDrive 5 speed"}));
 }
 
 TEST_F(FrameDefineTexts, EmergencyFrames_FiveBytesAndThreeColumns) {
@@ -290,7 +291,11 @@ TEST_F(FrameDefineTexts, RegisterLine_NoneAndBytesFromTheLanguage) {
     FrameDefine model(FrameKind::TransmitPdo, texts);
 
     EXPECT_EQ(model.register_line({"40001", 1, 0, 0}), "40001; Byte 1; None;");
-    EXPECT_EQ(model.register_line({"0x10", 0, 15, 1}), "0x10; None; Byte 15;");
+    // Send on Write shows in the list too.
+    EXPECT_EQ(model.register_line({"0x10", 0, 15, 1}),
+              "0x10; None; Byte 15; Send PDO frame on Modbus Write");
+    EXPECT_EQ(FrameDefine(FrameKind::ReceivePdo, texts).register_line({"0x10", 0, 15, 1}),
+              "0x10; None; Byte 15;");
 
     texts.replace(1224, "Nessuno");
     texts.replace(1225, "Bit ");

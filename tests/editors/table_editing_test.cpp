@@ -257,11 +257,12 @@ TEST_F(TableEditing, FailuresOf_EveryFailingCellOfTheRow) {
     for (const RowFailure& failure : server.failures_of(3))
         faults.emplace_back(failure.column, failure.message.text);
 
-    EXPECT_EQ(faults, (std::vector<std::pair<int, std::string>>{
-                          {sdo_server::Address, "Error row 3!! Address is already used by row 1"},
-                          {sdo_server::SubIndex, "Error row 3!! SubIndex must be between 0 and 255"},
-                          {sdo_server::NByte, "Error row 3!! NByte must be 1 or 2 or 4"},
-                      }));
+    EXPECT_EQ(faults,
+              (std::vector<std::pair<int, std::string>>{
+                  {sdo_server::Address, "Error row 3!! Address is already used by row 1"},
+                  {sdo_server::SubIndex, "Error row 3!! SubIndex must be between 0 and 255"},
+                  {sdo_server::NByte, "Error row 3!! NByte must be 1 or 2 or 4"},
+              }));
     ASSERT_NE(server.failure_in(3), nullptr);
     EXPECT_EQ(server.failure_in(3)->message.text, "Error row 3!! Address is already used");
     EXPECT_TRUE(server.failures_of(1).empty());

@@ -111,7 +111,7 @@ TEST_F(WorkspaceTest, CreateConfiguration_NamesRefusedWithTheirMessage) {
         {"", 107, ": the name is empty"},
         {"   ", 107, ": the name is empty"},
         {"Existing", 106, ""},
-        {"Existing ", 106, ""},  // trimmed, the same name
+        {"Existing ", 106, ""},           // trimmed, the same name
         {"AFile", 105, ": File exists"},  // a file is no folder: the system's reason
         {"a/b", 105, ": the character / is not allowed in a name"},
         {"../outside", 105, ": the character / is not allowed in a name"},

@@ -23,7 +23,6 @@ namespace {
 constexpr int kNodeGuardRegister1Slot = 1810;
 constexpr int kNodeGuardRegister2Slot = 1811;
 
-
 // Form geometry, in client pixels. Wide enough for the longest German and
 // Italian captions at the desktop's font.
 constexpr int kClientWidth = 380;

@@ -6,10 +6,12 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editors/model/table_validation.h"
 #include "gui/plain_text.h"
 
 namespace plexor::editors {
@@ -155,7 +157,12 @@ void TableForm::Set_Lang() {
     QStringList headers;
     for (int column = 0; column < table.column_count(); ++column)
         headers.append(text(table.header_slot(column)));
-    model_->set_headers(headers);
+    QStringList hints;
+    for (const std::string& rule : column_rules(table, ws_.Lang_Table)) {
+        QString hint = QString::fromStdString(rule);
+        hints.append(Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint) : hint);
+    }
+    model_->set_headers(headers, hints);
     // The marks' messages and the message line follow the language.
     editor_.refresh_failures();
     show_row_errors();

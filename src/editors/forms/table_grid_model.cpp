@@ -131,6 +131,8 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     const bool column = orientation == Qt::Horizontal && section >= 0 && section < grid().columns();
     if (column && role == Qt::DisplayRole && section < headers_.size())
         return headers_[section];
+    if (column && role == Qt::ToolTipRole && section < hints_.size() && !hints_[section].isEmpty())
+        return hints_[section];
     if (column && role == Qt::TextAlignmentRole && editor_of(section) == CellEditor::RowNumber)
         return QVariant(Qt::AlignCenter);
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
@@ -138,8 +140,9 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-void TableGridModel::set_headers(const QStringList& headers) {
+void TableGridModel::set_headers(const QStringList& headers, const QStringList& hints) {
     headers_ = headers;
+    hints_ = hints;
     emit headerDataChanged(Qt::Horizontal, 0, grid().columns() - 1);
 }
 

@@ -32,7 +32,8 @@ class TableGridModel final : public QAbstractTableModel {
     CellEditor editor_of(int column) const;
     static int grid_row(const QModelIndex& index) { return index.row() + 1; }
 
-    void set_headers(const QStringList& headers);
+    // The column heads, and their hints (what a value must be).
+    void set_headers(const QStringList& headers, const QStringList& hints = {});
     // Runs `rebuild`, which rebuilds the whole grid (a showing), as a reset.
     template <typename Rebuild>
     void rebuild(Rebuild&& rebuild) {
@@ -52,6 +53,7 @@ class TableGridModel final : public QAbstractTableModel {
     TableEditor& editor_;
     MessageSink& messages_;
     QStringList headers_;
+    QStringList hints_;
 };
 
 }  // namespace plexor::editors

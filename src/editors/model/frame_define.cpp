@@ -254,7 +254,12 @@ std::string FrameDefine::position_text(int position) const {
 }
 
 std::string FrameDefine::register_line(const TMod_Reg& reg) const {
-    return reg.Ind_Mod + "; " + position_text(reg.HiPart) + "; " + position_text(reg.LoPart) + ";";
+    std::string line =
+        reg.Ind_Mod + "; " + position_text(reg.HiPart) + "; " + position_text(reg.LoPart) + ";";
+    // A transmit register that sends its PDO when written says so.
+    if (spec_.has_write() && reg.Write == 1)
+        line += " " + texts_.text(spec_.lang.L_Send_on_Write);
+    return line;
 }
 
 std::vector<std::string> FrameDefine::register_lines() const {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "common/int_text.h"
@@ -45,15 +45,13 @@ std::vector<RowFailure> run_checks(const TableGrid& grid, const language::LangTa
         failed_columns.clear();
         for (std::size_t check = 0; check < description.checks.size(); ++check) {
             const TableCheck& table_check = description.checks[check];
-            if (stop == Stop::EveryCell &&
-                std::find(failed_columns.begin(), failed_columns.end(), table_check.column) !=
-                    failed_columns.end())
+            if (stop == Stop::EveryCell && std::find(failed_columns.begin(), failed_columns.end(),
+                                                     table_check.column) != failed_columns.end())
                 continue;
             if (table_check.passes(checked)) {
                 if (stop == Stop::EveryCell && table_check.unique)
-                    first_holder.emplace(holder_key(table_check.column,
-                                                    checked.value(table_check.column)),
-                                         row);
+                    first_holder.emplace(
+                        holder_key(table_check.column, checked.value(table_check.column)), row);
                 continue;
             }
             const int suffix = description.check_slot(static_cast<int>(check));
@@ -61,9 +59,8 @@ std::vector<RowFailure> run_checks(const TableGrid& grid, const language::LangTa
                                error_message(suffix, texts.text(description.error_prefix_slot()) +
                                                          std::to_string(row) + texts.text(suffix))};
             if (stop == Stop::EveryCell && table_check.unique) {
-                const auto found =
-                    first_holder.find(holder_key(table_check.column,
-                                                 checked.value(table_check.column)));
+                const auto found = first_holder.find(
+                    holder_key(table_check.column, checked.value(table_check.column)));
                 if (found != first_holder.end()) {
                     failure.used_by = found->second;
                     failure.message.text += with_row(texts.text(kUsedByRowSlot), found->second);
@@ -84,6 +81,28 @@ std::vector<RowFailure> run_checks(const TableGrid& grid, const language::LangTa
 
 std::vector<RowFailure> failing_rows(const TableGrid& grid, const language::LangTable& texts) {
     return run_checks(grid, texts, Stop::AtEnd);
+}
+
+std::vector<std::string> column_rules(const TableDescription& table,
+                                      const language::LangTable& texts) {
+    std::vector<std::string> rules(table.columns.size());
+    for (std::size_t check = 0; check < table.checks.size(); ++check) {
+        const TableCheck& table_check = table.checks[check];
+        const auto column = static_cast<std::size_t>(table_check.column);
+        // "already used" says nothing about the value to type.
+        if (table_check.unique || column >= rules.size())
+            continue;
+        std::string rule = texts.text(table.check_slot(static_cast<int>(check)));
+        if (const std::size_t mark = rule.rfind("!!"); mark != std::string::npos)
+            rule.erase(0, mark + 2);
+        const std::size_t first = rule.find_first_not_of(' ');
+        const std::size_t last = rule.find_last_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        rule = rule.substr(first, last - first + 1);
+        rules[column] += (rules[column].empty() ? "" : "; ") + rule;
+    }
+    return rules;
 }
 
 std::vector<RowFailure> failing_cells(const TableGrid& grid, const language::LangTable& texts) {

@@ -65,6 +65,13 @@ std::vector<RowFailure> failing_rows(const TableGrid& grid, const language::Lang
 // and its message says so.
 std::vector<RowFailure> failing_cells(const TableGrid& grid, const language::LangTable& texts);
 
+// Per grid column, what its checks ask of a value, in the language of
+// `texts`: the checks' own texts without their error marks ("Address must be
+// between 0 and 65535"), joined by "; "; empty for a column without checks.
+// The header's hint, so that ranges and units show before a value is typed.
+std::vector<std::string> column_rules(const TableDescription& table,
+                                      const language::LangTable& texts);
+
 // Controllo_dati: runs the table's checks over the used rows, in row order
 // and check order. Nothing when every used row passes; otherwise the error
 // for the first failure: the block's prefix, the row number in decimal and

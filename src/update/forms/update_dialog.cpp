@@ -16,7 +16,6 @@ namespace plexor::update {
 // "Back", the options page's way to the first page.
 constexpr int kBackSlot = 1809;
 
-
 namespace {
 
 // The client area is 350 wide; it is a little taller than the window the
