@@ -72,9 +72,7 @@ class ObjectPickTest : public ::testing::Test, protected app::testing::FakeGuiSe
         };
         QTest::keyClick(&form->grid_view(), Qt::Key_F4);
     }
-    QString message_line() const {
-        return form->findChild<QLabel*>(q("L_Row_Errors"))->text();
-    }
+    QString message_line() const { return form->findChild<QLabel*>(q("L_Row_Errors"))->text(); }
 
     workspace::Workspace ws;
     std::unique_ptr<TFSDOClient> form;
