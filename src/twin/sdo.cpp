@@ -105,6 +105,10 @@ std::optional<CanFrame> serve_object(const CanFrame& request, std::uint32_t resp
         return abort_frame(response_cob, object, kAbortCommand);
     if (found.bytes.empty())
         return abort_frame(response_cob, object, found.abort);
+    if (requested == kInitiateUpload && !found.readable)
+        return abort_frame(response_cob, object, kAbortWriteOnly);
+    if (requested == kInitiateDownload && !found.writable)
+        return abort_frame(response_cob, object, kAbortReadOnly);
     // Objects of 1 to 4 bytes travel expedited; larger ones are not served.
     if (found.bytes.size() > 4)
         return abort_frame(response_cob, object, kAbortGeneral);

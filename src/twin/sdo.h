@@ -15,6 +15,8 @@ inline constexpr std::uint32_t kResponseBase = 0x580;  // server to client
 // Abort codes (CiA 301) the twin sends.
 inline constexpr std::uint32_t kAbortTimedOut = 0x05040000;
 inline constexpr std::uint32_t kAbortCommand = 0x05040001;
+inline constexpr std::uint32_t kAbortWriteOnly = 0x06010001;
+inline constexpr std::uint32_t kAbortReadOnly = 0x06010002;
 inline constexpr std::uint32_t kAbortNoObject = 0x06020000;
 inline constexpr std::uint32_t kAbortLength = 0x06070010;
 inline constexpr std::uint32_t kAbortNoSubIndex = 0x06090011;
@@ -57,11 +59,14 @@ Answer read_answer(const CanFrame& frame, ObjectId object, bool upload);
 struct Lookup {
     std::span<std::uint8_t> bytes;  // empty: see abort
     std::uint32_t abort = kAbortNoObject;
+    // A write-only object aborts uploads, a read-only one downloads.
+    bool readable = true;
+    bool writable = true;
 };
 
 // The server's answer to a request on 0x600 + node (sent on `response_cob`):
-// expedited uploads and downloads of the objects `find` gives; anything else
-// is aborted. Nothing for a frame that needs no answer (an abort, a frame
+// expedited uploads and downloads of the objects `find` gives, as their
+// access allows; anything else is aborted. Nothing for a frame that needs no answer (an abort, a frame
 // too short to be a request).
 template <class Find>
 std::optional<CanFrame> serve(const CanFrame& request, std::uint32_t response_cob, Find&& find);
