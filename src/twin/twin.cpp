@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "documents/packed_fields.h"
+#include "eds/eds_model.h"
 #include "twin/dictionary_values.h"
 #include "twin/gateway_choices.h"
 #include "twin/sdo.h"
@@ -367,6 +368,8 @@ struct Twin::Impl {
             tpdo_store.push_back(add_store(8));
         for (std::size_t i = 0; i < tables.EMCY_Table.count(); ++i)
             emcy_store.push_back(add_store(5));
+        hold_pdo_bytes(eds::PdoDirection::Receive, rpdo_store);
+        hold_pdo_bytes(eds::PdoDirection::Transmit, tpdo_store);
 
         // One client object per node, index and sub-index, however many rows
         // name it; its size is the largest NByte of them.
@@ -437,6 +440,26 @@ struct Twin::Impl {
         heartbeat_store = store_of(kHeartbeatObject);
         sync_cob_store = store_of(kSyncCobIdObject);
         sync_period_store = store_of(kSyncPeriodObject);
+    }
+
+    // The data objects of the PDOs in the gateway's dictionary are the
+    // PDOs' bytes, as their mapping says (sub-index j: byte j), not copies.
+    void hold_pdo_bytes(eds::PdoDirection direction, const std::vector<std::uint16_t>& pdo_stores) {
+        if (!config.gateway_dictionary)
+            return;
+        const std::size_t table_stores = tables.SDO_Server_Object_Table.count();
+        for (std::size_t k = 0; k < pdo_stores.size(); ++k) {
+            const std::uint16_t index = eds::data_object_index(
+                direction, static_cast<int>(k), device_type_number(config.device_type));
+            for (Entry& entry : own_objects.entries) {
+                const auto sub = static_cast<std::uint8_t>(entry.key & 0xFF);
+                // An SDO server row's object stays the row's.
+                if ((entry.key >> 8) != index || sub < 1 || sub > 8 || entry.store < table_stores)
+                    continue;
+                stores.push_back(Store{stores[pdo_stores[k]].first + sub - 1u, 1});
+                entry.store = static_cast<std::uint16_t>(stores.size() - 1);
+            }
+        }
     }
 
     void build_nodes() {

@@ -227,6 +227,16 @@ TEST_F(TwinDictionary, Gateway_AnswersTheObjectsOfItsDcfFileAtTheirConfiguredVal
     EXPECT_EQ(value(20), 0x0700) << "the register of the SDO server object, byte 1 high";
 }
 
+TEST_F(TwinDictionary, Gateway_ThePdoDataObjectsAreThePdosBytes) {
+    load();
+    nmt_start_all();
+    receive(frame(0x181, {0x12, 0x34, 0x56, 0x78}));
+    EXPECT_EQ(upload(10, 0x6000, 2), "0x58A [4F 00 60 02 34 00 00 00]");
+    EXPECT_EQ(upload(10, 0x6000, 0), "0x58A [4F 00 60 00 04 00 00 00]");
+    EXPECT_EQ(write(50, {0x0201}), registers({}));
+    EXPECT_EQ(upload(10, 0x6050, 1), "0x58A [4F 50 60 01 01 00 00 00]");
+}
+
 TEST_F(TwinDictionary, Gateway_ADownloadOf0x1017ChangesTheHeartbeatUntilAResetOfTheNode) {
     load();
     EXPECT_EQ(heartbeats(ms(1000)), (std::vector<Micros>{ms(500), ms(1000)}));
