@@ -65,8 +65,9 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "gives (configured or default; the identity object's vendor, product and revision "
          "from the file's device information): a download to a read-only object is aborted "
          "with 06010002, an upload of a write-only one with 06010001, one to a writable "
-         "object is kept until a reset of the node. A new heartbeat time (0x1017), SYNC COB-ID "
-         "(0x1005) or period (0x1006) takes effect at once."},
+         "object is kept until a reset of the node; one of more than 4 bytes is uploaded in "
+         "segments. A new heartbeat time (0x1017), SYNC COB-ID (0x1005) or period (0x1006) "
+         "takes effect at once."},
         {"Receive PDOs",
          "Processed only in the OPERATIONAL state (CiA 301); a frame on a configured COB-ID sets "
          "the registers defined for it; a frame shorter than its dimension is ignored and traced. "
@@ -118,7 +119,8 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "06010002, one of the wrong size 06070010, an upload of a wo object 06010001. A node "
          "without holds the objects the SDO client rows name (size NByte, the largest when "
          "rows differ), all starting at 0. A node boots pre-operational, follows NMT commands, "
-         "answers expedited SDO and node guarding (with the toggle bit), and answers nothing "
+         "answers expedited SDO (a dictionary's object of more than 4 bytes is uploaded in "
+         "segments) and node guarding (with the toggle bit), and answers nothing "
          "while STOPPED (except NMT and node guarding) or silent."},
     };
 }

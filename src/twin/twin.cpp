@@ -102,6 +102,7 @@ struct Entry {
     std::uint16_t store = 0;
     bool readable = true;
     bool writable = true;
+    bool segmented = false;  // a dictionary's object, uploaded in segments when large
 };
 
 // An object dictionary: entries sorted by key.
@@ -119,8 +120,9 @@ struct Dictionary {
     // The entry of the object, or the abort code that says what is missing.
     std::pair<const Entry*, std::uint32_t> find(sdo::ObjectId object) const {
         const std::uint32_t key = object_key(object);
-        auto at = std::lower_bound(entries.begin(), entries.end(), key,
-                                   [](const Entry& entry, std::uint32_t k) { return entry.key < k; });
+        auto at =
+            std::lower_bound(entries.begin(), entries.end(), key,
+                             [](const Entry& entry, std::uint32_t k) { return entry.key < k; });
         if (at != entries.end() && at->key == key)
             return {&*at, 0};
         // The neighbours of where the key would be tell whether the index is there.
@@ -146,6 +148,7 @@ struct SimulatedNode {
     bool outside = false;
     std::uint8_t toggle = 0;  // node guarding toggle bit, 0x00 or 0x80
     Dictionary objects;
+    sdo::SegmentedUpload upload;
 };
 
 struct GuardedNode {
@@ -257,6 +260,7 @@ struct Twin::Impl {
 
     std::uint8_t state = kChoices.state_initialising;
     Dictionary own_objects;
+    sdo::SegmentedUpload own_upload;
     // The stores of the dictionary objects the gateway acts on, when its
     // dictionary holds them; without, the configuration's values rule.
     std::optional<std::uint16_t> heartbeat_store;
@@ -404,8 +408,9 @@ struct Twin::Impl {
         const auto held = into.entries.size();
         auto holds = [&](std::uint32_t key) {
             const auto end = into.entries.begin() + static_cast<std::ptrdiff_t>(held);
-            const auto at = std::lower_bound(into.entries.begin(), end, key,
-                                             [](const Entry& e, std::uint32_t k) { return e.key < k; });
+            const auto at =
+                std::lower_bound(into.entries.begin(), end, key,
+                                 [](const Entry& e, std::uint32_t k) { return e.key < k; });
             return at != end && at->key == key;
         };
         for (const dictionary::DictionaryObject& object : from.objects) {
@@ -419,7 +424,7 @@ struct Twin::Impl {
                 if (value)
                     std::copy(value->begin(), value->end(), bytes(store).begin());
                 into.entries.push_back(
-                    Entry{object_key(id), store, sub.readable(), sub.writable()});
+                    Entry{object_key(id), store, sub.readable(), sub.writable(), true});
             }
         }
         into.sort();
@@ -433,7 +438,8 @@ struct Twin::Impl {
         add_dictionary(*config.gateway_dictionary, own_objects);
         auto store_of = [&](sdo::ObjectId object) -> std::optional<std::uint16_t> {
             const auto [entry, abort] = own_objects.find(object);
-            if (!entry || config.gateway_dictionary->find(object.index, object.sub_index) == nullptr)
+            if (!entry ||
+                config.gateway_dictionary->find(object.index, object.sub_index) == nullptr)
                 return std::nullopt;
             return entry->store;
         };
@@ -913,7 +919,8 @@ struct Twin::Impl {
                                          [&](sdo::ObjectId object) {
                                              asked = object;
                                              return lookup(own_objects, object);
-                                         })) {
+                                         },
+                                         own_upload)) {
                 put(*answer, FrameSource::Gateway);
                 if (asked && sdo::read_answer(*answer, *asked, false).kind ==
                                  sdo::Answer::Kind::Downloaded)
@@ -937,7 +944,7 @@ struct Twin::Impl {
         if (!entry)
             return sdo::Lookup{{}, abort};
         return sdo::Lookup{bytes(entry->store), sdo::kAbortGeneral, entry->readable,
-                           entry->writable};
+                           entry->writable, entry->segmented};
     }
 
     void receive_pdo(const CanFrame& frame) {
@@ -1400,7 +1407,8 @@ struct Twin::Impl {
             if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
                                          [&](sdo::ObjectId object) {
                                              return lookup(node->objects, object);
-                                         }))
+                                         },
+                                         node->upload))
                 put(*answer, FrameSource::Node, node->id);
         }
     }
@@ -1430,8 +1438,10 @@ struct Twin::Impl {
                                            hex(c.index, 4) + ":" + hex(c.sub_index, 2)};
                     // Any value fits in 8 bytes or more.
                     const unsigned bits = 8u * size;
-                    const std::int64_t low = bits < 64 ? -(std::int64_t{1} << (bits - 1)) : INT64_MIN;
-                    const std::int64_t high = bits < 64 ? (std::int64_t{1} << bits) - 1 : INT64_MAX;
+                    const std::int64_t low =
+                        bits < 64 ? -(std::int64_t{1} << (bits - 1)) : INT64_MIN;
+                    const std::int64_t high =
+                        bits < 64 ? (std::int64_t{1} << bits) - 1 : INT64_MAX;
                     if (c.value < low || c.value > high)
                         return {false, std::to_string(c.value) + " does not fit in the object's " +
                                            std::to_string(size) + " byte(s)"};

@@ -37,7 +37,8 @@ void load_gateway_dictionary(const compiler::Configuration& configuration, TwinC
         eds::Build_DCF_File(configuration, "CANopen_Modbus_TCP_Slave.dcf", options);
     if (!built.ok()) {
         config.gateway_dictionary_source =
-            "none: " + (built.error ? built.error->message : std::string("the DCF file cannot be made"));
+            "none: " +
+            (built.error ? built.error->message : std::string("the DCF file cannot be made"));
         return;
     }
     const auto node = static_cast<std::uint8_t>(config.model.Device_Parameters.CAN_Node_ID & 0x7F);
@@ -56,7 +57,8 @@ void load_node_dictionaries(TwinConfig& config) {
     for (const dictionary::NodeFile& file : dictionary::list_node_files(config.project_dir)) {
         dictionary::DictionaryRead read = dictionary::read_node_dictionary(file);
         if (read.ok())
-            config.node_dictionaries[file.node] = NodeDictionary{file.name, std::move(*read.dictionary)};
+            config.node_dictionaries[file.node] =
+                NodeDictionary{file.name, std::move(*read.dictionary)};
         else
             config.unreadable_node_files[file.node] = dictionary::error_text(*read.error);
     }

@@ -123,14 +123,14 @@ struct SdoCase {
 class TwinDictionary : public TwinTest {
   protected:
     void load(std::map<int, std::string> node_files = {}) {
-        documents["ParGen.xml"] = test_support::element_document(
-            "GeneralParameter", {{"Device_Type", "0"},
-                                 {"CAN_MB_Start", "1"},
-                                 {"CAN_ADD_MB", "1"},
-                                 {"CAN_Enable_NG", "1"},
-                                 {"CAN_NG_W1", "2"},
-                                 {"CAN_NG_W2", "3"},
-                                 {"CAN_Heartbeat_Time", "500"}});
+        documents["ParGen.xml"] =
+            test_support::element_document("GeneralParameter", {{"Device_Type", "0"},
+                                                                {"CAN_MB_Start", "1"},
+                                                                {"CAN_ADD_MB", "1"},
+                                                                {"CAN_Enable_NG", "1"},
+                                                                {"CAN_NG_W1", "2"},
+                                                                {"CAN_NG_W2", "3"},
+                                                                {"CAN_Heartbeat_Time", "500"}});
         for (const auto& [file, text] : documents)
             test_support::write_file(project / file, text);
         for (const auto& [node, text] : node_files)
@@ -202,25 +202,44 @@ TEST_F(TwinDictionary, Gateway_AnswersTheObjectsOfItsDcfFileAtTheirConfiguredVal
         {"device name", true, 0x1008, 0, {}, "0x58A [4B 08 10 00 73 31 00 00]"},
         {"heartbeat, configured", true, 0x1017, 0, {}, "0x58A [4B 17 10 00 F4 01 00 00]"},
         {"identity, sub 0", true, 0x1018, 0, {}, "0x58A [4F 18 10 00 04 00 00 00]"},
-        {"vendor ID, from the device information", true, 0x1018, 1, {},
+        {"vendor ID, from the device information",
+         true,
+         0x1018,
+         1,
+         {},
          "0x58A [43 18 10 01 00 00 00 00]"},
-        {"product code, from the device information", true, 0x1018, 2, {},
+        {"product code, from the device information",
+         true,
+         0x1018,
+         2,
+         {},
          "0x58A [43 18 10 02 D5 00 00 00]"},
         {"receive PDO COB-ID, configured", true, 0x1400, 1, {}, "0x58A [43 00 14 01 81 01 00 00]"},
-        {"transmit PDO COB-ID, configured", true, 0x1800, 1, {},
-         "0x58A [43 00 18 01 01 02 00 40]"},
-        {"transmit mapping entries, configured", true, 0x1A00, 0, {},
+        {"transmit PDO COB-ID, configured", true, 0x1800, 1, {}, "0x58A [43 00 18 01 01 02 00 40]"},
+        {"transmit mapping entries, configured",
+         true,
+         0x1A00,
+         0,
+         {},
          "0x58A [4F 00 1A 00 04 00 00 00]"},
         {"SDO server object as before", true, 0x2100, 1, {}, "0x58A [4B 00 21 01 00 00 00 00]"},
         {"absent object", true, 0x1234, 0, {}, "0x58A [80 34 12 00 00 00 02 06]"},
         {"absent sub-index", true, 0x1018, 9, {}, "0x58A [80 18 10 09 11 00 09 06]"},
         {"download to const", false, 0x1000, 0, {1, 2, 3, 4}, "0x58A [80 00 10 00 02 00 01 06]"},
         {"download to ro", false, 0x1018, 1, {1, 2, 3, 4}, "0x58A [80 18 10 01 02 00 01 06]"},
-        {"download of the wrong size", false, 0x1017, 0, {1, 2, 3, 4},
+        {"download of the wrong size",
+         false,
+         0x1017,
+         0,
+         {1, 2, 3, 4},
          "0x58A [80 17 10 00 10 00 07 06]"},
         {"download to rw, kept", false, 0x1400, 2, {0xFE}, "0x58A [60 00 14 02 00 00 00 00]"},
         {"read back", true, 0x1400, 2, {}, "0x58A [4F 00 14 02 FE 00 00 00]"},
-        {"SDO server object as before, written", false, 0x2100, 1, {7, 0},
+        {"SDO server object as before, written",
+         false,
+         0x2100,
+         1,
+         {7, 0},
          "0x58A [60 00 21 01 00 00 00 00]"},
     };
     expect_answers(10, cases);
@@ -260,7 +279,11 @@ TEST_F(TwinDictionary, Node_AnswersAsItsDictionarySaysWithTheAbortCodes) {
         {"sub-index 0 of a record", true, 0x2000, 0, {}, "0x582 [4F 00 20 00 02 00 00 00]"},
         {"const", true, 0x2000, 2, {}, "0x582 [4B 00 20 02 F4 01 00 00]"},
         {"negative default", true, 0x2002, 0, {}, "0x582 [4B 02 20 00 FB FF 00 00]"},
-        {"vendor from the device information", true, 0x1018, 1, {},
+        {"vendor from the device information",
+         true,
+         0x1018,
+         1,
+         {},
          "0x582 [43 18 10 01 D2 04 00 00]"},
         {"absent object", true, 0x3000, 0, {}, "0x582 [80 00 30 00 00 00 02 06]"},
         {"absent sub-index", true, 0x2000, 7, {}, "0x582 [80 00 20 07 11 00 09 06]"},
@@ -275,6 +298,22 @@ TEST_F(TwinDictionary, Node_AnswersAsItsDictionarySaysWithTheAbortCodes) {
     expect_answers(2, cases);
     // The Modbus side reads what the node holds.
     EXPECT_EQ(read(10), registers({0x5678}));
+}
+
+TEST_F(TwinDictionary, Node_AStringBeyondFourBytesIsUploadedInSegments) {
+    load({{2, kNodeEds}});
+    auto segment = [&](std::uint8_t command) {
+        return ask(2, frame(0x602, {command, 0, 0, 0, 0, 0, 0, 0}));
+    };
+    EXPECT_EQ(upload(2, 0x2003, 0), "0x582 [41 03 20 00 09 00 00 00]");
+    EXPECT_EQ(segment(0x60), "0x582 [00 56 61 6C 76 65 20 74]");  // "Valve t"
+    EXPECT_EQ(segment(0x70), "0x582 [1B 77 6F 00 00 00 00 00]");  // "wo", the last
+    EXPECT_EQ(segment(0x60), "0x582 [80 03 20 00 01 00 04 05]") << "none under way";
+
+    EXPECT_EQ(upload(2, 0x2003, 0), "0x582 [41 03 20 00 09 00 00 00]");
+    EXPECT_EQ(segment(0x70), "0x582 [80 03 20 00 00 00 03 05]") << "the toggle bit";
+    // Downloads stay expedited.
+    EXPECT_EQ(download(2, 0x2003, 0, {1, 2}), "0x582 [80 03 20 00 02 00 01 06]");
 }
 
 TEST_F(TwinDictionary, Node_AModbusWriteToAReadOnlyObjectEndsInException04) {
@@ -308,8 +347,7 @@ TEST_F(TwinDictionary, Nodes_OneWithADictionaryIsSimulatedAndExplainSaysWhichEac
     const std::string text = explain_text(*loaded, texts);
     for (const char* expected :
          {"node 2: no dictionary; it holds the objects the SDO client rows name",
-          "node 5: no dictionary", "node 9: nodes/9.eds (Valve 2), 9 entries",
-          "gateway: "})
+          "node 5: no dictionary", "node 9: nodes/9.eds (Valve 2), 9 entries", "gateway: "})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
