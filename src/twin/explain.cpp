@@ -55,7 +55,7 @@ void settings_text(const TwinConfig& config, std::ostream& out) {
 
 // Which dictionary the gateway and each simulated node follow.
 void dictionaries_text(const TwinConfig& config, std::ostream& out) {
-    out << "Object dictionaries\n";
+    out << "Object dictionaries (the nodes' while they are simulated: not on a real bus)\n";
     if (config.project_dir.empty() && !config.gateway_dictionary) {
         out << "  gateway: its SDO server objects only\n";
     } else {
