@@ -53,6 +53,45 @@ void settings_text(const TwinConfig& config, std::ostream& out) {
         out << "off\n";
 }
 
+// Which dictionary the gateway and each simulated node follow.
+void dictionaries_text(const TwinConfig& config, std::ostream& out) {
+    out << "Object dictionaries (the nodes' while they are simulated: not on a real bus)\n";
+    if (config.project_dir.empty() && !config.gateway_dictionary) {
+        out << "  gateway: its SDO server objects only\n";
+    } else {
+        out << "  gateway: ";
+        if (config.gateway_dictionary)
+            out << config.gateway_dictionary->entry_count() << " entries, "
+                << config.gateway_dictionary_source
+                << "; its SDO server objects as their table gives them\n";
+        else
+            out << config.gateway_dictionary_source << "; its SDO server objects only\n";
+    }
+    const std::vector<std::uint8_t> nodes = simulated_node_ids(config);
+    if (nodes.empty())
+        out << "  no simulated node\n";
+    for (const std::uint8_t node : nodes) {
+        out << "  node " << static_cast<unsigned>(node) << ": ";
+        if (const auto found = config.node_dictionaries.find(node);
+            found != config.node_dictionaries.end()) {
+            const dictionary::Dictionary& d = found->second.dictionary;
+            out << found->second.file;
+            if (!d.product_name.empty())
+                out << " (" << d.product_name << ")";
+            out << ", " << d.entry_count()
+                << " entries at their default values; absent objects and sub-indexes, writes to "
+                   "read-only ones and reads of write-only ones are aborted\n";
+            continue;
+        }
+        if (const auto unreadable = config.unreadable_node_files.find(node);
+            unreadable != config.unreadable_node_files.end())
+            out << "its file cannot be read (" << unreadable->second << "); ";
+        else
+            out << "no dictionary; ";
+        out << "it holds the objects the SDO client rows name, starting at 0\n";
+    }
+}
+
 void map_text(const check::RegisterMap& map, std::ostream& out) {
     out << "Modbus registers (register, 400001 + register, access: what fills the high byte | the low "
            "byte)\n";
@@ -85,6 +124,8 @@ std::string explain_text(const TwinConfig& config, const check::RegisterMap& map
     out << "\nThe gateway's behaviour where the configuration does not fix it\n";
     for (const ChoiceText& choice : describe_choices())
         out << "  " << choice.topic << ": " << choice.text << '\n';
+    out << '\n';
+    dictionaries_text(config, out);
     out << "\nNot simulated\n";
     for (std::string_view line : not_simulated())
         out << "  " << line << '\n';

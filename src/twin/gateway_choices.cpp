@@ -60,6 +60,14 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "on 0x600 + its node ID; a download from a master changes the register, a Modbus write "
          "changes the object. \"ReadOnly\" limits only the Modbus side. A segmented transfer, an "
          "object not in the table or a download of the wrong size is aborted."},
+        {"SDO server",
+         "The other objects of the gateway's EDS file answer too, at the values its DCF file "
+         "gives (configured or default; the identity object's vendor, product and revision "
+         "from the file's device information): a download to a read-only object is aborted "
+         "with 06010002, an upload of a write-only one with 06010001, one to a writable "
+         "object is kept until a reset of the node; one of more than 4 bytes is uploaded in "
+         "segments. A new heartbeat time (0x1017), SYNC COB-ID (0x1005) or period (0x1006) "
+         "takes effect at once."},
         {"Receive PDOs",
          "Processed only in the OPERATIONAL state (CiA 301); a frame on a configured COB-ID sets "
          "the registers defined for it; a frame shorter than its dimension is ignored and traced. "
@@ -104,9 +112,15 @@ std::vector<ChoiceText> describe_choices(const GatewayChoices& c) {
          "value."},
         {"Simulated nodes",
          "One node for every node ID that the SDO client, emergency and node-guarding tables "
-         "name, each holding the objects the SDO client rows name (size NByte, the largest when "
+         "name or whose EDS or DCF file the configuration keeps (nodes/NODE.eds or .dcf). A "
+         "node with such a file holds every object of it at its default value (a DCF's "
+         "ParameterValue where it has one): an upload of an absent object is aborted with "
+         "06020000, of an absent sub-index 06090011, a download to a ro or const object "
+         "06010002, one of the wrong size 06070010, an upload of a wo object 06010001. A node "
+         "without holds the objects the SDO client rows name (size NByte, the largest when "
          "rows differ), all starting at 0. A node boots pre-operational, follows NMT commands, "
-         "answers expedited SDO and node guarding (with the toggle bit), and answers nothing "
+         "answers expedited SDO (a dictionary's object of more than 4 bytes is uploaded in "
+         "segments) and node guarding (with the toggle bit), and answers nothing "
          "while STOPPED (except NMT and node guarding) or silent."},
     };
 }

@@ -11,6 +11,9 @@ constexpr std::uint8_t kInitiateUpload = 2;    // client
 constexpr std::uint8_t kUploadAnswer = 2;      // server
 constexpr std::uint8_t kDownloadAnswer = 3;    // server
 constexpr std::uint8_t kAbort = 4;
+constexpr std::uint8_t kUploadSegment = 3;  // client
+constexpr std::uint8_t kToggle = 0x10;
+constexpr std::size_t kSegmentBytes = 7;
 constexpr std::uint8_t kExpedited = 0x02;
 constexpr std::uint8_t kSizeIndicated = 0x01;
 
@@ -95,17 +98,67 @@ Answer read_answer(const CanFrame& frame, ObjectId object, bool upload) {
     }
 }
 
+std::optional<std::optional<CanFrame>> serve_segment(const CanFrame& request,
+                                                     std::uint32_t response_cob,
+                                                     SegmentedUpload& upload) {
+    const std::uint8_t command = request.data[0];
+    const std::uint8_t requested = specifier(command);
+    if (requested == kAbort) {
+        upload.active = false;
+        return std::optional<CanFrame>{};
+    }
+    if (requested != kUploadSegment)
+        return std::nullopt;
+    if (!upload.active)
+        return std::optional(abort_frame(response_cob, upload.object, kAbortCommand));
+    if ((command & kToggle) != upload.toggle) {
+        upload.active = false;
+        return std::optional(abort_frame(response_cob, upload.object, kAbortToggle));
+    }
+    const std::size_t size = std::min(kSegmentBytes, upload.bytes.size() - upload.sent);
+    const bool last = upload.sent + size == upload.bytes.size();
+    CanFrame answer;
+    answer.id = response_cob;
+    answer.length = 8;
+    answer.data[0] = static_cast<std::uint8_t>(upload.toggle | ((kSegmentBytes - size) << 1) |
+                                               (last ? 1 : 0));
+    std::copy_n(upload.bytes.begin() + static_cast<std::ptrdiff_t>(upload.sent), size,
+                answer.data.begin() + 1);
+    upload.sent += size;
+    upload.toggle ^= kToggle;
+    upload.active = !last;
+    return std::optional(answer);
+}
+
 std::optional<CanFrame> serve_object(const CanFrame& request, std::uint32_t response_cob,
-                                     ObjectId object, const Lookup& found) {
+                                     ObjectId object, const Lookup& found,
+                                     SegmentedUpload* upload) {
     const std::uint8_t command = request.data[0];
     const std::uint8_t requested = specifier(command);
     if (requested == kAbort)
         return std::nullopt;
+    // A new request ends the segmented upload under way.
+    if (upload)
+        upload->active = false;
     if (requested != kInitiateUpload && requested != kInitiateDownload)
         return abort_frame(response_cob, object, kAbortCommand);
     if (found.bytes.empty())
         return abort_frame(response_cob, object, found.abort);
-    // Objects of 1 to 4 bytes travel expedited; larger ones are not served.
+    if (requested == kInitiateUpload && !found.readable)
+        return abort_frame(response_cob, object, kAbortWriteOnly);
+    if (requested == kInitiateDownload && !found.writable)
+        return abort_frame(response_cob, object, kAbortReadOnly);
+    // Objects of 1 to 4 bytes travel expedited; larger ones are uploaded in
+    // segments where the server can, and not served otherwise.
+    if (found.bytes.size() > 4 && requested == kInitiateUpload && found.segmented && upload) {
+        *upload = SegmentedUpload{true, object,
+                                  std::vector<std::uint8_t>(found.bytes.begin(), found.bytes.end()),
+                                  0, 0};
+        CanFrame answer = frame_for(response_cob, (kUploadAnswer << 5) | kSizeIndicated, object);
+        for (int i = 0; i < 4; ++i)
+            answer.data[4 + i] = static_cast<std::uint8_t>(found.bytes.size() >> (8 * i));
+        return answer;
+    }
     if (found.bytes.size() > 4)
         return abort_frame(response_cob, object, kAbortGeneral);
 

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "documents/packed_fields.h"
+#include "eds/eds_model.h"
+#include "twin/dictionary_values.h"
 #include "twin/gateway_choices.h"
 #include "twin/sdo.h"
 
@@ -93,31 +95,49 @@ struct ClientObject {
     bool known = false;       // read or written successfully since start
 };
 
-// An object dictionary: entries sorted by (index << 8 | sub-index).
-struct Dictionary {
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> entries;  // key, store
+// One object of a dictionary: where its bytes are, and what its access lets
+// a client do.
+struct Entry {
+    std::uint32_t key = 0;  // index << 8 | sub-index
+    std::uint16_t store = 0;
+    bool readable = true;
+    bool writable = true;
+    bool segmented = false;  // a dictionary's object, uploaded in segments when large
+};
 
-    void add(sdo::ObjectId object, std::uint16_t store) {
-        entries.emplace_back(object_key(object), store);
+// An object dictionary: entries sorted by key.
+struct Dictionary {
+    std::vector<Entry> entries;
+
+    void add(sdo::ObjectId object, std::uint16_t store, bool readable = true,
+             bool writable = true) {
+        entries.push_back(Entry{object_key(object), store, readable, writable});
     }
     void sort() {
         std::stable_sort(entries.begin(), entries.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
     }
-    // The store of the object, or the abort code that says what is missing.
-    std::pair<const std::uint16_t*, std::uint32_t> find(sdo::ObjectId object) const {
+    // The entry of the object, or the abort code that says what is missing.
+    std::pair<const Entry*, std::uint32_t> find(sdo::ObjectId object) const {
         const std::uint32_t key = object_key(object);
-        auto at = std::lower_bound(entries.begin(), entries.end(), key,
-                                   [](const auto& entry, std::uint32_t k) { return entry.first < k; });
-        if (at != entries.end() && at->first == key)
-            return {&at->second, 0};
+        auto at =
+            std::lower_bound(entries.begin(), entries.end(), key,
+                             [](const Entry& entry, std::uint32_t k) { return entry.key < k; });
+        if (at != entries.end() && at->key == key)
+            return {&*at, 0};
         // The neighbours of where the key would be tell whether the index is there.
         const bool index_known =
-            (at != entries.end() && (at->first >> 8) == object.index) ||
-            (at != entries.begin() && (std::prev(at)->first >> 8) == object.index);
+            (at != entries.end() && (at->key >> 8) == object.index) ||
+            (at != entries.begin() && (std::prev(at)->key >> 8) == object.index);
         return {nullptr, index_known ? sdo::kAbortNoSubIndex : sdo::kAbortNoObject};
     }
 };
+
+// The objects of the communication profile whose values the gateway acts on.
+constexpr sdo::ObjectId kSyncCobIdObject{0x1005, 0};
+constexpr sdo::ObjectId kSyncPeriodObject{0x1006, 0};
+constexpr sdo::ObjectId kHeartbeatObject{0x1017, 0};
+constexpr std::uint32_t kSyncProducerBit = 0x40000000;
 
 struct SimulatedNode {
     std::uint8_t id = 0;
@@ -128,6 +148,7 @@ struct SimulatedNode {
     bool outside = false;
     std::uint8_t toggle = 0;  // node guarding toggle bit, 0x00 or 0x80
     Dictionary objects;
+    sdo::SegmentedUpload upload;
 };
 
 struct GuardedNode {
@@ -239,6 +260,12 @@ struct Twin::Impl {
 
     std::uint8_t state = kChoices.state_initialising;
     Dictionary own_objects;
+    sdo::SegmentedUpload own_upload;
+    // The stores of the dictionary objects the gateway acts on, when its
+    // dictionary holds them; without, the configuration's values rule.
+    std::optional<std::uint16_t> heartbeat_store;
+    std::optional<std::uint16_t> sync_cob_store;
+    std::optional<std::uint16_t> sync_period_store;
     std::vector<std::uint16_t> rpdo_store;
     std::vector<std::uint16_t> tpdo_store;
     std::vector<std::uint16_t> emcy_store;
@@ -338,12 +365,15 @@ struct Twin::Impl {
                             static_cast<std::uint16_t>(stores.size() - 1));
         }
         own_objects.sort();
+        add_gateway_dictionary();
         for (std::size_t i = 0; i < tables.RPDO_Table.count(); ++i)
             rpdo_store.push_back(add_store(8));
         for (std::size_t i = 0; i < tables.TPDO_Table.count(); ++i)
             tpdo_store.push_back(add_store(8));
         for (std::size_t i = 0; i < tables.EMCY_Table.count(); ++i)
             emcy_store.push_back(add_store(5));
+        hold_pdo_bytes(eds::PdoDirection::Receive, rpdo_store);
+        hold_pdo_bytes(eds::PdoDirection::Transmit, tpdo_store);
 
         // One client object per node, index and sub-index, however many rows
         // name it; its size is the largest NByte of them.
@@ -370,31 +400,93 @@ struct Twin::Impl {
                                           Micros{row.GuardTime} * row.LifeTimeFactor * kMillisecond});
     }
 
+    // Every object of `from` into `into`, each in a store of its own at its
+    // start-up value, except those `into` holds already. An object whose
+    // size cannot be known is held without bytes: it is there, but aborts.
+    void add_dictionary(const dictionary::Dictionary& from, Dictionary& into) {
+        // Looked up among those held before, which are sorted.
+        const auto held = into.entries.size();
+        auto holds = [&](std::uint32_t key) {
+            const auto end = into.entries.begin() + static_cast<std::ptrdiff_t>(held);
+            const auto at =
+                std::lower_bound(into.entries.begin(), end, key,
+                                 [](const Entry& e, std::uint32_t k) { return e.key < k; });
+            return at != end && at->key == key;
+        };
+        for (const dictionary::DictionaryObject& object : from.objects) {
+            for (const dictionary::SubObject& sub : object.subs) {
+                const sdo::ObjectId id{object.index, sub.sub};
+                if (holds(object_key(id)))
+                    continue;
+                const auto value = start_up_bytes(from, object.index, sub);
+                const std::uint16_t store =
+                    add_store(value ? static_cast<std::uint8_t>(value->size()) : 0);
+                if (value)
+                    std::copy(value->begin(), value->end(), bytes(store).begin());
+                into.entries.push_back(
+                    Entry{object_key(id), store, sub.readable(), sub.writable(), true});
+            }
+        }
+        into.sort();
+    }
+
+    // The gateway's standard objects from its dictionary, beside the SDO
+    // server objects, which stay as the table gives them.
+    void add_gateway_dictionary() {
+        if (!config.gateway_dictionary)
+            return;
+        add_dictionary(*config.gateway_dictionary, own_objects);
+        auto store_of = [&](sdo::ObjectId object) -> std::optional<std::uint16_t> {
+            const auto [entry, abort] = own_objects.find(object);
+            if (!entry ||
+                config.gateway_dictionary->find(object.index, object.sub_index) == nullptr)
+                return std::nullopt;
+            return entry->store;
+        };
+        heartbeat_store = store_of(kHeartbeatObject);
+        sync_cob_store = store_of(kSyncCobIdObject);
+        sync_period_store = store_of(kSyncPeriodObject);
+    }
+
+    // The data objects of the PDOs in the gateway's dictionary are the
+    // PDOs' bytes, as their mapping says (sub-index j: byte j), not copies.
+    void hold_pdo_bytes(eds::PdoDirection direction, const std::vector<std::uint16_t>& pdo_stores) {
+        if (!config.gateway_dictionary)
+            return;
+        const std::size_t table_stores = tables.SDO_Server_Object_Table.count();
+        for (std::size_t k = 0; k < pdo_stores.size(); ++k) {
+            const std::uint16_t index = eds::data_object_index(
+                direction, static_cast<int>(k), device_type_number(config.device_type));
+            for (Entry& entry : own_objects.entries) {
+                const auto sub = static_cast<std::uint8_t>(entry.key & 0xFF);
+                // An SDO server row's object stays the row's.
+                if ((entry.key >> 8) != index || sub < 1 || sub > 8 || entry.store < table_stores)
+                    continue;
+                stores.push_back(Store{stores[pdo_stores[k]].first + sub - 1u, 1});
+                entry.store = static_cast<std::uint16_t>(stores.size() - 1);
+            }
+        }
+    }
+
     void build_nodes() {
         if (!options.simulate_nodes)
             return;
-        auto simulate = [&](std::uint8_t id) {
-            // Node 0 is no node, and the gateway's own ID is the gateway's.
-            if (id == 0 || id > 127 || id == own_id || node_at[id] >= 0)
-                return;
+        for (const std::uint8_t id : simulated_node_ids(config)) {
             node_at[id] = static_cast<std::int16_t>(nodes.size());
             SimulatedNode node;
             node.id = id;
             nodes.push_back(std::move(node));
-        };
-        for (const auto& row : tables.SDO_Client_Table.rows().first(tables.SDO_Client_Table.count()))
-            simulate(row.devIDB);
-        for (const auto& row : tables.EMCY_Table.rows().first(tables.EMCY_Table.count()))
-            simulate(row.ID_EMCY);
-        for (const auto& row : tables.NodeGuard_Table.rows().first(tables.NodeGuard_Table.count()))
-            simulate(row.NodeID);
-        std::sort(nodes.begin(), nodes.end(),
-                  [](const SimulatedNode& a, const SimulatedNode& b) { return a.id < b.id; });
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            node_at[nodes[i].id] = static_cast<std::int16_t>(i);
-        // Each node holds the objects the rows name, starting at 0.
+        }
+        // A node with a dictionary holds its objects; one without holds the
+        // objects the rows name, starting at 0.
+        for (SimulatedNode& node : nodes) {
+            if (const auto found = config.node_dictionaries.find(node.id);
+                found != config.node_dictionaries.end())
+                add_dictionary(found->second.dictionary, node.objects);
+        }
         for (const ClientObject& object : client_objects) {
-            if (SimulatedNode* node = node_of(object.node))
+            SimulatedNode* node = node_of(object.node);
+            if (node && !config.node_dictionaries.contains(node->id))
                 node->objects.add(object.id, add_store(stores[object.store].size));
         }
         for (SimulatedNode& node : nodes)
@@ -534,11 +626,11 @@ struct Twin::Impl {
         Timer& timer = timers[slot];
         if (slot == kHeartbeatTimer) {
             put(data_frame(kErrorControlBase + own_id, {state}), FrameSource::Gateway);
-            timer.due += Micros{p.Heartbeat_Time} * kMillisecond;
+            timer.due += Micros{heartbeat_period()} * kMillisecond;
         } else if (slot == kSyncTimer) {
             if (state != kChoices.state_stopped)
-                put(data_frame(kSyncCobId, {}), FrameSource::Gateway);
-            timer.due += p.SYNC_Time;
+                put(data_frame(sync_cob_id(), {}), FrameSource::Gateway);
+            timer.due += sync_period();
         } else if (slot == kNetworkStartTimer) {
             disarm(slot);
             command_network(kNmtStart);
@@ -696,12 +788,8 @@ struct Twin::Impl {
         disarm(kSyncTimer);
         disarm(kNetworkStartTimer);
         put(data_frame(kErrorControlBase + own_id, {0}), FrameSource::Gateway);
-        if (p.Heartbeat_Time > 0)
-            arm(kHeartbeatTimer, now + Micros{p.Heartbeat_Time} * kMillisecond);
-        else
-            disarm(kHeartbeatTimer);
-        if (config.device_type == DeviceType::DipSwitch && p.SYNC_Enable != 0 && p.SYNC_Time > 0)
-            arm(kSyncTimer, now + p.SYNC_Time);
+        arm_heartbeat();
+        arm_sync();
         if (p.CAN_Flags & compiler::kFlagNetworkStart)
             arm(kNetworkStartTimer, now + Micros{p.CAN_Start_Delay} * kMillisecond);
         for (std::size_t row = 0; row < guarded.size(); ++row) {
@@ -715,6 +803,53 @@ struct Twin::Impl {
         }
         enter((p.CAN_Flags & compiler::kFlagOperationalAtStart) ? kChoices.state_operational
                                                                : kChoices.state_pre_operational);
+    }
+
+    std::uint32_t store_value(std::uint16_t store) const {
+        std::uint32_t value = 0;
+        for (std::uint8_t i = std::min<std::uint8_t>(stores[store].size, 4); i > 0; --i)
+            value = (value << 8) | byte_at(store, i);
+        return value;
+    }
+
+    // The heartbeat period in ms, SYNC's in us and whether the gateway
+    // produces it: as its dictionary holds them (a master may have changed
+    // them), else as configured.
+    std::uint32_t heartbeat_period() const {
+        return heartbeat_store ? store_value(*heartbeat_store) : p.Heartbeat_Time;
+    }
+    std::uint32_t sync_period() const {
+        return sync_period_store ? store_value(*sync_period_store) : p.SYNC_Time;
+    }
+    bool sync_producer() const {
+        return sync_cob_store ? (store_value(*sync_cob_store) & kSyncProducerBit) != 0
+                              : p.SYNC_Enable != 0;
+    }
+    std::uint32_t sync_cob_id() const {
+        return sync_cob_store ? store_value(*sync_cob_store) & 0x7FF : kSyncCobId;
+    }
+
+    void arm_heartbeat() {
+        if (heartbeat_period() > 0)
+            arm(kHeartbeatTimer, now + Micros{heartbeat_period()} * kMillisecond);
+        else
+            disarm(kHeartbeatTimer);
+    }
+    void arm_sync() {
+        if (config.device_type == DeviceType::DipSwitch && sync_producer() && sync_period() > 0)
+            arm(kSyncTimer, now + sync_period());
+        else
+            disarm(kSyncTimer);
+    }
+
+    // A master downloaded `object` to the gateway: a new heartbeat period
+    // or SYNC setting takes effect at once, as the producer starts over.
+    void downloaded(sdo::ObjectId object) {
+        if (object == kHeartbeatObject && heartbeat_store)
+            arm_heartbeat();
+        else if ((object == kSyncCobIdObject && sync_cob_store) ||
+                 (object == kSyncPeriodObject && sync_period_store))
+            arm_sync();
     }
 
     void enter(std::uint8_t new_state) {
@@ -779,9 +914,18 @@ struct Twin::Impl {
         if (state == kChoices.state_stopped)
             return;
         if (id == sdo::kRequestBase + own_id) {
+            std::optional<sdo::ObjectId> asked;
             if (auto answer = sdo::serve(frame, sdo::kResponseBase + own_id,
-                                         [&](sdo::ObjectId object) { return own_lookup(object); }))
+                                         [&](sdo::ObjectId object) {
+                                             asked = object;
+                                             return lookup(own_objects, object);
+                                         },
+                                         own_upload)) {
                 put(*answer, FrameSource::Gateway);
+                if (asked && sdo::read_answer(*answer, *asked, false).kind ==
+                                 sdo::Answer::Kind::Downloaded)
+                    downloaded(*asked);
+            }
             return;
         }
         if (id > sdo::kResponseBase && id <= sdo::kResponseBase + 127) {
@@ -795,11 +939,12 @@ struct Twin::Impl {
         receive_pdo(frame);
     }
 
-    sdo::Lookup own_lookup(sdo::ObjectId object) {
-        const auto [store, abort] = own_objects.find(object);
-        if (!store)
+    sdo::Lookup lookup(const Dictionary& objects, sdo::ObjectId object) {
+        const auto [entry, abort] = objects.find(object);
+        if (!entry)
             return sdo::Lookup{{}, abort};
-        return sdo::Lookup{bytes(*store), sdo::kAbortGeneral};
+        return sdo::Lookup{bytes(entry->store), sdo::kAbortGeneral, entry->readable,
+                           entry->writable, entry->segmented};
     }
 
     void receive_pdo(const CanFrame& frame) {
@@ -1261,11 +1406,9 @@ struct Twin::Impl {
                 return;
             if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
                                          [&](sdo::ObjectId object) {
-                                             const auto [store, abort] = node->objects.find(object);
-                                             if (!store)
-                                                 return sdo::Lookup{{}, abort};
-                                             return sdo::Lookup{bytes(*store), sdo::kAbortGeneral};
-                                         }))
+                                             return lookup(node->objects, object);
+                                         },
+                                         node->upload))
                 put(*answer, FrameSource::Node, node->id);
         }
     }
@@ -1279,7 +1422,7 @@ struct Twin::Impl {
             if (!node_of(id))
                 return {false, "node " + std::to_string(id) +
                                    " is not simulated: no SDO client, emergency or node "
-                                   "guarding row names it"};
+                                   "guarding row names it, and it has no dictionary"};
             return {};
         };
         return std::visit(
@@ -1288,16 +1431,20 @@ struct Twin::Impl {
                 if constexpr (std::is_same_v<C, SetObject>) {
                     if (auto outcome = simulated(c.node); !outcome.ok)
                         return outcome;
-                    const auto [store, abort] = node_of(c.node)->objects.find({c.index, c.sub_index});
-                    if (!store)
+                    const auto [entry, abort] = node_of(c.node)->objects.find({c.index, c.sub_index});
+                    const std::uint8_t size = entry ? stores[entry->store].size : 0;
+                    if (!entry || size == 0)
                         return {false, "node " + std::to_string(c.node) + " has no object " +
                                            hex(c.index, 4) + ":" + hex(c.sub_index, 2)};
-                    const unsigned bits = 8u * stores[*store].size;
-                    const std::int64_t low = -(std::int64_t{1} << (bits - 1));
-                    const std::int64_t high = (std::int64_t{1} << bits) - 1;
+                    // Any value fits in 8 bytes or more.
+                    const unsigned bits = 8u * size;
+                    const std::int64_t low =
+                        bits < 64 ? -(std::int64_t{1} << (bits - 1)) : INT64_MIN;
+                    const std::int64_t high =
+                        bits < 64 ? (std::int64_t{1} << bits) - 1 : INT64_MAX;
                     if (c.value < low || c.value > high)
                         return {false, std::to_string(c.value) + " does not fit in the object's " +
-                                           std::to_string(stores[*store].size) + " byte(s)"};
+                                           std::to_string(size) + " byte(s)"};
                     return {};
                 } else if constexpr (std::is_same_v<C, SendPdo>) {
                     if (c.cob_id > 0x7FF || c.bytes.size() > 8)
@@ -1329,11 +1476,13 @@ struct Twin::Impl {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, SetObject>) {
                     SimulatedNode* node = node_of(c.node);
-                    const auto [store, abort] = node->objects.find({c.index, c.sub_index});
-                    const std::span<std::uint8_t> data = bytes(*store);
+                    const auto [entry, abort] = node->objects.find({c.index, c.sub_index});
+                    const std::span<std::uint8_t> data = bytes(entry->store);
                     const auto value = static_cast<std::uint64_t>(c.value);
+                    // Beyond 8 bytes, the sign's.
+                    const auto fill = static_cast<std::uint8_t>(c.value < 0 ? 0xFF : 0);
                     for (std::size_t i = 0; i < data.size(); ++i)
-                        data[i] = static_cast<std::uint8_t>(value >> (8 * i));
+                        data[i] = i < 8 ? static_cast<std::uint8_t>(value >> (8 * i)) : fill;
                 } else if constexpr (std::is_same_v<C, SendPdo>) {
                     CanFrame frame;
                     frame.id = c.cob_id;

@@ -305,6 +305,33 @@ TEST_F(SimulateCommand, NodeGuardingWorksWithPythonCanOverSocketcand) {
     EXPECT_EQ(twin.end_with(SIGTERM), 0);
 }
 
+// A CANopen master played through python-can finds the gateway's standard
+// objects as the EDS and DCF files written for the configuration say, and
+// a heartbeat time it downloads takes effect.
+TEST_F(SimulateCommand, AMasterThroughSocketcandFindsTheGatewaysDictionary) {
+    const fs::path eds = folder / "gateway.eds";
+    const fs::path dcf = folder / "gateway.dcf";
+    const std::string cli = PLEXOR_CLI_PATH;
+    ASSERT_EQ(std::system(("'" + cli + "' eds '" + project.string() + "' '" + eds.string() +
+                           "' >/dev/null")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("'" + cli + "' dcf '" + project.string() + "' -o '" + dcf.string() +
+                           "' >/dev/null")
+                              .c_str()),
+              0);
+    Twin twin({project.string(), "--port", "0", "--can", "socketcand:127.0.0.1:0"},
+              folder / "stderr.txt");
+    const auto can_port = twin.wait_for_line(std::regex(R"(socketcand on 127\.0\.0\.1:(\d+))"));
+    ASSERT_TRUE(can_port) << err();
+    // The clean configuration's gateway is node 10.
+    const int session = run_python({"dictionary", *can_port, "10", eds.string(), dcf.string()});
+    if (session == 77)
+        GTEST_SKIP() << "python3 lacks pymodbus or python-can (scripts/setup.sh installs them)";
+    EXPECT_EQ(session, 0);
+    EXPECT_EQ(twin.end_with(SIGTERM), 0) << err();
+}
+
 TEST_F(SimulateCommand, SigintEndsItCleanly) {
     Twin twin({project.string(), "--port", "0"}, folder / "stderr.txt");
     ASSERT_TRUE(twin.wait_for_line(std::regex("Modbus TCP server on"))) << err();

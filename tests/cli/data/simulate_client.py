@@ -5,6 +5,7 @@ interface on the CAN side.
   simulate_client.py session MODBUS_PORT SOCKETCAND_PORT
   simulate_client.py takeover MODBUS_PORT SOCKETCAND_PORT
   simulate_client.py guarding MODBUS_PORT SOCKETCAND_PORT
+  simulate_client.py dictionary SOCKETCAND_PORT NODE_ID EDS_FILE DCF_FILE
   simulate_client.py trace TRACE_FILE
 
 Exit 0: as expected; 77: a module is missing (the test is skipped); else the
@@ -151,6 +152,80 @@ def guarding(modbus_port, socketcand_port):
         bus.shutdown()
 
 
+def dictionary(socketcand_port, node, eds_path, dcf_path):
+    """A CANopen master with raw SDO frames: the gateway's standard objects
+    as its EDS and DCF files say, and a new heartbeat time taking effect."""
+    import configparser
+
+    def sections(path):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(path, encoding="ascii")
+        return parser
+
+    eds, dcf = sections(eds_path), sections(dcf_path)
+    bus = can.Bus(interface="socketcand", channel="can0", host="127.0.0.1", port=socketcand_port)
+
+    def request(data):
+        bus.send(can.Message(arbitration_id=0x600 + node, data=data, is_extended_id=False))
+        until = time.monotonic() + 2
+        while time.monotonic() < until:
+            message = bus.recv(timeout=0.2)
+            if message is not None and message.arbitration_id == 0x580 + node and \
+                    list(message.data[1:4]) == data[1:4]:
+                return list(message.data)
+        fail(f"no SDO answer to {data}")
+
+    def upload(index, sub):
+        answer = request([0x40, index & 0xFF, index >> 8, sub, 0, 0, 0, 0])
+        if answer[0] & 0xE3 != 0x43:
+            fail(f"upload of {index:04X} sub {sub}: {answer}")
+        size = 4 - ((answer[0] >> 2) & 3)
+        return int.from_bytes(bytes(answer[4:4 + size]), "little")
+
+    def download(index, sub, value, size):
+        command = 0x23 | ((4 - size) << 2)
+        data = list(value.to_bytes(size, "little")) + [0] * (4 - size)
+        answer = request([command, index & 0xFF, index >> 8, sub] + data)
+        if answer[0] != 0x60:
+            fail(f"download of {index:04X} sub {sub}: {answer}")
+
+    def heartbeat_period():
+        times = []
+        until = time.monotonic() + 3
+        while len(times) < 3 and time.monotonic() < until:
+            message = bus.recv(timeout=0.2)
+            if message is not None and message.arbitration_id == 0x700 + node:
+                times.append(time.monotonic())
+        if len(times) < 3:
+            fail(f"{len(times)} heartbeat(s) within 3 s")
+        return (times[2] - times[0]) / 2
+
+    try:
+        device_type = int(eds["1000"]["DefaultValue"], 0)
+        if upload(0x1000, 0) != device_type:
+            fail(f"0x1000 is not the EDS's {device_type:#x}")
+        # No DefaultValue: the vendor's number of the device information.
+        vendor = int(eds["1018sub1"].get("DefaultValue", eds["DeviceInfo"]["VendorNumber"]), 0)
+        if upload(0x1018, 1) != vendor:
+            fail(f"0x1018 sub 1 is not the EDS's {vendor:#x}")
+        heartbeat = int(dcf["1017"]["ParameterValue"], 0)
+        if upload(0x1017, 0) != heartbeat:
+            fail(f"0x1017 is not the DCF's {heartbeat}")
+        # Wide margins: a loaded machine delays single frames.
+        if abs(heartbeat_period() - heartbeat / 1000) > 0.3:
+            fail(f"the heartbeat does not come every {heartbeat} ms")
+
+        download(0x1017, 0, 200, 2)
+        if upload(0x1017, 0) != 200:
+            fail("0x1017 does not keep 200")
+        period = heartbeat_period()
+        if not 0.1 <= period <= 0.5:
+            fail(f"the heartbeat comes every {period:.3f} s after 200 ms was downloaded")
+    finally:
+        bus.shutdown()
+
+
 def trace(path):
     # python-can's reader takes frame lines only: the Modbus comments are
     # dropped first.
@@ -173,6 +248,8 @@ if __name__ == "__main__":
         session(int(sys.argv[2]), int(sys.argv[3]))
     elif sys.argv[1] == "guarding":
         guarding(int(sys.argv[2]), int(sys.argv[3]))
+    elif sys.argv[1] == "dictionary":
+        dictionary(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5])
     elif sys.argv[1] == "takeover":
         takeover(int(sys.argv[2]), int(sys.argv[3]))
     else:
