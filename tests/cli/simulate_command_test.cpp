@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,109 +23,19 @@
 #include "check/check_fixture.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "support/twin_process.h"
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// plexor-cli simulate on its own process, its standard output read as it comes.
-class Twin {
+// plexor-cli simulate on its own process.
+class Twin : public plexor::test_support::TwinProcess {
   public:
-    // Standard input is `input` when given, otherwise empty.
-    Twin(const std::vector<std::string>& arguments, const fs::path& err_file, int input = -1) {
-        int out[2];
-        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        std::vector<std::string> all = {PLEXOR_CLI_PATH, "simulate"};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (input >= 0)
-            posix_spawn_file_actions_adddup2(&actions, input, 0);
-        else
-            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        out_ = out[0];
-    }
-    ~Twin() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        ::close(out_);
-    }
-
-    // Reads standard output until `pattern` matches a line; its first group.
-    std::optional<std::string> wait_for_line(const std::regex& pattern,
-                                             std::chrono::milliseconds wait = 10s) {
-        const auto until = std::chrono::steady_clock::now() + wait;
-        for (;;) {
-            std::size_t end;
-            while ((end = text_.find('\n', scanned_)) != std::string::npos) {
-                const std::string line = text_.substr(scanned_, end - scanned_);
-                scanned_ = end + 1;
-                std::smatch match;
-                if (std::regex_search(line, match, pattern))
-                    return match.size() > 1 ? match[1].str() : line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return std::nullopt;
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-                return std::nullopt;
-            char buffer[4096];
-            const ssize_t got = ::read(out_, buffer, sizeof buffer);
-            if (got <= 0)
-                return std::nullopt;
-            text_.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
-    // Sends `signal` and waits for the exit code (-1: killed, or no exit in time).
-    int end_with(int signal) {
-        ::kill(pid_, signal);
-        for (int i = 0; i < 500; ++i) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
-
-    // The exit code of a twin that ends on its own (-1: it did not within 10 s).
-    int wait_exit() {
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string text_;
-    std::size_t scanned_ = 0;
+    Twin(const std::vector<std::string>& arguments, const fs::path& err_file, int input = -1)
+        : TwinProcess(PLEXOR_CLI_PATH, arguments, err_file, input) {}
 };
 
 class SimulateCommand : public ::testing::Test {

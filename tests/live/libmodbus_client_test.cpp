@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +24,8 @@
 #include "live/poll_runner.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "support/twin_process.h"
 
-extern char** environ;
 
 namespace plexor::live {
 namespace {
@@ -34,74 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// plexor-cli simulate on the test's configuration: the Modbus port it
-// listens on, found in its first lines.
-class TwinProcess {
-  public:
-    explicit TwinProcess(const fs::path& project, const fs::path& err_file) {
-        int out[2];
-        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        std::vector<std::string> all = {PLEXOR_CLI_PATH, "simulate", project.string(), "--port",
-                                        "0"};
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        out_ = out[0];
-    }
-    ~TwinProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        ::close(out_);
-    }
-    TwinProcess(const TwinProcess&) = delete;
-    TwinProcess& operator=(const TwinProcess&) = delete;
-
-    std::optional<std::uint16_t> modbus_port() {
-        const std::regex pattern(R"(Modbus TCP server on 127\.0\.0\.1:(\d+))");
-        const auto until = std::chrono::steady_clock::now() + 10s;
-        std::string text;
-        while (std::chrono::steady_clock::now() < until) {
-            std::smatch match;
-            if (std::regex_search(text, match, pattern))
-                return static_cast<std::uint16_t>(std::stoi(match[1].str()));
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 100) < 0)
-                break;
-            char buffer[4096];
-            if (p.revents != 0) {
-                const ssize_t got = ::read(out_, buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                text.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        return std::nullopt;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-};
-
 class LibmodbusAgainstTheTwin : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(project / "bin");
         for (const auto& [file, text] : check::testing::clean_documents())
             test_support::write_file(project / file, text);
-        twin.emplace(project, folder / "stderr.txt");
+        twin.emplace(PLEXOR_CLI_PATH, std::vector<std::string>{project.string(), "--port", "0"},
+                     folder / "stderr.txt");
         const std::optional<std::uint16_t> port = twin->modbus_port();
         ASSERT_TRUE(port) << test_support::read_file(folder / "stderr.txt");
         address.port = *port;
@@ -109,7 +48,7 @@ class LibmodbusAgainstTheTwin : public ::testing::Test {
 
     test_support::TempFolder folder;
     fs::path project = folder / "Plant";
-    std::optional<TwinProcess> twin;
+    std::optional<test_support::TwinProcess> twin;
     ClientAddress address;
 };
 
