@@ -134,10 +134,8 @@ TEST_F(LiveFormTest, Twin_StateWriteStartsTheGatewayAndAReceivePdoMovesItsRegist
     };
     button("Btn_Live").click();
     EXPECT_TRUE(ran);
-    // Closing the window ended the twin: its Modbus port is free again.
-    auto* live = window->findChild<TFLive*>();
-    ASSERT_NE(live, nullptr);
-    EXPECT_FALSE(live->connected());
+    // Closing the window ended the polling and the twin.
+    EXPECT_FALSE(window->form<TFLive>()->connected());
 }
 
 TEST_F(LiveFormTest, Device_AnAddressOutsideThisComputerIsAskedForAndNothingSentOnNo) {
