@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTcpSocket>
 #include <QVBoxLayout>
 
 #include "check_view/check_view_texts.h"
@@ -73,6 +75,7 @@ TFLive::TFLive(const gui::FormContext& context)
 
 TFLive::~TFLive() {
     runner_.reset();
+    stop_trace();
     if (twin_) {
         twin_->disconnect(this);
         stop_twin();
@@ -189,14 +192,29 @@ void TFLive::build_body() {
     command->addWidget(Btn_Send_);
     outer->addLayout(command);
 
-    M_Twin_ = new QPlainTextEdit(body);
-    M_Twin_->setObjectName(QString::fromUtf8("M_Twin"));
-    M_Twin_->setReadOnly(true);
-    M_Twin_->setMaximumBlockCount(1000);
-    M_Twin_->setFixedHeight(fontMetrics().lineSpacing() * 5 + 10);
-    L_Twin_ = buddied_label(body, "L_Twin", M_Twin_);
-    outer->addWidget(L_Twin_);
-    outer->addWidget(M_Twin_);
+    // The bus as a socketcand client sees it, and what the twin says.
+    const auto pane = [&](const char* name, int share, QLabel*& label, const char* label_name,
+                          QPlainTextEdit*& edit, QHBoxLayout* row) {
+        edit = new QPlainTextEdit(body);
+        edit->setObjectName(QString::fromUtf8(name));
+        edit->setReadOnly(true);
+        edit->setMaximumBlockCount(2000);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit->setFixedHeight(fontMetrics().lineSpacing() * 7 + 10);
+        label = buddied_label(body, label_name, edit);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(label);
+        column->addWidget(edit);
+        row->addLayout(column, share);
+    };
+    auto* panes = new QHBoxLayout;
+    panes->setSpacing(12);
+    pane("M_Trace", 3, L_Trace_, "L_Trace", M_Trace_, panes);
+    pane("M_Twin", 2, L_Twin_, "L_Twin", M_Twin_, panes);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    M_Trace_->setFont(fixed);
+    outer->addLayout(panes);
 
     connect(RB_Twin_, &QRadioButton::toggled, this, [this](bool twin) {
         disconnect_source();
@@ -241,6 +259,7 @@ void TFLive::Set_Lang() {
     gui::set_hint(*E_Command_, live_text(texts, kCommandLabel));
     gui::set_caption(*Btn_Send_, live_text(texts, kSend));
     L_Twin_->setText(live_text(texts, kTwinOutput));
+    L_Trace_->setText(live_text(texts, kTraceLabel));
     model_->retranslate();
     show_source();
     show_header();
@@ -251,6 +270,7 @@ void TFLive::showEvent(QShowEvent* event) {
     confirmed_address_ = false;
     confirmed_writes_ = false;
     M_Twin_->clear();
+    M_Trace_->clear();
     twin_ended_.clear();
     refresh();
     BandedDialog::showEvent(event);
@@ -308,6 +328,9 @@ void TFLive::show_source() {
     E_Command_->setEnabled(!device && twin_running);
     Btn_Send_->setEnabled(!device && twin_running);
     gui::set_caption(*Btn_Connect_, live_text(ws_.Lang_Table, runner_ || twin_ ? kDisconnect : kConnect));
+    // The new caption gets its key.
+    if (isVisible())
+        gui::assign_mnemonics(*this);
 }
 
 void TFLive::connect_source() {
@@ -332,6 +355,7 @@ void TFLive::connect_source() {
 void TFLive::disconnect_source() {
     const bool was = runner_ || twin_;
     runner_.reset();
+    stop_trace();
     writes_.clear();
     link_.reset();
     if (was)
@@ -417,6 +441,7 @@ void TFLive::twin_output_ready() {
     }
     if (twin_ports_.complete() && !runner_) {
         start_polling("127.0.0.1", *twin_ports_.modbus);
+        start_trace(*twin_ports_.socketcand);
         show_source();
     }
 }
@@ -438,6 +463,45 @@ void TFLive::start_polling(const std::string& host, std::uint16_t port) {
         live::make_libmodbus_client(address), live::poll_input(*map_, header_, shown), settings,
         [this] { QMetaObject::invokeMethod(this, [this] { take_updates(); }, Qt::QueuedConnection); });
     show_link();
+}
+
+void TFLive::start_trace(std::uint16_t port) {
+    stop_trace();
+    trace_client_ = live::SocketcandClient();
+    trace_start_ = -1;
+    trace_ = new QTcpSocket(this);
+    connect(trace_, &QTcpSocket::readyRead, this, [this] { trace_ready(); });
+    trace_->connectToHost(QStringLiteral("127.0.0.1"), port);
+}
+
+void TFLive::stop_trace() {
+    if (!trace_)
+        return;
+    trace_->disconnect(this);
+    trace_->abort();
+    trace_->deleteLater();
+    trace_ = nullptr;
+}
+
+void TFLive::trace_ready() {
+    if (!trace_)
+        return;
+    const QByteArray bytes = trace_->readAll();
+    live::SocketcandClient::Output out =
+        trace_client_.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!out.send.empty())
+        trace_->write(out.send.data(), static_cast<qint64>(out.send.size()));
+    if (!out.error.empty())
+        M_Trace_->appendPlainText(QString::fromStdString(out.error));
+    for (const live::TracedFrame& frame : out.frames) {
+        const double time = QString::fromStdString(frame.time).toDouble();
+        if (trace_start_ < 0)
+            trace_start_ = time;
+        M_Trace_->appendPlainText(
+            QString::number(time - trace_start_, 'f', 3).rightJustified(9) + QLatin1String("  ") +
+            QString::fromStdString(live::frame_bytes_text(frame)).leftJustified(30) +
+            frame_text(ws_.Lang_Table, live::decode_frame(frame)));
+    }
 }
 
 void TFLive::visible_rows_changed() {

@@ -18,8 +18,11 @@
 #include "check_view/live_model.h"
 #include "gui/banded_dialog.h"
 #include "gui/modal_form.h"
+#include "live/can_trace.h"
 #include "live/live_view.h"
 #include "live/poll_runner.h"
+
+class QTcpSocket;
 
 namespace plexor::check_view {
 
@@ -48,6 +51,8 @@ class TFLive final : public gui::BandedDialog {
     void send_command(const QString& line);
 
     bool connected() const { return runner_ != nullptr; }
+    // The trace pane has joined the twin's bus.
+    bool tracing() const { return trace_ != nullptr && trace_client_.raw(); }
     const live::LiveHeader& header() const { return header_; }
     const check::RegisterMap& map() const { return *map_; }
     LiveModel& model() { return *model_; }
@@ -64,6 +69,7 @@ class TFLive final : public gui::BandedDialog {
     QLabel& lamps_label() { return *L_Lamps_; }
     QLabel& link_label() { return *L_Link_; }
     QPlainTextEdit& twin_output() { return *M_Twin_; }
+    QPlainTextEdit& trace_output() { return *M_Trace_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +83,9 @@ class TFLive final : public gui::BandedDialog {
     void stop_twin();
     void twin_output_ready();
     void start_polling(const std::string& host, std::uint16_t port);
+    void start_trace(std::uint16_t port);
+    void stop_trace();
+    void trace_ready();
     void take_updates();
     void show_header();
     void show_link();
@@ -105,6 +114,9 @@ class TFLive final : public gui::BandedDialog {
     bool confirmed_writes_ = false;   // writes to the device, this session
     std::map<live::WriteTag, std::uint16_t> writes_;
     QTimer tick_;
+    QTcpSocket* trace_ = nullptr;  // a socketcand client of the twin's bus
+    live::SocketcandClient trace_client_;
+    double trace_start_ = -1;  // the first frame's time, seconds
 
     QRadioButton* RB_Twin_ = nullptr;
     QRadioButton* RB_Device_ = nullptr;
@@ -128,6 +140,8 @@ class TFLive final : public gui::BandedDialog {
     QPushButton* Btn_Send_ = nullptr;
     QLabel* L_Twin_ = nullptr;
     QPlainTextEdit* M_Twin_ = nullptr;
+    QLabel* L_Trace_ = nullptr;
+    QPlainTextEdit* M_Trace_ = nullptr;
 };
 
 }  // namespace plexor::check_view

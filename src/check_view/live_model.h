@@ -25,12 +25,12 @@ class LiveModel final : public QAbstractTableModel {
         Access,
         Hex,
         Value,
+        Changed,
+        Status,
         High,
         Low,
         Source,
         Mnemonic,
-        Changed,
-        Status,
         ColumnCount
     };
     // Whether the row's value has changed since its first read.

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "language/lang_table.h"
+#include "live/can_trace.h"
 #include "live/live_view.h"
 
 namespace plexor::check_view {
@@ -52,6 +53,25 @@ inline constexpr int kTwinOutput = 45;
 inline constexpr int kSeconds = 46;
 inline constexpr int kMinutes = 47;
 inline constexpr int kFirstException = 48;  // 01, 02, 03, 04, 0A, 0B, then any other
+// The CAN trace.
+inline constexpr int kTraceLabel = 55;
+inline constexpr int kTraceNmt = 56;           // "NMT %1, %2"
+inline constexpr int kFirstNmtCommand = 57;    // start, stop, pre-operational, reset, reset comm.
+inline constexpr int kNmtCommandNumber = 62;   // "command %1"
+inline constexpr int kAllNodes = 63;
+inline constexpr int kOneNode = 64;            // "node %1"
+inline constexpr int kTraceSync = 65;
+inline constexpr int kTraceTime = 66;
+inline constexpr int kTraceEmergency = 67;
+inline constexpr int kTraceTransmitPdo = 68;
+inline constexpr int kTraceReceivePdo = 69;
+inline constexpr int kTraceSdoRequest = 70;
+inline constexpr int kTraceSdoAnswer = 71;
+inline constexpr int kSdoRead = 72;  // then write, segment, abort, block, other
+inline constexpr int kTraceGuardRequest = 78;
+inline constexpr int kTraceErrorControl = 79;
+inline constexpr int kTraceBootUp = 80;
+inline constexpr int kTraceOther = 81;
 
 inline QString live_text(const language::LangTable& texts, int entry) {
     return QString::fromStdString(texts.text(kLiveSlot + entry));
@@ -80,5 +100,8 @@ inline QString nmt_text(const language::LangTable& texts, std::uint16_t value) {
         return live_text(texts, kFirstNmtState + 4).arg(value);
     return live_text(texts, kFirstNmtState + static_cast<int>(state));
 }
+
+// A decoded CAN frame in words: "transmit PDO 1 of node 5".
+QString frame_text(const language::LangTable& texts, const live::DecodedFrame& frame);
 
 }  // namespace plexor::check_view

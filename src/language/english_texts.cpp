@@ -843,6 +843,33 @@ constexpr std::string_view kBlock22[] = {
     "gateway path unavailable",                         // 2252
     "gateway target failed to respond",                 // 2253
     "unknown exception",                                // 2254
+    "CAN trace:",                                       // 2255
+    "NMT %1, %2",                                       // 2256 command, nodes
+    "start",                                            // 2257
+    "stop",                                             // 2258
+    "enter pre-operational",                            // 2259
+    "reset node",                                       // 2260
+    "reset communication",                              // 2261
+    "command %1",                                       // 2262
+    "all nodes",                                        // 2263
+    "node %1",                                          // 2264
+    "SYNC",                                             // 2265
+    "TIME",                                             // 2266
+    "emergency of node %1: code %2, error register %3", // 2267
+    "transmit PDO %1 of node %2",                       // 2268
+    "receive PDO %1 of node %2",                        // 2269
+    "SDO request to node %1: %2",                       // 2270
+    "SDO answer of node %1: %2",                        // 2271
+    "read %1 sub %2",                                   // 2272 SDO transfers
+    "write %1 sub %2",                                  // 2273
+    "segment",                                          // 2274
+    "abort %1 sub %2, code %3",                         // 2275
+    "block transfer",                                   // 2276
+    "unknown command",                                  // 2277
+    "node guarding request to node %1",                 // 2278
+    "node %1: %2, toggle %3",                           // 2279 guarding answer or heartbeat
+    "boot-up of node %1",                               // 2280
+    "other frame",                                      // 2281
 };
 
 constexpr std::array<std::span<const std::string_view>, 23> kBlocks = {
@@ -858,7 +885,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 66 && std::size(kBlock17) == 51 &&
               std::size(kBlock18) == 10 && std::size(kBlock20) == 5 && std::size(kBlock21) == 23 &&
-              std::size(kBlock22) == 55);
+              std::size(kBlock22) == 82);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -127,7 +127,10 @@ void SocketcandClient::command(std::string_view text, Output& out) {
     if (words.empty())
         return;
     if (words[0] == "error") {
-        out.error = std::string(text.substr(text.find("error")));
+        std::string_view error = text.substr(text.find("error"));
+        while (!error.empty() && error.back() == ' ')
+            error.remove_suffix(1);
+        out.error = std::string(error);
         return;
     }
     switch (state_) {

@@ -81,6 +81,8 @@ TEST_F(LiveFormTest, Twin_StateWriteStartsTheGatewayAndAReceivePdoMovesItsRegist
         EXPECT_TRUE(live->lamps_label().text().contains(q("node&nbsp;5:")))
             << live->lamps_label().text().toStdString();
 
+        ASSERT_TRUE(wait_until([&] { return live->tracing(); }));
+
         // Start (1) written to the state register from its row, in place:
         // the gateway goes operational, as the header says.
         const int state_row = row_of(*live, 1);
@@ -127,6 +129,26 @@ TEST_F(LiveFormTest, Twin_StateWriteStartsTheGatewayAndAReceivePdoMovesItsRegist
         }
         EXPECT_TRUE(pdo_shown);
         live->only_changing().setChecked(false);
+
+        // A write to the transmit PDO's register sends the PDO (device type
+        // 0: on every write), which the trace pane shows decoded.
+        live->model().setData(live->model().index(row_of(*live, 50), LiveModel::Value), q("0x1234"),
+                              Qt::EditRole);
+        EXPECT_TRUE(wait_until([&] {
+            return live->trace_output().toPlainText().contains(q("receive PDO 1 of node 1"));
+        })) << live->trace_output().toPlainText().toStdString();
+        const QString trace = live->trace_output().toPlainText();
+        EXPECT_TRUE(trace.contains(q("201  34 12"))) << trace.toStdString();
+        EXPECT_TRUE(trace.contains(q("NMT start, all nodes"))) << trace.toStdString();
+        EXPECT_TRUE(trace.contains(q("181  12 34 56 78"))) << trace.toStdString();
+
+        // PLEXOR_LIVE_PICTURE=file.png saves the window as it is now, for
+        // the README.
+        if (const QByteArray picture = qgetenv("PLEXOR_LIVE_PICTURE"); !picture.isEmpty()) {
+            live->resize(1100, 640);
+            QTest::qWait(300);
+            live->grab().save(QString::fromUtf8(picture));
+        }
 
         // A read-only register refuses the edit.
         EXPECT_FALSE(live->model().flags(live->model().index(pdo_row, LiveModel::Value)) &
