@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSplitter>
 #include <QTcpSocket>
 #include <QVBoxLayout>
 
@@ -69,6 +70,7 @@ TFLive::TFLive(const gui::FormContext& context)
     connect(&tick_, &QTimer::timeout, this, [this] {
         if (runner_)
             model_->tick(runner_->now());
+        show_plot();
     });
     TFLive::Set_Lang();
 }
@@ -177,7 +179,22 @@ void TFLive::build_body() {
     LV_Live_->setWordWrap(false);
     LV_Live_->verticalHeader()->hide();
     LV_Live_->horizontalHeader()->setStretchLastSection(true);
-    outer->addWidget(LV_Live_, 1);
+    auto* split = new QSplitter(Qt::Horizontal, body);
+    split->setObjectName(QString::fromUtf8("SP_Live"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(LV_Live_);
+    auto* plot_side = new QWidget(split);
+    auto* plot_column = new QVBoxLayout(plot_side);
+    plot_column->setContentsMargins(0, 0, 0, 0);
+    plot_column->setSpacing(2);
+    PB_Plot_ = new LivePlot(plot_side);
+    L_Plot_ = gui::plain_label(plot_side, "L_Plot");
+    plot_column->addWidget(L_Plot_);
+    plot_column->addWidget(PB_Plot_, 1);
+    split->addWidget(plot_side);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    outer->addWidget(split, 1);
 
     auto* command = new QHBoxLayout;
     command->setSpacing(6);
@@ -260,6 +277,7 @@ void TFLive::Set_Lang() {
     gui::set_caption(*Btn_Send_, live_text(texts, kSend));
     L_Twin_->setText(live_text(texts, kTwinOutput));
     L_Trace_->setText(live_text(texts, kTraceLabel));
+    L_Plot_->setText(live_text(texts, kPlotLabel));
     model_->retranslate();
     show_source();
     show_header();
@@ -459,6 +477,7 @@ void TFLive::start_polling(const std::string& host, std::uint16_t port) {
     for (std::size_t i = 0; i < shown.size(); ++i)
         shown[i] = filter_->text_accepts(static_cast<int>(i));
     link_ = live::LinkChange{live::LinkState::Connecting, {}, live::LiveTime{0}};
+    history_.clear();
     runner_ = std::make_unique<live::PollRunner>(
         live::make_libmodbus_client(address), live::poll_input(*map_, header_, shown), settings,
         [this] { QMetaObject::invokeMethod(this, [this] { take_updates(); }, Qt::QueuedConnection); });
@@ -504,6 +523,31 @@ void TFLive::trace_ready() {
     }
 }
 
+void TFLive::show_plot() {
+    // The registers of the selected rows, each once, at most six.
+    constexpr std::size_t kMostSeries = 6;
+    std::vector<std::uint16_t> addresses;
+    if (LV_Live_->selectionModel() != nullptr) {
+        for (const QModelIndex& index : LV_Live_->selectionModel()->selectedIndexes()) {
+            const QModelIndex source = filter_->mapToSource(index);
+            if (!source.isValid())
+                continue;
+            const std::uint16_t address = map_->uses[static_cast<std::size_t>(source.row())].address;
+            if (std::find(addresses.begin(), addresses.end(), address) == addresses.end() &&
+                addresses.size() < kMostSeries)
+                addresses.push_back(address);
+        }
+    }
+    std::sort(addresses.begin(), addresses.end());
+    const live::LiveTime now = runner_ ? runner_->now() : live::LiveTime{0};
+    std::vector<LivePlot::Series> series;
+    for (const std::uint16_t address : addresses)
+        series.push_back(LivePlot::Series{live_text(ws_.Lang_Table, kPlotRegister).arg(address),
+                                          runner_ ? history_.samples(address, now)
+                                                  : std::vector<live::Sample>{}});
+    PB_Plot_->set_series(std::move(series), now, history_.span());
+}
+
 void TFLive::visible_rows_changed() {
     if (!runner_)
         return;
@@ -519,8 +563,11 @@ void TFLive::take_updates() {
     const live::LiveTime now = runner_->now();
     for (const live::PollUpdate& update : runner_->take_updates()) {
         model_->apply(update, now);
-        for (const live::RegisterUpdate& changed : update.registers)
+        for (const live::RegisterUpdate& changed : update.registers) {
             header_states_[changed.address] = changed.state;
+            if (changed.state.has_value)
+                history_.record(changed.address, changed.state.changed_at, changed.state.value);
+        }
         for (const live::WriteResult& result : update.writes) {
             model_->set_write_note(result.address, write_result_text(result));
             writes_.erase(result.tag);

@@ -16,10 +16,12 @@
 
 #include "check/register_map.h"
 #include "check_view/live_model.h"
+#include "check_view/live_plot.h"
 #include "gui/banded_dialog.h"
 #include "gui/modal_form.h"
 #include "live/can_trace.h"
 #include "live/live_view.h"
+#include "live/value_history.h"
 #include "live/poll_runner.h"
 
 class QTcpSocket;
@@ -70,6 +72,9 @@ class TFLive final : public gui::BandedDialog {
     QLabel& link_label() { return *L_Link_; }
     QPlainTextEdit& twin_output() { return *M_Twin_; }
     QPlainTextEdit& trace_output() { return *M_Trace_; }
+    LivePlot& plot() { return *PB_Plot_; }
+    // The plot follows the selected rows and the time.
+    void show_plot();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +119,7 @@ class TFLive final : public gui::BandedDialog {
     bool confirmed_writes_ = false;   // writes to the device, this session
     std::map<live::WriteTag, std::uint16_t> writes_;
     QTimer tick_;
+    live::ValueHistory history_;
     QTcpSocket* trace_ = nullptr;  // a socketcand client of the twin's bus
     live::SocketcandClient trace_client_;
     double trace_start_ = -1;  // the first frame's time, seconds
@@ -141,6 +147,8 @@ class TFLive final : public gui::BandedDialog {
     QLabel* L_Twin_ = nullptr;
     QPlainTextEdit* M_Twin_ = nullptr;
     QLabel* L_Trace_ = nullptr;
+    QLabel* L_Plot_ = nullptr;
+    LivePlot* PB_Plot_ = nullptr;
     QPlainTextEdit* M_Trace_ = nullptr;
 };
 

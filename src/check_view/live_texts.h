@@ -72,6 +72,8 @@ inline constexpr int kTraceGuardRequest = 78;
 inline constexpr int kTraceErrorControl = 79;
 inline constexpr int kTraceBootUp = 80;
 inline constexpr int kTraceOther = 81;
+inline constexpr int kPlotLabel = 82;
+inline constexpr int kPlotRegister = 83;  // "register %1"
 
 inline QString live_text(const language::LangTable& texts, int entry) {
     return QString::fromStdString(texts.text(kLiveSlot + entry));

@@ -870,6 +870,8 @@ constexpr std::string_view kBlock22[] = {
     "node %1: %2, toggle %3",                           // 2279 guarding answer or heartbeat
     "boot-up of node %1",                               // 2280
     "other frame",                                      // 2281
+    "Selected rows, last 2 minutes:",                   // 2282 the plot
+    "register %1",                                      // 2283
 };
 
 constexpr std::array<std::span<const std::string_view>, 23> kBlocks = {
@@ -885,7 +887,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 66 && std::size(kBlock17) == 51 &&
               std::size(kBlock18) == 10 && std::size(kBlock20) == 5 && std::size(kBlock21) == 23 &&
-              std::size(kBlock22) == 82);
+              std::size(kBlock22) == 84);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -118,6 +118,17 @@ TEST_F(LiveFormTest, Twin_StateWriteStartsTheGatewayAndAReceivePdoMovesItsRegist
         EXPECT_EQ(hex.toUInt(nullptr, 16), cell(*live, pdo_row, LiveModel::Value).toUInt());
         EXPECT_TRUE(live->model().index(pdo_row, 0).data(LiveModel::MovedRole).toBool());
 
+        // The selected row's register in the plot: from 0 to the PDO's value.
+        view.setCurrentIndex(static_cast<QSortFilterProxyModel*>(view.model())
+                                 ->mapFromSource(live->model().index(pdo_row, LiveModel::Value)));
+        live->show_plot();
+        ASSERT_EQ(live->plot().series().size(), 1u);
+        const auto& series = live->plot().series().front();
+        EXPECT_EQ(series.name, q("register 40"));
+        ASSERT_FALSE(series.samples.empty());
+        EXPECT_EQ(series.samples.front().value, 0);
+        EXPECT_EQ(series.samples.back().value, cell(*live, pdo_row, LiveModel::Value).toUInt());
+
         // Only what changes: the PDO's register, not the SDO server's.
         live->only_changing().setChecked(true);
         QAbstractItemModel& shown = *view.model();

@@ -1,4 +1,5 @@
 #include "live/live_view.h"
+#include "live/value_history.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,33 @@ TEST(LiveDecoding, TwinLines_ThePortsOfBothServers) {
     read_twin_line("Trace: Modbus TCP server on 127.0.0.1:1.log", ports);
     read_twin_line("node 5: alive", ports);
     EXPECT_EQ(ports.modbus, std::optional<std::uint16_t>(40123));
+}
+
+}  // namespace
+}  // namespace plexor::live
+
+namespace plexor::live {
+namespace {
+
+TEST(ValueHistory, ChangesWithinTheSpanLedByTheValueAtItsStart) {
+    ValueHistory history(LiveTime{1000}, 4);
+    EXPECT_TRUE(history.samples(40, LiveTime{0}).empty());
+    history.record(40, LiveTime{100}, 7);
+    history.record(40, LiveTime{300}, 7);  // the same value: nothing new
+    history.record(40, LiveTime{500}, 9);
+    EXPECT_EQ(history.samples(40, LiveTime{600}),
+              (std::vector<Sample>{{LiveTime{100}, 7}, {LiveTime{500}, 9}}));
+    // Later, the value before the span stands at its start.
+    EXPECT_EQ(history.samples(40, LiveTime{1300}),
+              (std::vector<Sample>{{LiveTime{300}, 7}, {LiveTime{500}, 9}}));
+    EXPECT_EQ(history.samples(40, LiveTime{5000}), (std::vector<Sample>{{LiveTime{4000}, 9}}));
+    // At most `most` changes are kept, the latest.
+    for (int i = 0; i < 10; ++i)
+        history.record(41, LiveTime{600 + i}, static_cast<std::uint16_t>(i));
+    const std::vector<Sample> kept = history.samples(41, LiveTime{700});
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept.back(), (Sample{LiveTime{609}, 9}));
+    EXPECT_TRUE(history.samples(42, LiveTime{700}).empty());
 }
 
 }  // namespace
