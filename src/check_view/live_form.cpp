@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTcpSocket>
 #include <QVBoxLayout>
@@ -253,8 +254,14 @@ void TFLive::build_body() {
         filter_->set_text(text);
         visible_rows_changed();
     });
-    connect(CB_Only_Changing_, &QCheckBox::toggled, this,
-            [this](bool only) { filter_->set_only_changing(only); });
+    connect(CB_Only_Changing_, &QCheckBox::toggled, this, [this](bool only) {
+        filter_->set_only_changing(only);
+        visible_rows_changed();
+    });
+    // The rows in view are the ones read.
+    connect(LV_Live_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { visible_rows_changed(); });
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, [this] { visible_rows_changed(); });
     connect(Btn_Send_, &QPushButton::clicked, this, [this] { send_command(E_Command_->text()); });
 }
 
@@ -296,6 +303,8 @@ void TFLive::showEvent(QShowEvent* event) {
     if (RB_Twin_->isChecked())
         connect_source();
     LV_Live_->setFocus(Qt::OtherFocusReason);
+    // Once the table is laid out, only its rows in view are read.
+    QTimer::singleShot(0, this, [this] { visible_rows_changed(); });
 }
 
 void TFLive::hideEvent(QHideEvent* event) {
@@ -473,9 +482,7 @@ void TFLive::start_polling(const std::string& host, std::uint16_t port) {
     address.response_timeout = kResponseTimeout;
     live::PollSettings settings;
     settings.period = live::LiveTime{SE_Period_->value()};
-    std::vector<bool> shown(map_->uses.size());
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i] = filter_->text_accepts(static_cast<int>(i));
+    const std::vector<bool> shown = shown_uses();
     link_ = live::LinkChange{live::LinkState::Connecting, {}, live::LiveTime{0}};
     history_.clear();
     runner_ = std::make_unique<live::PollRunner>(
@@ -548,12 +555,42 @@ void TFLive::show_plot() {
     PB_Plot_->set_series(std::move(series), now, history_.span());
 }
 
+// The uses whose registers are read each period: the rows in view and a
+// page either side, so that scrolling finds values. With "only what
+// changes" every row the text filter lets through is read, since a row
+// shows only once its value has moved.
+std::vector<bool> TFLive::shown_uses() const {
+    std::vector<bool> shown(map_->uses.size(), false);
+    const int rows = filter_->rowCount();
+    int first = LV_Live_->rowAt(0);
+    int last = LV_Live_->rowAt(LV_Live_->viewport()->height() - 1);
+    if (filter_->only_changing() || !LV_Live_->isVisible() || first < 0) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            shown[i] = filter_->text_accepts(static_cast<int>(i));
+        return shown;
+    }
+    if (last < 0)
+        last = rows - 1;
+    const int page = last - first + 1;
+    first = std::max(0, first - page);
+    last = std::min(rows - 1, last + page);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex source = filter_->mapToSource(filter_->index(row, 0));
+        if (source.isValid())
+            shown[static_cast<std::size_t>(source.row())] = true;
+    }
+    return shown;
+}
+
+void TFLive::resizeEvent(QResizeEvent* event) {
+    BandedDialog::resizeEvent(event);
+    visible_rows_changed();
+}
+
 void TFLive::visible_rows_changed() {
     if (!runner_)
         return;
-    std::vector<bool> shown(map_->uses.size());
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i] = filter_->text_accepts(static_cast<int>(i));
+    const std::vector<bool> shown = shown_uses();
     runner_->set_input(live::poll_input(*map_, header_, shown));
 }
 

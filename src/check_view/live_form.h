@@ -53,6 +53,8 @@ class TFLive final : public gui::BandedDialog {
     void send_command(const QString& line);
 
     bool connected() const { return runner_ != nullptr; }
+    // Per use of the map, whether its register is read each period.
+    std::vector<bool> shown_uses() const;
     // The trace pane has joined the twin's bus.
     bool tracing() const { return trace_ != nullptr && trace_client_.raw(); }
     const live::LiveHeader& header() const { return header_; }
@@ -80,6 +82,7 @@ class TFLive final : public gui::BandedDialog {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void build_body();

@@ -200,6 +200,21 @@ TEST_F(LiveFormTest, Device_AnAddressOutsideThisComputerIsAskedForAndNothingSent
         })) << live->link_label().text().toStdString();
         live->connect_button().click();
         EXPECT_FALSE(live->connected());
+
+        // Only the rows in view and a page either side are read; with "only
+        // what changes", every row, since a row shows once it has moved.
+        live->resize(live->width(), 420);
+        QTest::qWait(50);
+        const auto count = [](const std::vector<bool>& shown) {
+            return std::count(shown.begin(), shown.end(), true);
+        };
+        const std::vector<bool> shown = live->shown_uses();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown.front());
+        EXPECT_LT(count(shown), static_cast<long>(shown.size()));
+        live->only_changing().setChecked(true);
+        EXPECT_EQ(count(live->shown_uses()), static_cast<long>(shown.size()));
+        live->only_changing().setChecked(false);
     };
     button("Btn_Live").click();
 }
