@@ -430,8 +430,9 @@ void TFLive::start_twin() {
             said = QString::number(code);
         twin_->deleteLater();
         twin_ = nullptr;
+        twin_ended_ = said;
         show_source();
-        L_Link_->setText(live_text(ws_.Lang_Table, kTwinEnded) + said);
+        show_link();
     });
     L_Link_->setText(live_text(ws_.Lang_Table, kTwinStarting));
     twin_->start(program, arguments);
@@ -688,8 +689,9 @@ void TFLive::show_link() {
                 break;
         }
     }
-    if (!text.isEmpty() || !twin_ended_.isEmpty() || runner_)
-        L_Link_->setText(text);
+    if (text.isEmpty() && !twin_ && !twin_ended_.isEmpty())
+        text = live_text(texts, kTwinEnded) + twin_ended_;
+    L_Link_->setText(text);
 }
 
 bool TFLive::write(std::uint16_t address, std::uint16_t value) {

@@ -171,6 +171,24 @@ TEST_F(LiveFormTest, Twin_StateWriteStartsTheGatewayAndAReceivePdoMovesItsRegist
     EXPECT_FALSE(window->form<TFLive>()->connected());
 }
 
+TEST_F(LiveFormTest, Twin_AConfigurationWithErrorsIsRefusedAndTheWindowSaysWhy) {
+    write_text(exe_dir / "PROJECTS" / "Plant" / "NodeGuard.xml",
+               "<Node_Guarding><row NodeID=\"0xZZ\" GuardTime=\"1000\" LifeTimeFactor=\"4\" "
+               "Mnemonic=\"\"/></Node_Guarding>");
+    dialogs.script = [&](QDialog& dialog) {
+        auto* live = dynamic_cast<TFLive*>(&dialog);
+        ASSERT_NE(live, nullptr);
+        EXPECT_TRUE(wait_until([&] {
+            return live->link_label().text().startsWith(q("The twin has ended: "));
+        })) << live->link_label().text().toStdString();
+        EXPECT_TRUE(live->link_label().text().contains(q("error"), Qt::CaseInsensitive))
+            << live->link_label().text().toStdString();
+        EXPECT_FALSE(live->connected());
+        EXPECT_FALSE(live->command_field().isEnabled());
+    };
+    button("Btn_Live").click();
+}
+
 TEST_F(LiveFormTest, Device_AnAddressOutsideThisComputerIsAskedForAndNothingSentOnNo) {
     dialogs.script = [&](QDialog& dialog) {
         auto* live = dynamic_cast<TFLive*>(&dialog);
