@@ -36,6 +36,7 @@ constexpr std::array<ButtonRow, kMainButtonCount> kButtons{{
     {MainButton::DCF_File, "Btn_DCF_File", MainAction::BuildDcfFile, true},
     {MainButton::Check_Config, "Btn_Check_Config", MainAction::ShowForm, true},
     {MainButton::Nodes, "Btn_Nodes", MainAction::ShowForm, true},
+    {MainButton::Live, "Btn_Live", MainAction::ShowForm, true},
 }};
 
 const ButtonRow& row_of(MainButton button) {

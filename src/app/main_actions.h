@@ -31,9 +31,10 @@ enum class MainButton {
     DCF_File,
     Check_Config,
     Nodes,
+    Live,
 };
 
-inline constexpr int kMainButtonCount = 20;
+inline constexpr int kMainButtonCount = 21;
 
 // What a click on a main-window button leads to.
 enum class MainAction {

@@ -6,6 +6,7 @@
 #include "app/open_conf_form.h"
 #include "app/soft_options_form.h"
 #include "check_view/check_config_form.h"
+#include "check_view/live_form.h"
 #include "editors/forms/emcy_access_form.h"
 #include "editors/forms/emcy_define_form.h"
 #include "editors/forms/node_guard_form.h"
@@ -46,7 +47,7 @@ FormPlace editor_of(MainButton button, const documents::DocumentSpec& document,
 
 std::vector<MainForm> main_forms() {
     using documents::DocumentSpec;
-    // The eighteen forms of the main window. Once made they live as long as
+    // The nineteen forms of the main window. Once made they live as long as
     // the main window and are shown again and again.
     const FormPlace places[] = {
         place<update::TFBootSer>(MainButton::CreateBin, AfterClose::Nothing, UpdateDialog::Serial),
@@ -69,6 +70,7 @@ std::vector<MainForm> main_forms() {
         editor_of<editors::TFNodeGuard>(MainButton::NodeGuard, documents::kNodeGuard),
         place<check_view::TFCheckConfig>(MainButton::Check_Config),
         place<TFNodes>(MainButton::Nodes),
+        place<check_view::TFLive>(MainButton::Live),
     };
     std::vector<MainForm> forms;
     forms.reserve(std::size(places));

@@ -45,6 +45,7 @@ struct StepButtonPlace {
     int left;
     int top;
     int caption_slot;
+    int width = kStepButtonWidth;
 };
 
 // The step buttons: position and caption.
@@ -62,6 +63,9 @@ constexpr StepButtonPlace kStepButtons[] = {
     {MainButton::CreateBin, 80, kCreateBinTop, 17},
     // Beside Update Device: the last look before the device is written.
     {MainButton::Check_Config, 258, kCreateBinTop, 37},
+    // Beside the check: the configuration running, on its twin or the
+    // device; short enough to leave the home page link level with Step 9 free.
+    {MainButton::Live, 436, kCreateBinTop, 2200, 120},
 };
 
 // "Written: %1", the line under the rule after EDS File and DCF File.
@@ -200,7 +204,7 @@ void TFPlexoreFirmWare::create_controls() {
     for (const StepButtonPlace& place : kStepButtons) {
         auto* button = new QPushButton(this);
         button->setObjectName(name_of(button_name(place.button)));
-        button->setGeometry(place.left, place.top, kStepButtonWidth, kStepButtonHeight);
+        button->setGeometry(place.left, place.top, place.width, kStepButtonHeight);
         // Enter presses the focused step button (outside a dialog a push
         // button takes Enter only when it is auto-default).
         button->setAutoDefault(true);

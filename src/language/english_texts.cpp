@@ -835,10 +835,99 @@ constexpr std::string_view kBlock21[] = {
     "Pick Object",  // 2152 Set Client SDO's button (F4)
 };
 
-constexpr std::array<std::span<const std::string_view>, 22> kBlocks = {
+// The Live window: the register table with live values, its two sources
+// (the configuration's twin, the device) and the twin's command line.
+constexpr std::string_view kBlock22[] = {
+    "Live",                                             // 2200 the main window's button
+    "Live",                                             // 2201 the window's caption
+    "The registers of the configuration as the gateway or its twin holds them now, read again and again.",  // 2202
+    "Close",                                            // 2203
+    "This configuration, simulated",                    // 2204 the two sources
+    "The device",                                       // 2205
+    "Address:",                                         // 2206
+    "Port:",                                            // 2207
+    "Connect",                                          // 2208
+    "Disconnect",                                       // 2209
+    "Period (ms):",                                     // 2210
+    "Only what changes",                                // 2211
+    "Hex",                                              // 2212 the table's own columns
+    "Value",                                            // 2213
+    "Changed",                                          // 2214
+    "Status",                                           // 2215
+    "NMT state: %1",                                    // 2216
+    "initialising",                                     // 2217 the NMT states
+    "stopped",                                          // 2218
+    "operational",                                      // 2219
+    "pre-operational",                                  // 2220
+    "unknown (%1)",                                     // 2221
+    "not on Modbus",                                    // 2222 no state register
+    "Node guarding:",                                   // 2223
+    "node %1: %2",                                      // 2224 a guarded node's lamp
+    "alive",                                            // 2225
+    "lost",                                             // 2226
+    "not read yet",                                     // 2227
+    "Twin: Modbus TCP on 127.0.0.1:%1, socketcand on 127.0.0.1:%2",  // 2228
+    "Starting the twin...",                             // 2229
+    "The twin could not be started: ",                  // 2230 the reason follows
+    "The twin has ended: ",                             // 2231 what it said last follows
+    "Connected to %1:%2.",                              // 2232
+    "Connecting to %1:%2...",                           // 2233
+    "Not connected: %1",                                // 2234
+    "%1 is not an address of this computer. The window will read the device there, and write a value you edit when you press Enter. Connect?",  // 2235
+    "The value you edit is written to the device when you press Enter, and so is every later one in this window. Write %1 to register %2?",  // 2236
+    "written",                                          // 2237 a write's result
+    "exception %1: %2",                                 // 2238
+    "no answer",                                        // 2239
+    "not connected",                                    // 2240
+    "not written: not a read-write register",           // 2241
+    "Not a value from 0 to 65535: %1",                  // 2242
+    "Command:",                                         // 2243 the twin's command line
+    "Send",                                             // 2244
+    "The twin:",                                        // 2245
+    "%1 s",                                             // 2246 time since the last change
+    "%1 min",                                           // 2247
+    "illegal function",                                 // 2248 the exceptions in words
+    "illegal data address",                             // 2249
+    "illegal data value",                               // 2250
+    "server device failure",                            // 2251
+    "gateway path unavailable",                         // 2252
+    "gateway target failed to respond",                 // 2253
+    "unknown exception",                                // 2254
+    "CAN trace:",                                       // 2255
+    "NMT %1, %2",                                       // 2256 command, nodes
+    "start",                                            // 2257
+    "stop",                                             // 2258
+    "enter pre-operational",                            // 2259
+    "reset node",                                       // 2260
+    "reset communication",                              // 2261
+    "command %1",                                       // 2262
+    "all nodes",                                        // 2263
+    "node %1",                                          // 2264
+    "SYNC",                                             // 2265
+    "TIME",                                             // 2266
+    "emergency of node %1: code %2, error register %3", // 2267
+    "transmit PDO %1 of node %2",                       // 2268
+    "receive PDO %1 of node %2",                        // 2269
+    "SDO request to node %1: %2",                       // 2270
+    "SDO answer of node %1: %2",                        // 2271
+    "read %1 sub %2",                                   // 2272 SDO transfers
+    "write %1 sub %2",                                  // 2273
+    "segment",                                          // 2274
+    "abort %1 sub %2, code %3",                         // 2275
+    "block transfer",                                   // 2276
+    "unknown command",                                  // 2277
+    "node guarding request to node %1",                 // 2278
+    "node %1: %2, toggle %3",                           // 2279 guarding answer or heartbeat
+    "boot-up of node %1",                               // 2280
+    "other frame",                                      // 2281
+    "Selected rows, last 2 minutes:",                   // 2282 the plot
+    "register %1",                                      // 2283
+};
+
+constexpr std::array<std::span<const std::string_view>, 23> kBlocks = {
     kBlock0,  kBlock1,  kBlock2,  kBlock3,  kBlock4,  kBlock5,  kBlock6,  kBlock7,
     kBlock8,  kBlock9,  kBlock10, kBlock11, kBlock12, kBlock13, kBlock14, kBlock15,
-    kBlock16, kBlock17, kBlock18, kBlock19, kBlock20, kBlock21,
+    kBlock16, kBlock17, kBlock18, kBlock19, kBlock20, kBlock21, kBlock22,
 };
 
 static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(kBlock2) == 8 &&
@@ -847,7 +936,8 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 81 && std::size(kBlock17) == 51 &&
-              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53);
+              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
+              std::size(kBlock22) == 84);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

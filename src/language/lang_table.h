@@ -8,7 +8,7 @@
 
 namespace plexor::language {
 
-inline constexpr int Lang_Table_Size = 2200;
+inline constexpr int Lang_Table_Size = 2300;
 inline constexpr int Lang_Block_Size = 100;
 
 // Every text of the user interface, by slot number; one block of 100 slots per

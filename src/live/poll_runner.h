@@ -38,6 +38,8 @@ class PollRunner {
     WriteTag write(WriteRequest request);
 
     std::vector<PollUpdate> take_updates() { return updates_.take_all(); }
+    // The time the updates' states are stamped with.
+    LiveTime now() const { return clock(); }
     // Waits up to `wait` until an update can be taken.
     bool wait_for_update(std::chrono::milliseconds wait) { return updates_.wait(wait); }
 

@@ -29,6 +29,7 @@
 #include "check/configuration_check.h"
 #include "check_view/check_before_write_form.h"
 #include "check_view/check_config_form.h"
+#include "check_view/live_form.h"
 #include "check_view/register_map_form.h"
 #include "common/atomic_file.h"
 #include "editors/forms/emcy_access_form.h"
@@ -308,6 +309,13 @@ inline void visit_forms(Gallery& gallery, const fs::path& project, const Look& l
                       "TFSoftOptions_" + pages->widget(page)->objectName().toStdString(), look);
     }
     options_form.hide();
+
+    // The Live window on the device source, before Connect: nothing runs.
+    auto* live = main.form<check_view::TFLive>();
+    live->device_source().setChecked(true);
+    live->resize(1100, 720);
+    show_and_look(*live, "TFLive", look);
+    live->hide();
     visit_check_forms(gallery, project, look);
 }
 

@@ -53,7 +53,7 @@ TEST_F(KeyboardTest, MainWindow_TabFollowsTheStepsThenLinkThenImageButtons) {
         "Btn_New",          "Btn_Open",      "Btn_Prm_Gen",  "Btn_SDO_Client",  "Btn_SDO_Server",
         "Btn_Nodes",        "Btn_EMCY_Rec",     "Btn_EMCY_Def",  "Btn_PDO_Rec",  "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
         "Btn_PDO_Tra_Def",  "Btn_NodeGuard", "Btn_EDS_File", "Btn_DCF_File",    "Btn_CreateBin",
-        "Btn_Check_Config", "L_Quenlix",     "Btn_Info",     "Btn_Opz",         "Btn_Close",
+        "Btn_Check_Config", "Btn_Live", "L_Quenlix",     "Btn_Info",     "Btn_Opz",         "Btn_Close",
         "Btn_New"};
 
     std::vector<std::string> visited{focus_name(main)};

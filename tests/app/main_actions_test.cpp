@@ -35,6 +35,7 @@ constexpr DispatchCase kCases[] = {
     {MainButton::DCF_File, "Btn_DCF_File", MainAction::BuildDcfFile, false},
     {MainButton::Check_Config, "Btn_Check_Config", MainAction::ShowForm, false},
     {MainButton::Nodes, "Btn_Nodes", MainAction::ShowForm, false},
+    {MainButton::Live, "Btn_Live", MainAction::ShowForm, false},
 };
 
 TEST(Dispatch, EveryButton_LeadsToItsActionAndGuardsTheSteps) {

@@ -35,7 +35,8 @@ TEST_F(MainWindowTest, StepButtons_NoConfiguration_DisabledUntilOneIsOpen) {
     const char* steps[] = {"Btn_Prm_Gen",     "Btn_SDO_Client", "Btn_SDO_Server",  "Btn_EMCY_Rec",
                            "Btn_EMCY_Def",    "Btn_PDO_Rec",    "Btn_PDO_Rec_Def", "Btn_PDO_Tra",
                            "Btn_PDO_Tra_Def", "Btn_NodeGuard",  "Btn_EDS_File",    "Btn_DCF_File",
-                           "Btn_CreateBin",   "Btn_Check_Config", "Btn_Nodes"};
+                           "Btn_CreateBin",   "Btn_Check_Config", "Btn_Nodes",
+                           "Btn_Live"};
 
     for (const char* name : steps) {
         SCOPED_TRACE(name);
@@ -260,6 +261,7 @@ TEST_F(MainWindowTest, Layout_ControlsAtTheirPlaces) {
         {"Btn_DCF_File", {258, 420, 170, 36}},
         {"Btn_CreateBin", {80, 464, 170, 36}},
         {"Btn_Check_Config", {258, 464, 170, 36}},
+        {"Btn_Live", {436, 464, 120, 36}},
         {"L_Quenlix", {565, 480, 0, 0}},
         {"Shape1", {10, 514, 674, 3}},  // the rule is drawn through its middle row, 515
     };
