@@ -4,8 +4,14 @@
 // table painted (goal: under 16 ms at a time).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTableView>
+#include <QTimer>
+#include <chrono>
 
 #include "check_view/live_form.h"
 #include "check_view/live_model.h"
@@ -92,6 +98,78 @@ void BM_TickAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TickAndPaint)->Unit(benchmark::kMillisecond);
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The whole window against the twin of the largest configuration, polled
+// every 200 ms: the configurator's CPU per second of wall time over ten
+// seconds, the twin's own not counted, then over ten more the longest the
+// interface thread was busy at a time (the largest gap between the firings
+// of a 1 ms timer, less the millisecond).
+void BM_WindowOnTwin(benchmark::State& state) {
+    BenchServices bench;
+    // SDO client rows the check lets run, as the twin's own benchmark has
+    // them (the twin refuses a configuration with errors).
+    std::string sdo = "<sdo>";
+    for (int i = 0; i < 1500; ++i) {
+        sdo += "<row conf=\"81\" IndexA=\"" + plexor::bench::n((i * 7919) % 60000) +
+               "\" SubindexA=\"0\" devIDB=\"" + plexor::bench::n(1 + i % 127) + "\" IndexB=\"0x" +
+               std::to_string(0x2000 + i / 16) + "\" SubindexB=\"" + plexor::bench::n(i % 16) +
+               "\" nbyteB=\"2\" mnemonico=\"Client " + plexor::bench::n(i) + "\"/>";
+    }
+    plexor::bench::write(bench.ws.Project_Dir / "sdo.xml", sdo + "</sdo><!--SW_VERSION = 2.205-->");
+    plexor::check_view::TFLive form(bench.context());
+    form.set_cli_program(QString::fromUtf8(PLEXOR_CLI_PATH));
+    for (auto _ : state) {
+        form.show();
+        QElapsedTimer wait;
+        wait.start();
+        while (!form.connected() && wait.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!form.connected()) {
+            state.SkipWithError(("the twin did not start: " +
+                                 form.twin_output().toPlainText().toStdString())
+                                    .c_str());
+            break;
+        }
+        // The CPU first, without the timer that measures the busy times.
+        const double cpu_before = cpu_seconds();
+        QElapsedTimer cpu_clock;
+        cpu_clock.start();
+        {
+            QEventLoop loop;
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        const double cpu = cpu_seconds() - cpu_before;
+        const double cpu_wall = static_cast<double>(cpu_clock.elapsed()) / 1000.0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer beat;
+        beat.setInterval(1);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        beat.start();
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.counters["busy_ms"] = static_cast<double>(std::max<qint64>(0, longest - 1));
+        state.counters["cpu_pct"] = 100.0 * cpu / cpu_wall;
+        state.counters["rows"] = form.model().rowCount();
+        form.hide();
+    }
+}
+BENCHMARK(BM_WindowOnTwin)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -60,6 +60,10 @@ TFLive::TFLive(const gui::FormContext& context)
     model_->set_write_handler(
         [this](std::uint16_t address, std::uint16_t value) { return write(address, value); });
     filter_ = new LiveFilter(this);
+    // Every poll and every tick changes cells: a filter that looked at each
+    // of them again would cost the interface thread milliseconds each time.
+    // The filter is run again when a row first moves instead.
+    filter_->setDynamicSortFilter(false);
     filter_->setSourceModel(model_);
     build_body();
     empty_button_row();
@@ -599,6 +603,7 @@ void TFLive::take_updates() {
     if (!runner_)
         return;
     const live::LiveTime now = runner_->now();
+    const std::size_t moved_before = model_->moved_rows();
     for (const live::PollUpdate& update : runner_->take_updates()) {
         model_->apply(update, now);
         for (const live::RegisterUpdate& changed : update.registers) {
@@ -613,6 +618,8 @@ void TFLive::take_updates() {
         if (update.link)
             link_ = update.link;
     }
+    if (filter_->only_changing() && model_->moved_rows() != moved_before)
+        filter_->set_only_changing(true);
     show_header();
     show_link();
 }

@@ -47,6 +47,7 @@ void LiveModel::set_map(const check::RegisterMap* map) {
     beginResetModel();
     map_ = map;
     rows_.assign(map_ ? map_->uses.size() : 0, Row{});
+    moved_rows_ = 0;
     endResetModel();
 }
 
@@ -74,9 +75,11 @@ void LiveModel::apply(const live::PollUpdate& update, live::LiveTime now) {
         const auto [first, last] = rows_of(changed.address);
         for (std::size_t i = first; i < last; ++i) {
             Row& row = rows_[i];
-            if (row.state.has_value && changed.state.has_value &&
-                row.state.value != changed.state.value)
+            if (!row.moved && row.state.has_value && changed.state.has_value &&
+                row.state.value != changed.state.value) {
                 row.moved = true;
+                ++moved_rows_;
+            }
             row.state = changed.state;
         }
         if (first < last) {

@@ -57,6 +57,8 @@ class LiveModel final : public QAbstractTableModel {
     // Says on the register's rows what became of a write.
     void set_write_note(std::uint16_t address, const QString& note);
 
+    // How many rows have moved since the map was set.
+    std::size_t moved_rows() const { return moved_rows_; }
     const live::RegisterState& state(int row) const { return rows_[static_cast<std::size_t>(row)].state; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -83,6 +85,7 @@ class LiveModel final : public QAbstractTableModel {
     const check::RegisterMap* map_ = nullptr;
     std::vector<Row> rows_;
     live::LiveTime now_{0};
+    std::size_t moved_rows_ = 0;
     WriteHandler write_;
 };
 
