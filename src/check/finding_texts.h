@@ -39,6 +39,9 @@ enum class Sentence {
     SubIndex255 = 1663,       // %1 the object
     TwoDataTypes = 1664,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
     NotForDeviceType = 1665,  // %1 the document, %2 its registers, %3 the device type it is for
+    // The words of a place: "row %1", "frame %1, register %2".
+    RowWords = 1681,
+    FrameRegisterWords = 1682,
     // The dictionary findings, in the block of the nodes' dictionaries.
     NotInDictionary = 2131,  // %1 the object, %2 the node, %3 its file
     SizeDiffers = 2132,      // %1 the object, %2 the node, %3 its type, %4 its bytes, %5 the row's
@@ -58,7 +61,7 @@ inline constexpr Sentence kAllSentences[] = {
     Sentence::TransmitPdoFrame,  Sentence::ImagesNotBuilt,       Sentence::EdsNotWritten,
     Sentence::BitRate800,        Sentence::BitRate100,           Sentence::ObjectName,
     Sentence::SubIndexZeroSize,  Sentence::SubIndex255,          Sentence::TwoDataTypes,
-    Sentence::NotForDeviceType,  Sentence::NotInDictionary,      Sentence::SizeDiffers,
+    Sentence::NotForDeviceType,  Sentence::RowWords,             Sentence::FrameRegisterWords,  Sentence::NotInDictionary,      Sentence::SizeDiffers,
     Sentence::WriteToReadOnly,   Sentence::ReadFromWriteOnly,    Sentence::CannotBeGuarded,
     Sentence::SendsNoEmergency,  Sentence::DictionaryUnreadable,
 };
