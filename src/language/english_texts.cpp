@@ -740,6 +740,13 @@ constexpr std::string_view kBlock17[] = {
     kUnused,                                      // 1748
     kUnused,                                      // 1749
     "Written: %1",                                // 1750 after an export: the file
+    "node %1, %2 sub %3, byte %4",                // 1751 the halves of a register in the map
+    "own %1 sub %2, byte %3",                     // 1752
+    "%1, byte %2",                                // 1753
+    "%1, bytes %2-%3",                            // 1754
+    "EMCY %1 (node %2, %3)",                      // 1755
+    "CANopen state",                              // 1756
+    "node guarding word %1",                      // 1757
 };
 
 // Block 18: texts the forms share for the keyboard, the message line of the
@@ -830,7 +837,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 51 &&
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
               std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 38);
 
 std::vector<std::string_view> assemble() {
