@@ -456,6 +456,12 @@ TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {
         map_form.open_in_browser();
         ASSERT_EQ(browser.opened.size(), 1u);
         EXPECT_TRUE(browser.opened[0].starts_with("file:///")) << browser.opened[0];
+        // No browser: the user is told, not left waiting for a window.
+        const std::size_t told = messages.messages.size();
+        browser.starts = false;
+        map_form.open_in_browser();
+        ASSERT_EQ(messages.messages.size(), told + 1);
+        EXPECT_EQ(messages.messages.back().text, "Error! The browser could not be started.");
     };
 
     dialogs.run(map_form);
