@@ -18,10 +18,8 @@ namespace {
 namespace docs = documents;
 using editors::TableDescription;
 
-// The editor that shows a document: the slot of its name, and its table
-// when it is one. The emergency definition goes by its button in the main
-// window; the two PDO definitions share the button "Define PDO", so they go
-// by their windows' captions.
+// The editor that shows a document: the slot of its button's caption in the
+// main window, and its table when it is one.
 struct DocumentEditor {
     const docs::DocumentSpec* document;
     int name_slot;
@@ -35,9 +33,9 @@ constexpr std::array kEditors{
     DocumentEditor{&docs::kEmcyDef, 24, editors::emcy_access_table},
     DocumentEditor{&docs::kEmcyWord, 25, nullptr},
     DocumentEditor{&docs::kRpdoDef, 26, editors::pdo_receive_table},
-    DocumentEditor{&docs::kSdoPdo, 1000, nullptr},
+    DocumentEditor{&docs::kSdoPdo, 1801, nullptr},
     DocumentEditor{&docs::kTransmitPdo, 28, editors::pdo_transmit_table},
-    DocumentEditor{&docs::kTransmitPdoDefine, 1200, nullptr},
+    DocumentEditor{&docs::kTransmitPdoDefine, 1802, nullptr},
     DocumentEditor{&docs::kNodeGuard, 30, editors::node_guard_table},
 };
 

@@ -31,7 +31,8 @@ TEST(PlaceWords, EachEditorRowAndColumnInEachLanguage) {
         {{"sdo.xml", 2, 0, "conf"}, english, "Set Client SDO, row 2, Hi Byte/Lo Byte/R/W"},
         {{"emcyword.xml", 2, 1, "Dati_Word"}, english, "Define Emergency, frame 2, register 1"},
         {{"emcyword.xml", 2, 1, "Dati_Word"}, german, "Emergency definieren, Frame 2, Register 1"},
-        {{"sdopdo.xml", 4, 0, "index"}, english, "Define Receive PDO Frames, row 4"},
+        {{"Transmit_PDO_Define.xml", 3, 0, "Index"}, german, "Sende-PDO definieren, Zeile 3"},
+        {{"sdopdo.xml", 4, 0, "index"}, english, "Define Receive PDO, row 4"},
         {{"NodeGuard.xml", 3, 0, "NodeID"}, italian, "Node Guarding, riga 3, ID dispositivo"},
         // Set Communication by its controls' captions, the gaps that line a
         // label up with its field closed.
