@@ -62,18 +62,19 @@ enum class Sentence {
 
 // Every sentence, for the check below and for tests.
 inline constexpr Sentence kAllSentences[] = {
-    Sentence::RegisterUsedBy,    Sentence::CobIdUsedBy,          Sentence::LastOfList,
-    Sentence::BelongsToFrame,    Sentence::NamesNoFrame,         Sentence::BothHalvesNone,
-    Sentence::HighHalfPastFrame, Sentence::LowHalfPastFrame,     Sentence::RowsAfterBlankKey,
-    Sentence::RowsPastTable,     Sentence::EmergencyFrame,       Sentence::ReceivePdoFrame,
-    Sentence::TransmitPdoFrame,  Sentence::ImagesNotBuilt,       Sentence::EdsNotWritten,
-    Sentence::BitRate800,        Sentence::BitRate100,           Sentence::ObjectName,
-    Sentence::SubIndexZeroSize,  Sentence::SubIndex255,          Sentence::TwoDataTypes,
-    Sentence::NotForDeviceType,  Sentence::RowWords,             Sentence::FrameRegisterWords,  Sentence::NotInDictionary,      Sentence::SizeDiffers,
-    Sentence::WriteToReadOnly,   Sentence::ReadFromWriteOnly,    Sentence::CannotBeGuarded,
-    Sentence::SendsNoEmergency,  Sentence::DictionaryUnreadable, Sentence::MapNodeByte,
-    Sentence::MapOwnByte,        Sentence::MapFrameByte,         Sentence::MapFrameBytes,
-    Sentence::MapEmergency,      Sentence::MapCanopenState,      Sentence::MapGuardingWord,
+    Sentence::RegisterUsedBy,       Sentence::CobIdUsedBy,      Sentence::LastOfList,
+    Sentence::BelongsToFrame,       Sentence::NamesNoFrame,     Sentence::BothHalvesNone,
+    Sentence::HighHalfPastFrame,    Sentence::LowHalfPastFrame, Sentence::RowsAfterBlankKey,
+    Sentence::RowsPastTable,        Sentence::EmergencyFrame,   Sentence::ReceivePdoFrame,
+    Sentence::TransmitPdoFrame,     Sentence::ImagesNotBuilt,   Sentence::EdsNotWritten,
+    Sentence::BitRate800,           Sentence::BitRate100,       Sentence::ObjectName,
+    Sentence::SubIndexZeroSize,     Sentence::SubIndex255,      Sentence::TwoDataTypes,
+    Sentence::NotForDeviceType,     Sentence::RowWords,         Sentence::FrameRegisterWords,
+    Sentence::NotInDictionary,      Sentence::SizeDiffers,      Sentence::WriteToReadOnly,
+    Sentence::ReadFromWriteOnly,    Sentence::CannotBeGuarded,  Sentence::SendsNoEmergency,
+    Sentence::DictionaryUnreadable, Sentence::MapNodeByte,      Sentence::MapOwnByte,
+    Sentence::MapFrameByte,         Sentence::MapFrameBytes,    Sentence::MapEmergency,
+    Sentence::MapCanopenState,      Sentence::MapGuardingWord,
 };
 
 // No two sentences share a slot, and every slot lies in the findings

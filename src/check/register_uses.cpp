@@ -59,8 +59,9 @@ std::string object_byte(const language::LangTable& texts, const std::string& nod
     const std::string object = hex_text(index, 4);
     const std::string sub_index = number_text(sub);
     const std::string position = std::to_string(byte);
-    return node.empty() ? sentence(texts, Sentence::MapOwnByte, {object, sub_index, position})
-                        : sentence(texts, Sentence::MapNodeByte, {node, object, sub_index, position});
+    return node.empty()
+               ? sentence(texts, Sentence::MapOwnByte, {object, sub_index, position})
+               : sentence(texts, Sentence::MapNodeByte, {node, object, sub_index, position});
 }
 
 void sdo_client_uses(const LoadedTable& table, const language::LangTable& texts,
@@ -72,15 +73,14 @@ void sdo_client_uses(const LoadedTable& table, const language::LangTable& texts,
         if (!address)
             continue;
         const std::string node = number_text(grid.cell(row, DeviceID));
-        out.push_back(RegisterUse{*address, UseSource::SdoClient, access_of(grid.cell(row, RW)),
-                                  place_of(documents::sdo_client::IndexA, row),
-                                  object_byte(texts, node, grid.cell(row, Index),
-                                              grid.cell(row, SubIndex),
-                                              int_text_or(grid.cell(row, HiByte), 0)),
-                                  object_byte(texts, node, grid.cell(row, Index),
-                                              grid.cell(row, SubIndex),
-                                              int_text_or(grid.cell(row, LoByte), 0)),
-                                  grid.cell(row, Mnemonic)});
+        out.push_back(
+            RegisterUse{*address, UseSource::SdoClient, access_of(grid.cell(row, RW)),
+                        place_of(documents::sdo_client::IndexA, row),
+                        object_byte(texts, node, grid.cell(row, Index), grid.cell(row, SubIndex),
+                                    int_text_or(grid.cell(row, HiByte), 0)),
+                        object_byte(texts, node, grid.cell(row, Index), grid.cell(row, SubIndex),
+                                    int_text_or(grid.cell(row, LoByte), 0)),
+                        grid.cell(row, Mnemonic)});
     }
 }
 

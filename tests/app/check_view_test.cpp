@@ -254,9 +254,11 @@ TEST_F(CheckViewTest, FindingsWindow_FiltersAndCopies) {
         ASSERT_EQ(lines.size(), 2);  // the heads and the one finding
         // The editor, row and column as the user sees them; the file and
         // attribute behind them in the tooltip.
-        EXPECT_TRUE(lines[1].startsWith(q("Warning\tCOB-ID used twice\tSet Receive PDO\t1\tCob-ID\t")))
+        EXPECT_TRUE(
+            lines[1].startsWith(q("Warning\tCOB-ID used twice\tSet Receive PDO\t1\tCob-ID\t")))
             << lines[1].toStdString();
-        EXPECT_EQ(shown.index(0, 2).data(Qt::ToolTipRole).toString(), q("rpdodef.xml row 1 (cobid)"));
+        EXPECT_EQ(shown.index(0, 2).data(Qt::ToolTipRole).toString(),
+                  q("rpdodef.xml row 1 (cobid)"));
         severity->setCurrentIndex(0);
         kind->setCurrentIndex(0);
         EXPECT_EQ(shown.rowCount(), all);

@@ -36,8 +36,12 @@ TEST(PlaceWords, EachEditorRowAndColumnInEachLanguage) {
         {{"NodeGuard.xml", 3, 0, "NodeID"}, italian, "Node Guarding, riga 3, ID dispositivo"},
         // Set Communication by its controls' captions, the gaps that line a
         // label up with its field closed.
-        {{"ParGen.xml", 0, 0, "CAN_NG_W1"}, english, "Set Communication, NodeGuard: Modbus register 1"},
-        {{"ParGen.xml", 0, 0, "CAN_SYNC_Time"}, english, "Set Communication, Enable SYNC. Time (ms)"},
+        {{"ParGen.xml", 0, 0, "CAN_NG_W1"},
+         english,
+         "Set Communication, NodeGuard: Modbus register 1"},
+        {{"ParGen.xml", 0, 0, "CAN_SYNC_Time"},
+         english,
+         "Set Communication, Enable SYNC. Time (ms)"},
         {{"ParGen.xml", 0, 0, "ETH_IP_3"}, english, "Set Communication, IP ADDRESS"},
         // A whole document, a file no editor shows, a field the table lacks.
         {{"emcydef.xml", 0, 0, ""}, english, "Set Emergency"},

@@ -270,8 +270,8 @@ TEST(DesktopUrlOpener, XdgOpensAnswer_SaysWhetherABrowserStarted) {
         {true, 0, {Kind::Exited, 3}, false, false},  // no browser found
         {true, 0, {Kind::Signalled, 9}, false, false},
         {true, 5, {Kind::Exited, 4}, false, false},  // failed after a while
-        {true, 100000, {}, true, true},             // still running at the limit
-        {false, 0, {}, false, false},               // no xdg-open at all
+        {true, 100000, {}, true, true},              // still running at the limit
+        {false, 0, {}, false, false},                // no xdg-open at all
     };
     for (const auto& c : cases) {
         FakeLauncher launcher;
