@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         plexor::language::set_shipped_language_dir(*shipped);
 
     plexor::platform::PosixLauncher launcher;
-    plexor::platform::DesktopUrlOpener browser(launcher);
+    plexor::platform::SteadyClock clock;
+    plexor::platform::DesktopUrlOpener browser(launcher, clock);
     plexor::gui::QtMessageSink messages;
     plexor::gui::ModalRunner dialogs;
     plexor::gui::SaveEdsDialog eds_file;

@@ -20,7 +20,7 @@ CheckReport check(const compiler::Configuration& read, const language::LangTable
     CheckReport report;
     add_editor_findings(*configuration, texts, report.findings);
     add_build_findings(*configuration, texts, report.findings, report.capacity);
-    std::vector<RegisterUse> uses = collect_register_uses(*configuration);
+    std::vector<RegisterUse> uses = collect_register_uses(*configuration, texts);
     add_conflict_findings(*configuration, uses, texts, report.findings);
     add_dangling_findings(*configuration, texts, report.findings);
     add_eds_findings(*configuration, texts, report.findings);

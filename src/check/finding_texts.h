@@ -39,6 +39,17 @@ enum class Sentence {
     SubIndex255 = 1663,       // %1 the object
     TwoDataTypes = 1664,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
     NotForDeviceType = 1665,  // %1 the document, %2 its registers, %3 the device type it is for
+    // The words of a place: "row %1", "frame %1, register %2".
+    RowWords = 1681,
+    FrameRegisterWords = 1682,
+    // The halves of a register in the register map, in its window's block.
+    MapNodeByte = 1751,    // "node %1, %2 sub %3, byte %4": an SDO client row's object
+    MapOwnByte = 1752,     // "own %1 sub %2, byte %3": the device's own object
+    MapFrameByte = 1753,   // "%1, byte %2": %1 the frame
+    MapFrameBytes = 1754,  // "%1, bytes %2-%3"
+    MapEmergency = 1755,   // "EMCY %1 (node %2, %3)"
+    MapCanopenState = 1756,
+    MapGuardingWord = 1757,  // "node guarding word %1"
     // The dictionary findings, in the block of the nodes' dictionaries.
     NotInDictionary = 2131,  // %1 the object, %2 the node, %3 its file
     SizeDiffers = 2132,      // %1 the object, %2 the node, %3 its type, %4 its bytes, %5 the row's
@@ -51,25 +62,29 @@ enum class Sentence {
 
 // Every sentence, for the check below and for tests.
 inline constexpr Sentence kAllSentences[] = {
-    Sentence::RegisterUsedBy,    Sentence::CobIdUsedBy,          Sentence::LastOfList,
-    Sentence::BelongsToFrame,    Sentence::NamesNoFrame,         Sentence::BothHalvesNone,
-    Sentence::HighHalfPastFrame, Sentence::LowHalfPastFrame,     Sentence::RowsAfterBlankKey,
-    Sentence::RowsPastTable,     Sentence::EmergencyFrame,       Sentence::ReceivePdoFrame,
-    Sentence::TransmitPdoFrame,  Sentence::ImagesNotBuilt,       Sentence::EdsNotWritten,
-    Sentence::BitRate800,        Sentence::BitRate100,           Sentence::ObjectName,
-    Sentence::SubIndexZeroSize,  Sentence::SubIndex255,          Sentence::TwoDataTypes,
-    Sentence::NotForDeviceType,  Sentence::NotInDictionary,      Sentence::SizeDiffers,
-    Sentence::WriteToReadOnly,   Sentence::ReadFromWriteOnly,    Sentence::CannotBeGuarded,
-    Sentence::SendsNoEmergency,  Sentence::DictionaryUnreadable,
+    Sentence::RegisterUsedBy,       Sentence::CobIdUsedBy,      Sentence::LastOfList,
+    Sentence::BelongsToFrame,       Sentence::NamesNoFrame,     Sentence::BothHalvesNone,
+    Sentence::HighHalfPastFrame,    Sentence::LowHalfPastFrame, Sentence::RowsAfterBlankKey,
+    Sentence::RowsPastTable,        Sentence::EmergencyFrame,   Sentence::ReceivePdoFrame,
+    Sentence::TransmitPdoFrame,     Sentence::ImagesNotBuilt,   Sentence::EdsNotWritten,
+    Sentence::BitRate800,           Sentence::BitRate100,       Sentence::ObjectName,
+    Sentence::SubIndexZeroSize,     Sentence::SubIndex255,      Sentence::TwoDataTypes,
+    Sentence::NotForDeviceType,     Sentence::RowWords,         Sentence::FrameRegisterWords,
+    Sentence::NotInDictionary,      Sentence::SizeDiffers,      Sentence::WriteToReadOnly,
+    Sentence::ReadFromWriteOnly,    Sentence::CannotBeGuarded,  Sentence::SendsNoEmergency,
+    Sentence::DictionaryUnreadable, Sentence::MapNodeByte,      Sentence::MapOwnByte,
+    Sentence::MapFrameByte,         Sentence::MapFrameBytes,    Sentence::MapEmergency,
+    Sentence::MapCanopenState,      Sentence::MapGuardingWord,
 };
 
 // No two sentences share a slot, and every slot lies in the findings
-// window's block (1600 to 1699) or in the check's part of the nodes'
-// dictionaries block (2130 to 2169).
+// window's block (1600 to 1699), in the register map's (1751 to 1769) or in
+// the check's part of the nodes' dictionaries block (2130 to 2169).
 constexpr bool sentence_slots_distinct() {
     for (std::size_t i = 0; i < std::size(kAllSentences); ++i) {
         const int slot = static_cast<int>(kAllSentences[i]);
-        if ((slot < 1600 || slot > 1699) && (slot < 2130 || slot > 2169))
+        if ((slot < 1600 || slot > 1699) && (slot < 1751 || slot > 1769) &&
+            (slot < 2130 || slot > 2169))
             return false;
         for (std::size_t j = i + 1; j < std::size(kAllSentences); ++j) {
             if (kAllSentences[j] == kAllSentences[i])

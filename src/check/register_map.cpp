@@ -28,7 +28,7 @@ RegisterMap build_register_map(std::vector<RegisterUse> uses) {
 RegisterMap Register_Map(const compiler::Configuration& read, const language::LangTable& texts) {
     const auto configuration = std::make_unique<LoadedConfiguration>();
     load_configuration(read, texts, *configuration);
-    return build_register_map(collect_register_uses(*configuration));
+    return build_register_map(collect_register_uses(*configuration, texts));
 }
 
 RegisterMap Register_Map(const std::filesystem::path& project_dir,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "check/finding_texts.h"
 #include "common/int_text.h"
 #include "documents/packed_fields.h"
 #include "editors/model/emcy_access_table.h"
@@ -49,34 +50,42 @@ Place place_of(documents::FieldRef field, int row) {
     return Place{std::string(field.document->file), row, 0, std::string(field.name())};
 }
 
-// An object entry's byte `byte` (1-based; 0 = none) as one half of a register.
-std::string object_byte(std::string prefix, const std::string& index, const std::string& sub,
-                        std::int32_t byte) {
+// An object entry's byte `byte` (1-based; 0 = none) as one half of a
+// register: of the node `node`, or of the device's own dictionary when empty.
+std::string object_byte(const language::LangTable& texts, const std::string& node,
+                        const std::string& index, const std::string& sub, std::int32_t byte) {
     if (byte <= 0)
         return {};
-    return prefix + hex_text(index, 4) + " sub " + number_text(sub) + ", byte " +
-           std::to_string(byte);
+    const std::string object = hex_text(index, 4);
+    const std::string sub_index = number_text(sub);
+    const std::string position = std::to_string(byte);
+    return node.empty()
+               ? sentence(texts, Sentence::MapOwnByte, {object, sub_index, position})
+               : sentence(texts, Sentence::MapNodeByte, {node, object, sub_index, position});
 }
 
-void sdo_client_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
+void sdo_client_uses(const LoadedTable& table, const language::LangTable& texts,
+                     std::vector<RegisterUse>& out) {
     using namespace editors::sdo_client;
     const TableGrid& grid = table.grid;
     for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
         const auto address = register_of(grid.cell(row, Address));
         if (!address)
             continue;
-        const std::string node = "node " + number_text(grid.cell(row, DeviceID)) + ", ";
-        out.push_back(RegisterUse{*address, UseSource::SdoClient, access_of(grid.cell(row, RW)),
-                                  place_of(documents::sdo_client::IndexA, row),
-                                  object_byte(node, grid.cell(row, Index), grid.cell(row, SubIndex),
-                                              int_text_or(grid.cell(row, HiByte), 0)),
-                                  object_byte(node, grid.cell(row, Index), grid.cell(row, SubIndex),
-                                              int_text_or(grid.cell(row, LoByte), 0)),
-                                  grid.cell(row, Mnemonic)});
+        const std::string node = number_text(grid.cell(row, DeviceID));
+        out.push_back(
+            RegisterUse{*address, UseSource::SdoClient, access_of(grid.cell(row, RW)),
+                        place_of(documents::sdo_client::IndexA, row),
+                        object_byte(texts, node, grid.cell(row, Index), grid.cell(row, SubIndex),
+                                    int_text_or(grid.cell(row, HiByte), 0)),
+                        object_byte(texts, node, grid.cell(row, Index), grid.cell(row, SubIndex),
+                                    int_text_or(grid.cell(row, LoByte), 0)),
+                        grid.cell(row, Mnemonic)});
     }
 }
 
-void sdo_server_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
+void sdo_server_uses(const LoadedTable& table, const language::LangTable& texts,
+                     std::vector<RegisterUse>& out) {
     using namespace editors::sdo_server;
     const TableGrid& grid = table.grid;
     for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
@@ -86,9 +95,9 @@ void sdo_server_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
         out.push_back(
             RegisterUse{*address, UseSource::SdoServer, access_of(grid.cell(row, RW)),
                         place_of(documents::sdo_server::Address, row),
-                        object_byte("own ", grid.cell(row, Index), grid.cell(row, SubIndex),
+                        object_byte(texts, {}, grid.cell(row, Index), grid.cell(row, SubIndex),
                                     int_text_or(grid.cell(row, HiByte), 0)),
-                        object_byte("own ", grid.cell(row, Index), grid.cell(row, SubIndex),
+                        object_byte(texts, {}, grid.cell(row, Index), grid.cell(row, SubIndex),
                                     int_text_or(grid.cell(row, LoByte), 0)),
                         grid.cell(row, Mnemonic)});
     }
@@ -96,7 +105,8 @@ void sdo_server_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
 
 // Device type 0 binds each transmit PDO to (Dimension + 1) / 2 registers from
 // its Address Start; the device lays the PDO's bytes into them two by two.
-void transmit_range_uses(const LoadedTable& table, std::vector<RegisterUse>& out) {
+void transmit_range_uses(const LoadedTable& table, const language::LangTable& texts,
+                         std::vector<RegisterUse>& out) {
     using namespace editors::pdo_transmit;
     const TableGrid& grid = table.grid;
     if (grid.hidden(AddressStart))
@@ -112,11 +122,13 @@ void transmit_range_uses(const LoadedTable& table, std::vector<RegisterUse>& out
             if (address > 65535)
                 break;
             const std::int64_t first_byte = 2 * k + 1;
-            std::string bytes =
-                "TPDO " + std::to_string(row) + " (" + hex_text(grid.cell(row, CobID), 3) + "), ";
-            bytes += first_byte < dimension ? "bytes " + std::to_string(first_byte) + "-" +
-                                                  std::to_string(first_byte + 1)
-                                            : "byte " + std::to_string(first_byte);
+            const std::string frame =
+                "TPDO " + std::to_string(row) + " (" + hex_text(grid.cell(row, CobID), 3) + ")";
+            const std::string bytes =
+                first_byte < dimension
+                    ? sentence(texts, Sentence::MapFrameBytes,
+                               {frame, std::to_string(first_byte), std::to_string(first_byte + 1)})
+                    : sentence(texts, Sentence::MapFrameByte, {frame, std::to_string(first_byte)});
             out.push_back(RegisterUse{static_cast<std::uint16_t>(address),
                                       UseSource::TransmitPdoRange, Access::ReadWrite,
                                       place_of(documents::transmit_pdo::SMA, row), bytes, bytes,
@@ -133,13 +145,14 @@ struct DefinitionSource {
 };
 
 // What a frame is called in the map: "RPDO 2 (0x182)", "EMCY 1 (node 5, 0x1000)".
-std::string frame_name(const LoadedDefinition& definition, std::size_t f) {
+std::string frame_name(const LoadedDefinition& definition, std::size_t f,
+                       const language::LangTable& texts) {
     const auto& shown = definition.frames.frames[f].shown;
     const std::string number = std::to_string(f + 1);
     switch (definition.spec->kind) {
         case editors::FrameKind::Emergency:
-            return "EMCY " + number + " (node " + number_text(shown[0]) + ", " +
-                   hex_text(shown[1], 4) + ")";
+            return sentence(texts, Sentence::MapEmergency,
+                            {number, number_text(shown[0]), hex_text(shown[1], 4)});
         case editors::FrameKind::ReceivePdo:
             return "RPDO " + number + " (" + hex_text(shown[0], 3) + ")";
         case editors::FrameKind::TransmitPdo:
@@ -149,13 +162,13 @@ std::string frame_name(const LoadedDefinition& definition, std::size_t f) {
 }
 
 void definition_uses(const LoadedDefinition& definition, const DefinitionSource& source,
-                     std::vector<RegisterUse>& out) {
+                     const language::LangTable& texts, std::vector<RegisterUse>& out) {
     const auto& frames = definition.frames.frames;
     const documents::DocumentSpec& document = *definition.spec->definition;
     const std::string index_field(definition.spec->index.name());
     const TableGrid& grid = source.frames_table->grid;
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        const std::string frame = frame_name(definition, f);
+        const std::string frame = frame_name(definition, f, texts);
         const int row = static_cast<int>(f + 1);
         const std::string mnemonic =
             row <= grid.rows() ? grid.cell(row, source.mnemonic_column) : std::string();
@@ -165,7 +178,9 @@ void definition_uses(const LoadedDefinition& definition, const DefinitionSource&
             if (!address)
                 continue;
             const auto byte = [&](int position) {
-                return position == 0 ? std::string() : frame + ", byte " + std::to_string(position);
+                return position == 0 ? std::string()
+                                     : sentence(texts, Sentence::MapFrameByte,
+                                                {frame, std::to_string(position)});
             };
             const editors::StoredPlace stored = definition.frames.places[f][r];
             out.push_back(
@@ -193,7 +208,8 @@ std::string_view access_name(Access access) {
     return access == Access::ReadWrite ? "read-write" : "read-only";
 }
 
-std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
+std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c,
+                                               const language::LangTable& texts) {
     std::vector<RegisterUse> out;
     // A full configuration has thousands of uses: growing by doubling would
     // move every one of them a dozen times.
@@ -209,24 +225,24 @@ std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
     // Setting the CANopen state is a write from the Modbus side; the two node
     // guarding words report to it.
     parameter_use(p.CAN_MB_Start, p.CAN_ADD_MB, documents::par_gen::CAN_ADD_MB, Access::ReadWrite,
-                  "CANopen state", out);
+                  sentence(texts, Sentence::MapCanopenState), out);
     parameter_use(p.CAN_Enable_NG, p.CAN_NG_W1, documents::par_gen::CAN_NG_W1, Access::ReadOnly,
-                  "node guarding word 1", out);
+                  sentence(texts, Sentence::MapGuardingWord, {"1"}), out);
     parameter_use(p.CAN_Enable_NG, p.CAN_NG_W2, documents::par_gen::CAN_NG_W2, Access::ReadOnly,
-                  "node guarding word 2", out);
-    sdo_client_uses(c.sdo_client, out);
-    sdo_server_uses(c.sdo_server, out);
+                  sentence(texts, Sentence::MapGuardingWord, {"2"}), out);
+    sdo_client_uses(c.sdo_client, texts, out);
+    sdo_server_uses(c.sdo_server, texts, out);
     // Emergencies and received PDOs are data the Modbus side reads; transmitted
     // PDOs are data it writes.
     definition_uses(
         c.emergency,
         {UseSource::EmergencyMap, Access::ReadOnly, &c.emcy_access, editors::emcy_access::Mnemonic},
-        out);
+        texts, out);
     definition_uses(c.receive,
                     {UseSource::ReceivePdoMap, Access::ReadOnly, &c.pdo_receive,
                      editors::pdo_receive::Mnemonic},
-                    out);
-    transmit_range_uses(c.pdo_transmit, out);
+                    texts, out);
+    transmit_range_uses(c.pdo_transmit, texts, out);
     // The older device fills its transmit PDOs from the Address Start ranges
     // alone and has no transmit map: its registers would be in the map and
     // answered by nothing.
@@ -234,7 +250,7 @@ std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c) {
         definition_uses(c.transmit,
                         {UseSource::TransmitPdoMap, Access::ReadWrite, &c.pdo_transmit,
                          editors::pdo_transmit::Mnemonic},
-                        out);
+                        texts, out);
     return out;
 }
 

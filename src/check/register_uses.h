@@ -43,7 +43,9 @@ struct RegisterUse {
 // while the device type shows them, the three definition documents, and the
 // registers of the communication parameters whose flag is set. Values that
 // are no register (not integer text, outside 0..65535) are left out: the
-// editor checks refuse them already.
-std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& configuration);
+// editor checks refuse them already. The halves are described in the
+// language of `texts`.
+std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& configuration,
+                                               const language::LangTable& texts);
 
 }  // namespace plexor::check

@@ -4,23 +4,10 @@
 #include <QBrush>
 #include <QStyle>
 
+#include "check/place_words.h"
 #include "check_view/check_view_texts.h"
 
 namespace plexor::check_view {
-
-namespace {
-
-QString place_line(const language::LangTable& texts, const Place& place) {
-    QString line = from_std(place.document);
-    if (place.row > 0)
-        line += QLatin1Char(' ') + findings_text(texts, kHeaderSeverity + FindingsModel::Row) +
-                QLatin1Char(' ') + QString::number(place.row);
-    if (!place.field.empty())
-        line += QLatin1String(" (") + from_std(place.field) + QLatin1Char(')');
-    return line;
-}
-
-}  // namespace
 
 FindingsModel::FindingsModel(const language::LangTable& texts, QObject* parent)
     : QAbstractTableModel(parent), texts_(texts) {}
@@ -70,7 +57,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
             case Kind:
                 return kind_text(texts_, found->kind);
             case Document:
-                return from_std(place.document);
+                return from_std(check::place_words(place, texts_).editor);
             case Row:
                 if (place.row <= 0)
                     return QString();
@@ -78,7 +65,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
                     return findings_text(texts_, kRowRegister).arg(place.row).arg(place.item);
                 return QString::number(place.row);
             case Field:
-                return from_std(place.field);
+                return from_std(check::place_words(place, texts_).column);
             case Text:
                 return from_std(found->text);
             case ColumnCount:
@@ -96,9 +83,12 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
         // The whole sentence, and every other place a conflict involves.
         QString tip = from_std(found->text);
         for (const Place& other : found->related)
-            tip += QLatin1Char('\n') + place_line(texts_, other);
+            tip += QLatin1Char('\n') + from_std(check::place_sentence(other, texts_));
         return tip;
     }
+    // The file and attribute behind the user's words.
+    if (role == Qt::ToolTipRole && (column == Document || column == Row || column == Field))
+        return from_std(place_text(place));
     if (role == Qt::TextAlignmentRole && column == Row)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

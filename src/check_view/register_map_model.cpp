@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 
+#include "check/place_words.h"
 #include "check_view/check_view_texts.h"
 
 namespace plexor::check_view {
@@ -43,7 +44,7 @@ QString RegisterMapModel::uses_of(std::size_t use) const {
             text += QLatin1Char('\n');
         const check::RegisterUse& other = map_->uses[i];
         text += source_text(texts_, other.source) + QLatin1String(": ") +
-                from_std(check::source_place(other.place));
+                from_std(check::place_sentence(other.place, texts_));
     }
     return text;
 }
@@ -78,7 +79,7 @@ QVariant RegisterMapModel::data(const QModelIndex& index, int role) const {
             case Source:
                 return source_text(texts_, use.source);
             case Place:
-                return from_std(check::source_place(use.place));
+                return from_std(check::place_sentence(use.place, texts_));
             case Mnemonic:
                 return from_std(use.mnemonic);
             case ColumnCount:
@@ -95,6 +96,10 @@ QVariant RegisterMapModel::data(const QModelIndex& index, int role) const {
         bold.setBold(true);
         return bold;
     }
+    // The place cell's tip names the file behind the editor's words.
+    if (role == Qt::ToolTipRole && column == Place)
+        return from_std(check::source_place(use.place)) +
+               (duplicate ? QLatin1Char('\n') + uses_of(row) : QString());
     if (role == Qt::ToolTipRole && duplicate)
         return uses_of(row);
     if (role == Qt::TextAlignmentRole && (column == Address || column == Holding))

@@ -600,9 +600,9 @@ constexpr std::string_view kBlock16[] = {
     "Register Map",                                                                // 1605
     "Severity",                                                                    // 1606
     "Kind",                                                                        // 1607
-    "Document",                                                                    // 1608
+    "Editor",                                                                      // 1608
     "Row",                                                                         // 1609
-    "Field",                                                                       // 1610
+    "Column",                                                                      // 1610
     "Finding",                                                                     // 1611
     "Error",                                                                       // 1612
     "Warning",                                                                     // 1613
@@ -683,6 +683,8 @@ constexpr std::string_view kBlock16[] = {
     kUnused,  // 1678
     kUnused,  // 1679
     "%1: the editor takes %2 rows, the device holds %3",  // 1680 a gauge's hint where they differ
+    "row %1",                                             // 1681 a place in the user's words
+    "frame %1, register %2",                              // 1682
 };
 
 // Block 17: the register map window TFRegisterMap.
@@ -738,6 +740,13 @@ constexpr std::string_view kBlock17[] = {
     kUnused,                                      // 1748
     kUnused,                                      // 1749
     "Written: %1",                                // 1750 after an export: the file
+    "node %1, %2 sub %3, byte %4",                // 1751 the halves of a register in the map
+    "own %1 sub %2, byte %3",                     // 1752
+    "%1, byte %2",                                // 1753
+    "%1, bytes %2-%3",                            // 1754
+    "EMCY %1 (node %2, %3)",                      // 1755
+    "CANopen state",                              // 1756
+    "node guarding word %1",                      // 1757
 };
 
 // Block 18: texts the forms share for the keyboard, the message line of the
@@ -935,7 +944,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock6) == 33 && std::size(kBlock7) == 26 && std::size(kBlock8) == 27 &&
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
-              std::size(kBlock15) == 25 && std::size(kBlock16) == 81 && std::size(kBlock17) == 51 &&
+              std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
               std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
               std::size(kBlock22) == 84);
 

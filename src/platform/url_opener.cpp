@@ -1,14 +1,23 @@
 #include "platform/url_opener.h"
 
+#include "platform/start_program.h"
+
 namespace plexor::platform {
 
 bool DesktopUrlOpener::open(const std::string& url) {
-    const auto process = launcher_.start("xdg-open", {url}, ProgramWindow::Shown);
-    if (!process) {
-        return false;
+    const ProgramRun run =
+        Start_Program(launcher_, clock_, "xdg-open", {url}, ProgramWindow::Shown, answer_ms_);
+    switch (run.outcome) {
+        case ProgramRun::Outcome::NotStarted:
+            return false;
+        case ProgramRun::Outcome::StillRunning:
+            return true;
+        case ProgramRun::Outcome::Ended:
+            break;
     }
-    launcher_.release(*process);
-    return true;
+    // An end this launcher does not know counts as handed on.
+    return run.end.kind == ProgramEnd::Kind::Unknown ||
+           (run.end.kind == ProgramEnd::Kind::Exited && run.end.code == 0);
 }
 
 }  // namespace plexor::platform

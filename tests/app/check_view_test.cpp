@@ -252,8 +252,13 @@ TEST_F(CheckViewTest, FindingsWindow_FiltersAndCopies) {
         const QStringList lines =
             QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 2);  // the heads and the one finding
-        EXPECT_TRUE(lines[1].startsWith(q("Warning\tCOB-ID used twice\trpdodef.xml\t1\tcobid\t")))
+        // The editor, row and column as the user sees them; the file and
+        // attribute behind them in the tooltip.
+        EXPECT_TRUE(
+            lines[1].startsWith(q("Warning\tCOB-ID used twice\tSet Receive PDO\t1\tCob-ID\t")))
             << lines[1].toStdString();
+        EXPECT_EQ(shown.index(0, 2).data(Qt::ToolTipRole).toString(),
+                  q("rpdodef.xml row 1 (cobid)"));
         severity->setCurrentIndex(0);
         kind->setCurrentIndex(0);
         EXPECT_EQ(shown.rowCount(), all);
@@ -444,11 +449,21 @@ TEST_F(CheckViewTest, RegisterMap_TableAndExportsAgreeWithTheCommand) {
         map_form.only_used_twice().setChecked(false);
         map_form.filter_field().setText(q("speed"));  // the SDO client's mnemonic
         EXPECT_EQ(table.rowCount(), 1);
+        // The place in the editor's words, the file behind it in the tooltip.
+        const QModelIndex place = table.index(0, check_view::RegisterMapModel::Place);
+        EXPECT_EQ(place.data().toString(), q("Set Client SDO, row 1, Address"));
+        EXPECT_TRUE(place.data(Qt::ToolTipRole).toString().startsWith(q("sdo.xml row 1\n")));
         map_form.filter_field().clear();
 
         map_form.open_in_browser();
         ASSERT_EQ(browser.opened.size(), 1u);
         EXPECT_TRUE(browser.opened[0].starts_with("file:///")) << browser.opened[0];
+        // No browser: the user is told, not left waiting for a window.
+        const std::size_t told = messages.messages.size();
+        browser.starts = false;
+        map_form.open_in_browser();
+        ASSERT_EQ(messages.messages.size(), told + 1);
+        EXPECT_EQ(messages.messages.back().text, "Error! The browser could not be started.");
     };
 
     dialogs.run(map_form);

@@ -52,8 +52,9 @@ class RecordingBrowser final : public platform::UrlOpener {
   public:
     bool open(const std::string& url) override {
         opened.push_back(url);
-        return true;
+        return starts;
     }
+    bool starts = true;  // false: as when no browser starts
     std::vector<std::string> opened;
 };
 

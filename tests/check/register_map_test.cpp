@@ -5,6 +5,7 @@
 #include "check/map_format.h"
 #include "check/register_map.h"
 #include "check_fixture.h"
+#include "language/lang_table.h"
 
 namespace plexor::check::testing {
 namespace {
@@ -48,6 +49,24 @@ TEST_F(RegisterMapTest, Csv_OneLinePerUseWithBothBytesAndBothAddressForms) {
                        "parameters,ParGen.xml,0,0,CAN_ADD_MB,,no\n"),
               std::string::npos)
         << csv;
+}
+
+TEST_F(RegisterMapTest, Halves_InTheLanguageChosen) {
+    std::string language = "Deutsch";
+    language::Load_Language(texts, PLEXOR_SHIPPED_LANGUAGE_DIR, language);
+    const RegisterMap m = map();
+
+    const auto halves = [&m](std::uint16_t address) {
+        for (const RegisterUse& use : m.uses) {
+            if (use.address == address)
+                return use.high + " | " + use.low;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(halves(10), "Knoten 2, 0x2000 Sub 1, Byte 2 | Knoten 2, 0x2000 Sub 1, Byte 1");
+    EXPECT_EQ(halves(20), "eigenes 0x2100 Sub 1, Byte 1 | eigenes 0x2100 Sub 1, Byte 2");
+    EXPECT_EQ(halves(51), "TPDO 1 (0x201), Bytes 3-4 | TPDO 1 (0x201), Bytes 3-4");
+    EXPECT_EQ(halves(1), "CANopen-Zustand | CANopen-Zustand");
 }
 
 TEST(RegisterNumber, SixDigitFormHoldsForEveryAddress) {

@@ -47,9 +47,11 @@ class FakeLauncher final : public ProcessLauncher {
         ++polls;
         return polls <= polls_running;
     }
+    ProgramEnd how_ended(ProcessId) override { return end; }
     void release(ProcessId process) override { released.push_back(process); }
 
     bool startable = true;
+    ProgramEnd end;
     int polls_running = 0;
     int polls = 0;
     fs::path started_program;
@@ -243,14 +245,46 @@ TEST(StartProgram, ArgumentsWithShellSyntax_ReachTheProgramUnchanged) {
 
 TEST(DesktopUrlOpener, Url_IsTheOneArgumentOfXdgOpen) {
     FakeLauncher launcher;
-    DesktopUrlOpener opener(launcher);
+    FakeClock clock;
+    DesktopUrlOpener opener(launcher, clock);
 
     EXPECT_TRUE(opener.open("http://www.quenlix.com/HOME/default.asp?frompg=DA48213"));
 
     EXPECT_EQ(launcher.started_program, "xdg-open");
     EXPECT_EQ(launcher.started_args,
               (std::vector<std::string>{"http://www.quenlix.com/HOME/default.asp?frompg=DA48213"}));
-    EXPECT_EQ(launcher.released.size(), 1u);
+}
+
+// xdg-open's answer tells whether a browser was found: a failing exit status
+// is a refusal; one still running after the wait waits on its browser.
+TEST(DesktopUrlOpener, XdgOpensAnswer_SaysWhetherABrowserStarted) {
+    using Kind = ProgramEnd::Kind;
+    const struct {
+        bool startable;
+        int polls_running;
+        ProgramEnd end;
+        bool opened;
+        bool released;
+    } cases[] = {
+        {true, 0, {Kind::Exited, 0}, true, false},
+        {true, 0, {Kind::Exited, 3}, false, false},  // no browser found
+        {true, 0, {Kind::Signalled, 9}, false, false},
+        {true, 5, {Kind::Exited, 4}, false, false},  // failed after a while
+        {true, 100000, {}, true, true},              // still running at the limit
+        {false, 0, {}, false, false},                // no xdg-open at all
+    };
+    for (const auto& c : cases) {
+        FakeLauncher launcher;
+        launcher.startable = c.startable;
+        launcher.polls_running = c.polls_running;
+        launcher.end = c.end;
+        FakeClock clock;
+        DesktopUrlOpener opener(launcher, clock, 500);
+
+        EXPECT_EQ(opener.open("file:///tmp/map.html"), c.opened) << c.end.code;
+        EXPECT_EQ(!launcher.released.empty(), c.released) << c.end.code;
+        EXPECT_LE(clock.now - 1000, 500 + kStartProgramPollMs);
+    }
 }
 
 }  // namespace
