@@ -10,6 +10,7 @@
 #include "eds/eds_model.h"
 #include "twin/dictionary_values.h"
 #include "twin/gateway_choices.h"
+#include "twin/nmt_service.h"
 #include "twin/sdo.h"
 
 namespace plexor::twin {
@@ -20,22 +21,9 @@ using compiler::DeviceParameters;
 constexpr const GatewayChoices& kChoices = kGatewayChoices;
 
 // CiA 301 identifiers.
-constexpr std::uint32_t kNmtCobId = 0x000;
 constexpr std::uint32_t kSyncCobId = 0x080;
 constexpr std::uint32_t kEmergencyBase = 0x080;
 constexpr std::uint32_t kErrorControlBase = 0x700;  // boot-up, heartbeat, node guarding
-
-// NMT commands.
-constexpr std::uint8_t kNmtStart = 1;
-constexpr std::uint8_t kNmtStop = 2;
-constexpr std::uint8_t kNmtPreOperational = 128;
-constexpr std::uint8_t kNmtResetNode = 129;
-constexpr std::uint8_t kNmtResetCommunication = 130;
-
-bool is_nmt_command(std::uint32_t command) {
-    return command == kNmtStart || command == kNmtStop || command == kNmtPreOperational ||
-           command == kNmtResetNode || command == kNmtResetCommunication;
-}
 
 constexpr Micros kMillisecond = 1000;
 
@@ -141,7 +129,7 @@ constexpr std::uint32_t kSyncProducerBit = 0x40000000;
 
 struct SimulatedNode {
     std::uint8_t id = 0;
-    std::uint8_t state = kChoices.state_pre_operational;
+    nmt::NmtState nmt_state{kChoices.state_pre_operational};
     bool silent = false;
     // Played by a node outside the twin, which sent a frame of its own: the
     // simulation is over until `alive` hands the node back.
@@ -258,7 +246,7 @@ struct Twin::Impl {
     std::vector<std::uint16_t> register_of = std::vector<std::uint16_t>(65536, kNoRegister);
     std::vector<Register> registers;
 
-    std::uint8_t state = kChoices.state_initialising;
+    nmt::NmtState nmt_state{kChoices.state_initialising};
     Dictionary own_objects;
     sdo::SegmentedUpload own_upload;
     // The stores of the dictionary objects the gateway acts on, when its
@@ -625,15 +613,15 @@ struct Twin::Impl {
     void fire(std::size_t slot) {
         Timer& timer = timers[slot];
         if (slot == kHeartbeatTimer) {
-            put(data_frame(kErrorControlBase + own_id, {state}), FrameSource::Gateway);
+            put(data_frame(kErrorControlBase + own_id, {nmt_state.state}), FrameSource::Gateway);
             timer.due += Micros{heartbeat_period()} * kMillisecond;
         } else if (slot == kSyncTimer) {
-            if (state != kChoices.state_stopped)
+            if (nmt_state.state != kChoices.state_stopped)
                 put(data_frame(sync_cob_id(), {}), FrameSource::Gateway);
             timer.due += sync_period();
         } else if (slot == kNetworkStartTimer) {
             disarm(slot);
-            command_network(kNmtStart);
+            command_network(nmt::kStart);
         } else if (slot == kBusTimer) {
             disarm(slot);
             run_bus();
@@ -853,11 +841,9 @@ struct Twin::Impl {
     }
 
     void enter(std::uint8_t new_state) {
-        const bool was_operational = state == kChoices.state_operational;
-        state = new_state;
-        const bool operational = state == kChoices.state_operational;
-        if (operational == was_operational)
+        if (!nmt_state.enter(new_state))
             return;
+        const bool operational = nmt_state.operational();
         for (std::size_t row = 0; row < tables.TPDO_Table.count(); ++row) {
             const std::uint32_t period = tables.TPDO_Table[row].Timer;
             if (operational && config.device_type == DeviceType::DipSwitch && period > 0)
@@ -868,31 +854,26 @@ struct Twin::Impl {
     }
 
     void apply_nmt(std::uint8_t command) {
-        switch (command) {
-            case kNmtStart:
-                enter(kChoices.state_operational);
+        const auto transition = nmt::transition(command);
+        if (!transition)
+            return;
+        switch (transition->kind) {
+            case nmt::Transition::Kind::Enter:
+                enter(transition->state);
                 break;
-            case kNmtStop:
-                enter(kChoices.state_stopped);
-                break;
-            case kNmtPreOperational:
-                enter(kChoices.state_pre_operational);
-                break;
-            case kNmtResetNode:
+            case nmt::Transition::Kind::ResetNode:
                 restore_startup_values();
                 start_up();
                 break;
-            case kNmtResetCommunication:
+            case nmt::Transition::Kind::ResetCommunication:
                 start_up();
-                break;
-            default:
                 break;
         }
     }
 
     // The gateway as NMT master: the command to every node, and to itself.
     void command_network(std::uint8_t command) {
-        put(data_frame(kNmtCobId, {command, 0}), FrameSource::Gateway);
+        put(data_frame(nmt::kCobId, {command, 0}), FrameSource::Gateway);
         apply_nmt(command);
     }
 
@@ -900,9 +881,9 @@ struct Twin::Impl {
         const std::uint32_t id = frame.id;
         if (frame.remote)
             return;
-        if (id == kNmtCobId) {
-            if (frame.length >= 2 && (frame.data[1] == 0 || frame.data[1] == own_id))
-                apply_nmt(frame.data[0]);
+        if (id == nmt::kCobId) {
+            if (const auto command = nmt::command_for(frame, own_id))
+                apply_nmt(*command);
             return;
         }
         if (id > kErrorControlBase && id <= kErrorControlBase + 127) {
@@ -911,7 +892,7 @@ struct Twin::Impl {
                              from_outside);
             return;
         }
-        if (state == kChoices.state_stopped)
+        if (nmt_state.state == kChoices.state_stopped)
             return;
         if (id == sdo::kRequestBase + own_id) {
             std::optional<sdo::ObjectId> asked;
@@ -952,7 +933,7 @@ struct Twin::Impl {
             const compiler::RpdoRow& pdo = tables.RPDO_Table[row];
             if (pdo.cobid != frame.id)
                 continue;
-            if (state != kChoices.state_operational) {
+            if (!nmt_state.operational()) {
                 event("receive PDO " + hex(frame.id, 3) + " ignored: the gateway is not OPERATIONAL");
                 return;
             }
@@ -1049,7 +1030,7 @@ struct Twin::Impl {
     // ---- transmit PDOs -----------------------------------------------------
 
     void send_transmit_pdo(std::size_t row) {
-        if (state != kChoices.state_operational)
+        if (!nmt_state.operational())
             return;
         const compiler::TpdoRow& pdo = tables.TPDO_Table[row];
         CanFrame frame;
@@ -1065,7 +1046,7 @@ struct Twin::Impl {
     std::uint16_t read_register(const Register& r) const {
         switch (r.kind) {
             case RegisterKind::State:
-                return state;
+                return nmt_state.state;
             case RegisterKind::Guard1:
                 return guard_word(0);
             case RegisterKind::Guard2:
@@ -1104,11 +1085,11 @@ struct Twin::Impl {
             const Register& r = registers[index];
             if (write && !r.writable)
                 return ModbusReply{kChoices.read_only_exception, {}};
-            if (write && r.kind == RegisterKind::State && !is_nmt_command(request.values[i]))
+            if (write && r.kind == RegisterKind::State && !nmt::is_command(request.values[i]))
                 return ModbusReply{kChoices.bad_state_command_exception, {}};
             needs_sdo = needs_sdo || r.kind == RegisterKind::SdoClient;
         }
-        if (needs_sdo && state == kChoices.state_stopped)
+        if (needs_sdo && nmt_state.state == kChoices.state_stopped)
             return ModbusReply{kChoices.sdo_timeout_exception, {}};
 
         if (read && !needs_sdo)
@@ -1352,41 +1333,31 @@ struct Twin::Impl {
     // ---- simulated nodes ---------------------------------------------------
 
     void node_start_up(SimulatedNode& node) {
-        node.state = kChoices.state_pre_operational;
+        node.nmt_state.state = kChoices.state_pre_operational;
         node.toggle = 0;
         if (!node.silent && !node.outside)
             put(data_frame(kErrorControlBase + node.id, {0}), FrameSource::Node, node.id);
     }
 
+    // A simulated node keeps its objects on either reset.
     void node_nmt(SimulatedNode& node, std::uint8_t command) {
-        switch (command) {
-            case kNmtStart:
-                node.state = kChoices.state_operational;
-                break;
-            case kNmtStop:
-                node.state = kChoices.state_stopped;
-                break;
-            case kNmtPreOperational:
-                node.state = kChoices.state_pre_operational;
-                break;
-            case kNmtResetNode:
-            case kNmtResetCommunication:
-                node_start_up(node);
-                break;
-            default:
-                break;
-        }
+        const auto transition = nmt::transition(command);
+        if (!transition)
+            return;
+        if (transition->kind == nmt::Transition::Kind::Enter)
+            node.nmt_state.enter(transition->state);
+        else
+            node_start_up(node);
     }
 
     void nodes_receive(const CanFrame& frame, std::uint8_t sender) {
         const std::uint32_t id = frame.id;
-        if (id == kNmtCobId) {
-            if (frame.remote || frame.length < 2)
-                return;
+        if (id == nmt::kCobId) {
             for (SimulatedNode& node : nodes) {
-                if (node.id != sender && !node.outside &&
-                    (frame.data[1] == 0 || frame.data[1] == node.id))
-                    node_nmt(node, frame.data[0]);
+                if (node.id == sender || node.outside)
+                    continue;
+                if (const auto command = nmt::command_for(frame, node.id))
+                    node_nmt(node, *command);
             }
             return;
         }
@@ -1394,7 +1365,8 @@ struct Twin::Impl {
             SimulatedNode* node = node_of(id - kErrorControlBase);
             if (!node || node->silent || node->outside || node->id == sender)
                 return;
-            const auto answer = static_cast<std::uint8_t>(node->toggle | (node->state & 0x7F));
+            const auto answer =
+                static_cast<std::uint8_t>(node->toggle | (node->nmt_state.state & 0x7F));
             node->toggle ^= 0x80;
             put(data_frame(id, {answer}), FrameSource::Node, node->id);
             return;
@@ -1402,7 +1374,7 @@ struct Twin::Impl {
         if (id > sdo::kRequestBase && id <= sdo::kRequestBase + 127) {
             SimulatedNode* node = node_of(id - sdo::kRequestBase);
             if (!node || node->silent || node->outside || node->id == sender ||
-                node->state == kChoices.state_stopped)
+                node->nmt_state.state == kChoices.state_stopped)
                 return;
             if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
                                          [&](sdo::ObjectId object) {
@@ -1460,7 +1432,7 @@ struct Twin::Impl {
                                      std::is_same_v<C, DelayNode>) {
                     return simulated(c.node);
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
-                    if (!is_nmt_command(c.command) || c.node > 127)
+                    if (!nmt::is_command(c.command) || c.node > 127)
                         return {false, "NMT commands are 1, 2, 128, 129 and 130, to node 0 to 127"};
                     return {};
                 } else {
@@ -1502,7 +1474,7 @@ struct Twin::Impl {
                     node_of(c.node)->silent = false;
                     node_of(c.node)->outside = false;
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
-                    put(data_frame(kNmtCobId, {c.command, c.node}), FrameSource::Command);
+                    put(data_frame(nmt::kCobId, {c.command, c.node}), FrameSource::Command);
                 } else if constexpr (std::is_same_v<C, DelayNode>) {
                     node_delay[c.node] = Micros{c.milliseconds} * kMillisecond;
                 } else if constexpr (std::is_same_v<C, Wait>) {
@@ -1589,7 +1561,7 @@ std::optional<Micros> Twin::next_deadline() const {
 }
 
 std::uint8_t Twin::nmt_state() const {
-    return impl_->state;
+    return impl_->nmt_state.state;
 }
 
 double Twin::bus_load(Micros now) const {
