@@ -10,6 +10,7 @@
 #include "eds/eds_model.h"
 #include "twin/dictionary_values.h"
 #include "twin/gateway_choices.h"
+#include "twin/guarding_master.h"
 #include "twin/nmt_service.h"
 #include "twin/sdo.h"
 
@@ -139,17 +140,6 @@ struct SimulatedNode {
     sdo::SegmentedUpload upload;
 };
 
-struct GuardedNode {
-    std::uint8_t node = 0;
-    Micros period = 0;
-    Micros life = 0;
-    bool awaiting = false;
-    bool answered = false;  // ever, since the last start-up
-    Micros last_answer = 0;
-    std::uint8_t toggle = 0;  // the toggle bit the next answer must carry, 0x00 or 0x80
-    bool reported_alive = false;
-};
-
 // An SDO transfer a request waits for.
 struct SdoStep {
     bool upload = true;
@@ -187,7 +177,8 @@ struct Channel {
     Transfer transfer;
 };
 
-// The timers, one slot each; transmit PDOs and guarded nodes have one per row.
+// The timers, one slot each; transmit PDOs have one per row, SDO channels
+// one each. The guarding master keeps its own, due between the two.
 enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
@@ -258,8 +249,7 @@ struct Twin::Impl {
     std::vector<std::uint16_t> tpdo_store;
     std::vector<std::uint16_t> emcy_store;
     std::vector<ClientObject> client_objects;
-    std::vector<GuardedNode> guarded;
-    bool guarding = false;
+    GuardingMaster guarding;
 
     std::vector<SimulatedNode> nodes;
     std::array<std::int16_t, 128> node_at{};  // node ID -> index in `nodes`, -1 none
@@ -286,7 +276,11 @@ struct Twin::Impl {
     std::deque<std::pair<Micros, Micros>> busy;
 
     Impl(const TwinConfig& c, TwinOptions o)
-        : config(c), p(c.model.Device_Parameters), tables(c.model.Tables), options(o) {
+        : config(c),
+          p(c.model.Device_Parameters),
+          tables(c.model.Tables),
+          options(o),
+          guarding(tables, (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0) {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
         node_at.fill(-1);
         build_stores();
@@ -305,8 +299,7 @@ struct Twin::Impl {
                 channels.push_back(Channel{object.node, {}, {}});
             }
         }
-        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size() +
-                      channels.size());
+        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + channels.size());
     }
 
     // What the device does on a reset of the node: every register of the
@@ -381,11 +374,6 @@ struct Twin::Impl {
         }
         for (std::size_t i = 0; i < client_objects.size(); ++i)
             client_objects[i].store = add_store(sizes[i]);
-
-        guarding = (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0;
-        for (const auto& row : tables.NodeGuard_Table.rows().first(tables.NodeGuard_Table.count()))
-            guarded.push_back(GuardedNode{row.NodeID, Micros{row.GuardTime} * kMillisecond,
-                                          Micros{row.GuardTime} * row.LifeTimeFactor * kMillisecond});
     }
 
     // Every object of `from` into `into`, each in a store of its own at its
@@ -499,7 +487,7 @@ struct Twin::Impl {
     void build_registers() {
         if (p.CAN_Flags & compiler::kFlagStateOnModbus)
             map_register(p.State_Register, Register{RegisterKind::State, true});
-        if (guarding) {
+        if (guarding.enabled()) {
             map_register(p.NG_Register_1, Register{RegisterKind::Guard1, false});
             map_register(p.NG_Register_2, Register{RegisterKind::Guard2, false});
         }
@@ -561,10 +549,9 @@ struct Twin::Impl {
     void arm(std::size_t slot, Micros due) { timers[slot] = Timer{true, due}; }
     void disarm(std::size_t slot) { timers[slot].armed = false; }
     std::size_t tpdo_timer(std::size_t row) const { return kFirstRowTimer + row; }
-    std::size_t guard_timer(std::size_t row) const {
-        return kFirstRowTimer + tables.TPDO_Table.count() + row;
+    std::size_t sdo_timer(std::size_t channel) const {
+        return kFirstRowTimer + tables.TPDO_Table.count() + channel;
     }
-    std::size_t sdo_timer(std::size_t channel) const { return guard_timer(guarded.size()) + channel; }
 
     std::optional<Micros> next_due() const {
         std::optional<Micros> next;
@@ -572,6 +559,8 @@ struct Twin::Impl {
             if (timer.armed && (!next || timer.due < *next))
                 next = timer.due;
         }
+        if (const auto guard = guarding.next_due(); guard && (!next || *guard < *next))
+            next = guard;
         for (const auto& [source, script] : scripts) {
             if (script.waiting && (!next || script.resume < *next))
                 next = script.resume;
@@ -586,11 +575,22 @@ struct Twin::Impl {
         for (;;) {
             std::optional<Micros> due;
             std::size_t timer = timers.size();
+            bool guard = false;
             Script* script = nullptr;
-            for (std::size_t i = 0; i < timers.size(); ++i) {
-                if (timers[i].armed && timers[i].due <= limit && (!due || timers[i].due < *due)) {
+            // At equal times the timers fire in slot order, the guarding
+            // master's between the transmit PDOs' and the SDO channels'.
+            for (std::size_t i = 0; i <= timers.size(); ++i) {
+                if (i == sdo_timer(0)) {
+                    if (const auto g = guarding.next_due(); g && *g <= limit && (!due || *g < *due)) {
+                        due = g;
+                        guard = true;
+                    }
+                }
+                if (i < timers.size() && timers[i].armed && timers[i].due <= limit &&
+                    (!due || timers[i].due < *due)) {
                     due = timers[i].due;
                     timer = i;
+                    guard = false;
                 }
             }
             for (auto& [source, s] : scripts) {
@@ -604,6 +604,8 @@ struct Twin::Impl {
             now = std::max(now, *due);
             if (script)
                 resume(*script);
+            else if (guard)
+                guard_next();
             else
                 fire(timer);
         }
@@ -625,14 +627,10 @@ struct Twin::Impl {
         } else if (slot == kBusTimer) {
             disarm(slot);
             run_bus();
-        } else if (slot < guard_timer(0)) {
+        } else if (slot < sdo_timer(0)) {
             const std::size_t row = slot - kFirstRowTimer;
             send_transmit_pdo(row);
             timer.due += Micros{tables.TPDO_Table[row].Timer} * kMillisecond;
-        } else if (slot < sdo_timer(0)) {
-            const std::size_t row = slot - guard_timer(0);
-            guard(row);
-            timer.due += guarded[row].period;
         } else {
             disarm(slot);
             sdo_timed_out(slot - sdo_timer(0));
@@ -780,15 +778,7 @@ struct Twin::Impl {
         arm_sync();
         if (p.CAN_Flags & compiler::kFlagNetworkStart)
             arm(kNetworkStartTimer, now + Micros{p.CAN_Start_Delay} * kMillisecond);
-        for (std::size_t row = 0; row < guarded.size(); ++row) {
-            GuardedNode& node = guarded[row];
-            node.awaiting = node.answered = node.reported_alive = false;
-            node.toggle = 0;
-            if (guarding && node.period > 0)
-                arm(guard_timer(row), now + node.period);
-            else
-                disarm(guard_timer(row));
-        }
+        guarding.start_up(now);
         enter((p.CAN_Flags & compiler::kFlagOperationalAtStart) ? kChoices.state_operational
                                                                : kChoices.state_pre_operational);
     }
@@ -887,9 +877,12 @@ struct Twin::Impl {
             return;
         }
         if (id > kErrorControlBase && id <= kErrorControlBase + 127) {
-            if (frame.length >= 1)
-                guard_answer(static_cast<std::uint8_t>(id - kErrorControlBase), frame.data[0],
-                             from_outside);
+            if (frame.length >= 1) {
+                for (std::string& text :
+                     guarding.receive(static_cast<std::uint8_t>(id - kErrorControlBase),
+                                      frame.data[0], from_outside, now))
+                    event(std::move(text));
+            }
             return;
         }
         if (nmt_state.state == kChoices.state_stopped)
@@ -969,62 +962,11 @@ struct Twin::Impl {
 
     // ---- node guarding -----------------------------------------------------
 
-    bool alive(const GuardedNode& node) const {
-        return node.answered && now - node.last_answer <= node.life;
-    }
-
-    void guard(std::size_t row) {
-        GuardedNode& node = guarded[row];
-        report_guarding(row);
-        node.awaiting = true;
-        CanFrame request;
-        request.id = kErrorControlBase + node.node;
-        request.remote = true;
-        request.length = 1;
-        put(request, FrameSource::Gateway);
-    }
-
-    // An answer counts when its toggle bit is the other one than the last
-    // answer's (a node repeating itself is not answering). A node outside
-    // may answer without having seen the remote request: a socketcand client
-    // gets none unless it asks.
-    void guard_answer(std::uint8_t id, std::uint8_t byte, bool from_outside) {
-        for (std::size_t row = 0; row < guarded.size(); ++row) {
-            GuardedNode& node = guarded[row];
-            if (node.node != id)
-                continue;
-            if (byte == 0) {
-                node.toggle = 0;  // boot-up: the node's toggle starts again
-                continue;
-            }
-            if ((!node.awaiting && !from_outside) || (byte & 0x80) != node.toggle)
-                continue;
-            node.toggle ^= 0x80;
-            node.awaiting = false;
-            node.answered = true;
-            node.last_answer = now;
-            report_guarding(row);
-        }
-    }
-
-    void report_guarding(std::size_t row) {
-        GuardedNode& node = guarded[row];
-        const bool is_alive = alive(node);
-        if (is_alive == node.reported_alive)
-            return;
-        node.reported_alive = is_alive;
-        event("node guarding row " + std::to_string(row + 1) + ": node " +
-              std::to_string(node.node) + (is_alive ? " answers" : " stopped answering"));
-    }
-
-    std::uint16_t guard_word(std::size_t word) const {
-        std::uint16_t bits = 0;
-        const std::size_t first = word * kChoices.guard_rows_per_register;
-        for (std::size_t i = 0; i < kChoices.guard_rows_per_register; ++i) {
-            if (first + i < guarded.size() && alive(guarded[first + i]))
-                bits = static_cast<std::uint16_t>(bits | (1u << i));
-        }
-        return bits;
+    void guard_next() {
+        GuardingMaster::Step step = guarding.process(now);
+        if (step.event)
+            event(std::move(*step.event));
+        put(step.request, FrameSource::Gateway);
     }
 
     // ---- transmit PDOs -----------------------------------------------------
@@ -1048,9 +990,9 @@ struct Twin::Impl {
             case RegisterKind::State:
                 return nmt_state.state;
             case RegisterKind::Guard1:
-                return guard_word(0);
+                return guarding.word(0, kChoices.guard_rows_per_register, now);
             case RegisterKind::Guard2:
-                return guard_word(1);
+                return guarding.word(1, kChoices.guard_rows_per_register, now);
             default:
                 return static_cast<std::uint16_t>((byte_at(r.store, r.hi) << 8) |
                                                   byte_at(r.store, r.lo));
