@@ -13,6 +13,7 @@
 #include "twin/guarding_master.h"
 #include "twin/nmt_service.h"
 #include "twin/sdo.h"
+#include "twin/transmit_pdos.h"
 
 namespace plexor::twin {
 namespace {
@@ -177,8 +178,8 @@ struct Channel {
     Transfer transfer;
 };
 
-// The timers, one slot each; transmit PDOs have one per row, SDO channels
-// one each. The guarding master keeps its own, due between the two.
+// The timers, one slot each; SDO channels have one each. The transmit PDOs
+// and the guarding master keep their own, due before the channels'.
 enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
@@ -249,6 +250,7 @@ struct Twin::Impl {
     std::vector<std::uint16_t> tpdo_store;
     std::vector<std::uint16_t> emcy_store;
     std::vector<ClientObject> client_objects;
+    TransmitPdos transmit_pdos;
     GuardingMaster guarding;
 
     std::vector<SimulatedNode> nodes;
@@ -280,6 +282,7 @@ struct Twin::Impl {
           p(c.model.Device_Parameters),
           tables(c.model.Tables),
           options(o),
+          transmit_pdos(tables, c.device_type),
           guarding(tables, (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0) {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
         node_at.fill(-1);
@@ -299,7 +302,7 @@ struct Twin::Impl {
                 channels.push_back(Channel{object.node, {}, {}});
             }
         }
-        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + channels.size());
+        timers.resize(kFirstRowTimer + channels.size());
     }
 
     // What the device does on a reset of the node: every register of the
@@ -548,10 +551,7 @@ struct Twin::Impl {
 
     void arm(std::size_t slot, Micros due) { timers[slot] = Timer{true, due}; }
     void disarm(std::size_t slot) { timers[slot].armed = false; }
-    std::size_t tpdo_timer(std::size_t row) const { return kFirstRowTimer + row; }
-    std::size_t sdo_timer(std::size_t channel) const {
-        return kFirstRowTimer + tables.TPDO_Table.count() + channel;
-    }
+    std::size_t sdo_timer(std::size_t channel) const { return kFirstRowTimer + channel; }
 
     std::optional<Micros> next_due() const {
         std::optional<Micros> next;
@@ -559,8 +559,10 @@ struct Twin::Impl {
             if (timer.armed && (!next || timer.due < *next))
                 next = timer.due;
         }
-        if (const auto guard = guarding.next_due(); guard && (!next || *guard < *next))
-            next = guard;
+        for (const auto service : {transmit_pdos.next_due(), guarding.next_due()}) {
+            if (service && (!next || *service < *next))
+                next = service;
+        }
         for (const auto& [source, script] : scripts) {
             if (script.waiting && (!next || script.resume < *next))
                 next = script.resume;
@@ -575,22 +577,26 @@ struct Twin::Impl {
         for (;;) {
             std::optional<Micros> due;
             std::size_t timer = timers.size();
-            bool guard = false;
+            enum class Service { Timer, TransmitPdo, Guard } service = Service::Timer;
             Script* script = nullptr;
-            // At equal times the timers fire in slot order, the guarding
-            // master's between the transmit PDOs' and the SDO channels'.
+            auto consider = [&](std::optional<Micros> at, Service which) {
+                if (at && *at <= limit && (!due || *at < *due)) {
+                    due = at;
+                    service = which;
+                }
+            };
+            // At equal times the timers fire in slot order, the transmit
+            // PDOs' and the guarding master's before the SDO channels'.
             for (std::size_t i = 0; i <= timers.size(); ++i) {
                 if (i == sdo_timer(0)) {
-                    if (const auto g = guarding.next_due(); g && *g <= limit && (!due || *g < *due)) {
-                        due = g;
-                        guard = true;
-                    }
+                    consider(transmit_pdos.next_due(), Service::TransmitPdo);
+                    consider(guarding.next_due(), Service::Guard);
                 }
-                if (i < timers.size() && timers[i].armed && timers[i].due <= limit &&
-                    (!due || timers[i].due < *due)) {
-                    due = timers[i].due;
-                    timer = i;
-                    guard = false;
+                if (i < timers.size() && timers[i].armed) {
+                    const std::optional<Micros> before = due;
+                    consider(timers[i].due, Service::Timer);
+                    if (due != before)
+                        timer = i;
                 }
             }
             for (auto& [source, s] : scripts) {
@@ -604,8 +610,12 @@ struct Twin::Impl {
             now = std::max(now, *due);
             if (script)
                 resume(*script);
-            else if (guard)
+            else if (service == Service::Guard)
                 guard_next();
+            else if (service == Service::TransmitPdo) {
+                if (const auto row = transmit_pdos.process(now))
+                    send_transmit_pdo(*row);
+            }
             else
                 fire(timer);
         }
@@ -627,10 +637,6 @@ struct Twin::Impl {
         } else if (slot == kBusTimer) {
             disarm(slot);
             run_bus();
-        } else if (slot < sdo_timer(0)) {
-            const std::size_t row = slot - kFirstRowTimer;
-            send_transmit_pdo(row);
-            timer.due += Micros{tables.TPDO_Table[row].Timer} * kMillisecond;
         } else {
             disarm(slot);
             sdo_timed_out(slot - sdo_timer(0));
@@ -833,14 +839,7 @@ struct Twin::Impl {
     void enter(std::uint8_t new_state) {
         if (!nmt_state.enter(new_state))
             return;
-        const bool operational = nmt_state.operational();
-        for (std::size_t row = 0; row < tables.TPDO_Table.count(); ++row) {
-            const std::uint32_t period = tables.TPDO_Table[row].Timer;
-            if (operational && config.device_type == DeviceType::DipSwitch && period > 0)
-                arm(tpdo_timer(row), now + Micros{period} * kMillisecond);
-            else
-                disarm(tpdo_timer(row));
-        }
+        transmit_pdos.set_operational(nmt_state.operational(), now);
     }
 
     void apply_nmt(std::uint8_t command) {
@@ -974,13 +973,7 @@ struct Twin::Impl {
     void send_transmit_pdo(std::size_t row) {
         if (!nmt_state.operational())
             return;
-        const compiler::TpdoRow& pdo = tables.TPDO_Table[row];
-        CanFrame frame;
-        frame.id = pdo.COB_ID & 0x7FF;
-        frame.length = std::min<std::uint8_t>(pdo.Dimension, 8);
-        const std::span<std::uint8_t> data = bytes(tpdo_store[row]);
-        std::copy_n(data.begin(), frame.length, frame.data.begin());
-        put(frame, FrameSource::Gateway);
+        put(transmit_pdos.frame(row, bytes(tpdo_store[row])), FrameSource::Gateway);
     }
 
     // ---- Modbus ------------------------------------------------------------
@@ -1088,7 +1081,7 @@ struct Twin::Impl {
             const auto data = bytes(tpdo_store[row]);
             const bool changed = !std::equal(data.begin(), data.end(),
                                              before.begin() + static_cast<std::ptrdiff_t>(row * 8));
-            if (send[row] || (changed && tables.TPDO_Table[row].OnChange != 0 && config.device_type == DeviceType::DipSwitch))
+            if (send[row] || (changed && transmit_pdos.sends_on_change(row)))
                 send_transmit_pdo(row);
         }
         for (std::uint8_t command : commands)
