@@ -9,11 +9,14 @@
 #include "documents/packed_fields.h"
 #include "eds/eds_model.h"
 #include "twin/dictionary_values.h"
+#include "twin/emergency_consumer.h"
 #include "twin/gateway_choices.h"
 #include "twin/guarding_master.h"
 #include "twin/nmt_service.h"
+#include "twin/receive_pdos.h"
 #include "twin/sdo.h"
 #include "twin/transmit_pdos.h"
+#include "twin/twin_text.h"
 
 namespace plexor::twin {
 namespace {
@@ -28,12 +31,6 @@ constexpr std::uint32_t kEmergencyBase = 0x080;
 constexpr std::uint32_t kErrorControlBase = 0x700;  // boot-up, heartbeat, node guarding
 
 constexpr Micros kMillisecond = 1000;
-
-std::string hex(std::uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
-    return text;
-}
 
 CanFrame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> bytes) {
     CanFrame frame;
@@ -250,7 +247,9 @@ struct Twin::Impl {
     std::vector<std::uint16_t> tpdo_store;
     std::vector<std::uint16_t> emcy_store;
     std::vector<ClientObject> client_objects;
+    ReceivePdos receive_pdos;
     TransmitPdos transmit_pdos;
+    EmergencyConsumer emergencies;
     GuardingMaster guarding;
 
     std::vector<SimulatedNode> nodes;
@@ -282,7 +281,9 @@ struct Twin::Impl {
           p(c.model.Device_Parameters),
           tables(c.model.Tables),
           options(o),
+          receive_pdos(tables),
           transmit_pdos(tables, c.device_type),
+          emergencies(tables),
           guarding(tables, (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0) {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
         node_at.fill(-1);
@@ -921,42 +922,19 @@ struct Twin::Impl {
     }
 
     void receive_pdo(const CanFrame& frame) {
-        for (std::size_t row = 0; row < tables.RPDO_Table.count(); ++row) {
-            const compiler::RpdoRow& pdo = tables.RPDO_Table[row];
-            if (pdo.cobid != frame.id)
-                continue;
-            if (!nmt_state.operational()) {
-                event("receive PDO " + hex(frame.id, 3) + " ignored: the gateway is not OPERATIONAL");
-                return;
-            }
-            if (frame.length < pdo.dimension) {
-                event("receive PDO " + hex(frame.id, 3) + " of " + std::to_string(frame.length) +
-                      " byte(s) ignored: its dimension is " + std::to_string(pdo.dimension));
-                continue;
-            }
-            std::span<std::uint8_t> data = bytes(rpdo_store[row]);
-            std::fill(data.begin(), data.end(), std::uint8_t{0});
-            std::copy_n(frame.data.begin(), std::min<std::size_t>(frame.length, 8), data.begin());
-        }
+        Reception reception = receive_pdos.receive(frame, nmt_state.operational());
+        for (std::string& text : reception.events)
+            event(std::move(text));
+        for (const std::size_t row : reception.rows)
+            ReceivePdos::fill(bytes(rpdo_store[row]), frame);
     }
 
     void emergency(const CanFrame& frame) {
-        const auto node = static_cast<std::uint8_t>(frame.id - kEmergencyBase);
-        for (std::size_t row = 0; row < tables.EMCY_Table.count(); ++row) {
-            const compiler::EmcyRow& emcy = tables.EMCY_Table[row];
-            if (emcy.ID_EMCY != node)
-                continue;
-            if (frame.length < 8) {
-                event("emergency of node " + std::to_string(node) + " with " +
-                      std::to_string(frame.length) + " byte(s) ignored: an emergency has 8");
-                return;
-            }
-            const std::uint16_t code = static_cast<std::uint16_t>(frame.data[0] | (frame.data[1] << 8));
-            if (emcy.EMCY_Error_Code != code || emcy.Error_Register != frame.data[2])
-                continue;
-            std::span<std::uint8_t> data = bytes(emcy_store[row]);
-            std::copy_n(frame.data.begin() + 3, 5, data.begin());
-        }
+        Reception reception = emergencies.receive(frame);
+        for (std::string& text : reception.events)
+            event(std::move(text));
+        for (const std::size_t row : reception.rows)
+            EmergencyConsumer::fill(bytes(emcy_store[row]), frame);
     }
 
     // ---- node guarding -----------------------------------------------------
