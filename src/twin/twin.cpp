@@ -1300,27 +1300,26 @@ struct Twin::Impl {
 
     // ---- node commands -----------------------------------------------------
 
-    CommandOutcome check(const NodeCommand& command) {
-        auto simulated = [&](std::uint8_t id) -> CommandOutcome {
+    // Nothing when the command can run, else why not.
+    std::optional<CommandRefusal> check(const NodeCommand& command) {
+        using Kind = CommandRefusal::Kind;
+        auto simulated = [&](std::uint8_t id) -> std::optional<CommandRefusal> {
             if (!options.simulate_nodes)
-                return {false, "no node is simulated: the gateway is on a real bus"};
+                return CommandRefusal{Kind::RealBus};
             if (!node_of(id))
-                return {false, "node " + std::to_string(id) +
-                                   " is not simulated: no SDO client, emergency or node "
-                                   "guarding row names it, and it has no dictionary"};
-            return {};
+                return CommandRefusal{Kind::NotSimulated, id};
+            return std::nullopt;
         };
         return std::visit(
-            [&](const auto& c) -> CommandOutcome {
+            [&](const auto& c) -> std::optional<CommandRefusal> {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, SetObject>) {
-                    if (auto outcome = simulated(c.node); !outcome.ok)
-                        return outcome;
+                    if (auto refusal = simulated(c.node))
+                        return refusal;
                     const auto [entry, abort] = node_of(c.node)->objects.find({c.index, c.sub_index});
                     const std::uint8_t size = entry ? stores[entry->store].size : 0;
                     if (!entry || size == 0)
-                        return {false, "node " + std::to_string(c.node) + " has no object " +
-                                           hex(c.index, 4) + ":" + hex(c.sub_index, 2)};
+                        return CommandRefusal{Kind::NoObject, c.node, c.index, c.sub_index};
                     // Any value fits in 8 bytes or more.
                     const unsigned bits = 8u * size;
                     const std::int64_t low =
@@ -1328,28 +1327,27 @@ struct Twin::Impl {
                     const std::int64_t high =
                         bits < 64 ? (std::int64_t{1} << bits) - 1 : INT64_MAX;
                     if (c.value < low || c.value > high)
-                        return {false, std::to_string(c.value) + " does not fit in the object's " +
-                                           std::to_string(size) + " byte(s)"};
-                    return {};
+                        return CommandRefusal{Kind::DoesNotFit, c.node, c.index, c.sub_index,
+                                              c.value, size};
+                    return std::nullopt;
                 } else if constexpr (std::is_same_v<C, SendPdo>) {
                     if (c.cob_id > 0x7FF || c.bytes.size() > 8)
-                        return {false, "a PDO has an 11-bit COB-ID and at most 8 bytes"};
-                    return {};
+                        return CommandRefusal{Kind::BadPdo};
+                    return std::nullopt;
                 } else if constexpr (std::is_same_v<C, SendEmergency>) {
                     if (c.node == 0 || c.node > 127 || c.bytes.size() > 5)
-                        return {false, "an emergency comes from node 1 to 127 with at most 5 "
-                                       "manufacturer bytes"};
-                    return {};
+                        return CommandRefusal{Kind::BadEmergency, c.node};
+                    return std::nullopt;
                 } else if constexpr (std::is_same_v<C, SilenceNode> ||
                                      std::is_same_v<C, ReviveNode> ||
                                      std::is_same_v<C, DelayNode>) {
                     return simulated(c.node);
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
                     if (!nmt::is_command(c.command) || c.node > 127)
-                        return {false, "NMT commands are 1, 2, 128, 129 and 130, to node 0 to 127"};
-                    return {};
+                        return CommandRefusal{Kind::BadNmt, c.node};
+                    return std::nullopt;
                 } else {
-                    return {};
+                    return std::nullopt;
                 }
             },
             command);
@@ -1409,9 +1407,12 @@ struct Twin::Impl {
     }
 
     CommandOutcome apply(const NodeCommand& command, std::uint32_t source) {
-        CommandOutcome outcome = check(command);
-        if (!outcome.ok)
+        CommandOutcome outcome;
+        if ((outcome.refusal = check(command))) {
+            outcome.reason = command_refusal_text(*outcome.refusal);
             return outcome;
+        }
+        outcome.ok = true;
         Script& script = scripts[source];
         if (script.waiting) {
             script.queue.push_back(command);
