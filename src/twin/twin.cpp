@@ -173,16 +173,21 @@ struct Channel {
     std::uint8_t node = 0;
     std::deque<std::pair<std::uint64_t, std::size_t>> queue;  // job, step
     Transfer transfer;
+
+    // The transfer's time-out, while one runs.
+    std::optional<Micros> next_due() const {
+        return transfer.active ? std::optional(transfer.deadline) : std::nullopt;
+    }
 };
 
-// The timers, one slot each; SDO channels have one each. The transmit PDOs
-// and the guarding master keep their own, due before the channels'.
+// The gateway's own timers, one slot each. The services with rows (transmit
+// PDOs, the guarding master, the SDO channels) keep their own.
 enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
     kNetworkStartTimer,
     kBusTimer,
-    kFirstRowTimer,
+    kTimerCount,
 };
 
 struct Timer {
@@ -261,7 +266,7 @@ struct Twin::Impl {
     std::array<std::int16_t, 128> channel_at{};  // node ID -> index in `channels`, -1 none
     bool running_jobs = false;
 
-    std::vector<Timer> timers;
+    std::array<Timer, kTimerCount> timers{};
     std::map<std::uint32_t, Script> scripts;
 
     std::deque<PendingFrame> bus;
@@ -303,7 +308,6 @@ struct Twin::Impl {
                 channels.push_back(Channel{object.node, {}, {}});
             }
         }
-        timers.resize(kFirstRowTimer + channels.size());
     }
 
     // What the device does on a reset of the node: every register of the
@@ -552,7 +556,6 @@ struct Twin::Impl {
 
     void arm(std::size_t slot, Micros due) { timers[slot] = Timer{true, due}; }
     void disarm(std::size_t slot) { timers[slot].armed = false; }
-    std::size_t sdo_timer(std::size_t channel) const { return kFirstRowTimer + channel; }
 
     std::optional<Micros> next_due() const {
         std::optional<Micros> next;
@@ -563,6 +566,10 @@ struct Twin::Impl {
         for (const auto service : {transmit_pdos.next_due(), guarding.next_due()}) {
             if (service && (!next || *service < *next))
                 next = service;
+        }
+        for (const Channel& channel : channels) {
+            if (const auto due = channel.next_due(); due && (!next || *due < *next))
+                next = due;
         }
         for (const auto& [source, script] : scripts) {
             if (script.waiting && (!next || script.resume < *next))
@@ -578,7 +585,8 @@ struct Twin::Impl {
         for (;;) {
             std::optional<Micros> due;
             std::size_t timer = timers.size();
-            enum class Service { Timer, TransmitPdo, Guard } service = Service::Timer;
+            enum class Service { Timer, TransmitPdo, Guard, Channel } service = Service::Timer;
+            std::size_t channel = 0;
             Script* script = nullptr;
             auto consider = [&](std::optional<Micros> at, Service which) {
                 if (at && *at <= limit && (!due || *at < *due)) {
@@ -586,19 +594,23 @@ struct Twin::Impl {
                     service = which;
                 }
             };
-            // At equal times the timers fire in slot order, the transmit
-            // PDOs' and the guarding master's before the SDO channels'.
-            for (std::size_t i = 0; i <= timers.size(); ++i) {
-                if (i == sdo_timer(0)) {
-                    consider(transmit_pdos.next_due(), Service::TransmitPdo);
-                    consider(guarding.next_due(), Service::Guard);
-                }
-                if (i < timers.size() && timers[i].armed) {
+            // At equal times: the gateway's timers in slot order, then the
+            // transmit PDOs', the guarding master's and the SDO channels'.
+            for (std::size_t i = 0; i < timers.size(); ++i) {
+                if (timers[i].armed) {
                     const std::optional<Micros> before = due;
                     consider(timers[i].due, Service::Timer);
                     if (due != before)
                         timer = i;
                 }
+            }
+            consider(transmit_pdos.next_due(), Service::TransmitPdo);
+            consider(guarding.next_due(), Service::Guard);
+            for (std::size_t c = 0; c < channels.size(); ++c) {
+                const std::optional<Micros> before = due;
+                consider(channels[c].next_due(), Service::Channel);
+                if (due != before)
+                    channel = c;
             }
             for (auto& [source, s] : scripts) {
                 if (s.waiting && s.resume <= limit && (!due || s.resume < *due)) {
@@ -611,6 +623,8 @@ struct Twin::Impl {
             now = std::max(now, *due);
             if (script)
                 resume(*script);
+            else if (service == Service::Channel)
+                sdo_timed_out(channel);
             else if (service == Service::Guard)
                 guard_next();
             else if (service == Service::TransmitPdo) {
@@ -638,9 +652,6 @@ struct Twin::Impl {
         } else if (slot == kBusTimer) {
             disarm(slot);
             run_bus();
-        } else {
-            disarm(slot);
-            sdo_timed_out(slot - sdo_timer(0));
         }
     }
 
@@ -1135,7 +1146,6 @@ struct Twin::Impl {
                 ClientObject& object = client_objects[step.object];
                 channel.transfer = Transfer{true, step.object, step.upload,
                                             now + Micros{p.SDO_Timeout} * 100, id};
-                arm(sdo_timer(c), channel.transfer.deadline);
                 if (step.upload) {
                     put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
                 } else {
@@ -1169,7 +1179,6 @@ struct Twin::Impl {
     void end_transfer(std::size_t c, std::uint8_t exception) {
         Channel& channel = channels[c];
         channel.transfer.active = false;
-        disarm(sdo_timer(c));
         const std::uint64_t id = channel.transfer.job;
         Job& job = jobs.at(id);
         --job.remaining;
