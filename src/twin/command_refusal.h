@@ -9,10 +9,10 @@ namespace plexor::twin {
 // writes it, the one place its words are.
 struct CommandRefusal {
     enum class Kind : std::uint8_t {
-        RealBus,           // no node is simulated
-        NotSimulated,      // `node`
-        NoObject,          // `node`, `index`, `sub_index`
-        DoesNotFit,        // `value`, `size`
+        RealBus,       // no node is simulated
+        NotSimulated,  // `node`
+        NoObject,      // `node`, `index`, `sub_index`
+        DoesNotFit,    // `value`, `size`
         BadPdo,
         BadEmergency,
         BadNmt,

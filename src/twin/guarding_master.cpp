@@ -101,8 +101,8 @@ std::optional<std::string> GuardingMaster::report(std::size_t index, Micros now)
     if (is_alive == row.reported_alive)
         return std::nullopt;
     row.reported_alive = is_alive;
-    return "node guarding row " + std::to_string(index + 1) + ": node " +
-           std::to_string(row.node) + (is_alive ? " answers" : " stopped answering");
+    return "node guarding row " + std::to_string(index + 1) + ": node " + std::to_string(row.node) +
+           (is_alive ? " answers" : " stopped answering");
 }
 
 }  // namespace plexor::twin

@@ -23,10 +23,9 @@ Reception ReceivePdos::receive(const CanFrame& frame, bool operational) const {
             return out;
         }
         if (frame.length < pdo.dimension) {
-            out.events.push_back("receive PDO " + hex(frame.id, 3) + " of " +
-                                 std::to_string(frame.length) +
-                                 " byte(s) ignored: its dimension is " +
-                                 std::to_string(pdo.dimension));
+            out.events.push_back(
+                "receive PDO " + hex(frame.id, 3) + " of " + std::to_string(frame.length) +
+                " byte(s) ignored: its dimension is " + std::to_string(pdo.dimension));
             continue;
         }
         out.rows.push_back(row);

@@ -48,7 +48,8 @@ CanFrame TransmitPdos::frame(std::size_t row, std::span<const std::uint8_t> data
     const compiler::TpdoRow& pdo = rows_[row].pdo;
     CanFrame frame;
     frame.id = pdo.COB_ID & 0x7FF;
-    frame.length = static_cast<std::uint8_t>(std::min<std::size_t>({pdo.Dimension, 8, data.size()}));
+    frame.length =
+        static_cast<std::uint8_t>(std::min<std::size_t>({pdo.Dimension, 8, data.size()}));
     std::copy_n(data.begin(), frame.length, frame.data.begin());
     return frame;
 }
