@@ -13,8 +13,10 @@
 #include "twin/gateway_choices.h"
 #include "twin/guarding_master.h"
 #include "twin/nmt_service.h"
+#include "twin/object_dictionary.h"
 #include "twin/receive_pdos.h"
 #include "twin/sdo.h"
+#include "twin/simulated_nodes.h"
 #include "twin/transmit_pdos.h"
 #include "twin/twin_text.h"
 
@@ -38,10 +40,6 @@ CanFrame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> bytes)
     frame.length = static_cast<std::uint8_t>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), frame.data.begin());
     return frame;
-}
-
-std::uint32_t object_key(sdo::ObjectId object) {
-    return (std::uint32_t{object.index} << 8) | object.sub_index;
 }
 
 // A run of bytes in the twin's byte arena: a frame's data, an object's value.
@@ -82,61 +80,11 @@ struct ClientObject {
     bool known = false;       // read or written successfully since start
 };
 
-// One object of a dictionary: where its bytes are, and what its access lets
-// a client do.
-struct Entry {
-    std::uint32_t key = 0;  // index << 8 | sub-index
-    std::uint16_t store = 0;
-    bool readable = true;
-    bool writable = true;
-    bool segmented = false;  // a dictionary's object, uploaded in segments when large
-};
-
-// An object dictionary: entries sorted by key.
-struct Dictionary {
-    std::vector<Entry> entries;
-
-    void add(sdo::ObjectId object, std::uint16_t store, bool readable = true,
-             bool writable = true) {
-        entries.push_back(Entry{object_key(object), store, readable, writable});
-    }
-    void sort() {
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    }
-    // The entry of the object, or the abort code that says what is missing.
-    std::pair<const Entry*, std::uint32_t> find(sdo::ObjectId object) const {
-        const std::uint32_t key = object_key(object);
-        auto at =
-            std::lower_bound(entries.begin(), entries.end(), key,
-                             [](const Entry& entry, std::uint32_t k) { return entry.key < k; });
-        if (at != entries.end() && at->key == key)
-            return {&*at, 0};
-        // The neighbours of where the key would be tell whether the index is there.
-        const bool index_known =
-            (at != entries.end() && (at->key >> 8) == object.index) ||
-            (at != entries.begin() && (std::prev(at)->key >> 8) == object.index);
-        return {nullptr, index_known ? sdo::kAbortNoSubIndex : sdo::kAbortNoObject};
-    }
-};
-
 // The objects of the communication profile whose values the gateway acts on.
 constexpr sdo::ObjectId kSyncCobIdObject{0x1005, 0};
 constexpr sdo::ObjectId kSyncPeriodObject{0x1006, 0};
 constexpr sdo::ObjectId kHeartbeatObject{0x1017, 0};
 constexpr std::uint32_t kSyncProducerBit = 0x40000000;
-
-struct SimulatedNode {
-    std::uint8_t id = 0;
-    nmt::NmtState nmt_state{kChoices.state_pre_operational};
-    bool silent = false;
-    // Played by a node outside the twin, which sent a frame of its own: the
-    // simulation is over until `alive` hands the node back.
-    bool outside = false;
-    std::uint8_t toggle = 0;  // node guarding toggle bit, 0x00 or 0x80
-    Dictionary objects;
-    sdo::SegmentedUpload upload;
-};
 
 // An SDO transfer a request waits for.
 struct SdoStep {
@@ -257,8 +205,7 @@ struct Twin::Impl {
     EmergencyConsumer emergencies;
     GuardingMaster guarding;
 
-    std::vector<SimulatedNode> nodes;
-    std::array<std::int16_t, 128> node_at{};  // node ID -> index in `nodes`, -1 none
+    SimulatedNodes nodes;
 
     std::map<std::uint64_t, Job> jobs;  // by their order of coming
     std::uint64_t next_job = 1;
@@ -291,7 +238,6 @@ struct Twin::Impl {
           emergencies(tables),
           guarding(tables, (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0) {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
-        node_at.fill(-1);
         build_stores();
         // The gateway's own bytes come first in the arena, the simulated
         // nodes' objects after them.
@@ -456,14 +402,11 @@ struct Twin::Impl {
         if (!options.simulate_nodes)
             return;
         for (const std::uint8_t id : simulated_node_ids(config)) {
-            node_at[id] = static_cast<std::int16_t>(nodes.size());
-            SimulatedNode node;
-            node.id = id;
-            nodes.push_back(std::move(node));
+            nodes.add(id);
         }
         // A node with a dictionary holds its objects; one without holds the
         // objects the rows name, starting at 0.
-        for (SimulatedNode& node : nodes) {
+        for (SimulatedNode& node : nodes.all()) {
             if (const auto found = config.node_dictionaries.find(node.id);
                 found != config.node_dictionaries.end())
                 add_dictionary(found->second.dictionary, node.objects);
@@ -473,15 +416,11 @@ struct Twin::Impl {
             if (node && !config.node_dictionaries.contains(node->id))
                 node->objects.add(object.id, add_store(stores[object.store].size));
         }
-        for (SimulatedNode& node : nodes)
+        for (SimulatedNode& node : nodes.all())
             node.objects.sort();
     }
 
-    SimulatedNode* node_of(std::uint32_t id) {
-        if (id > 127 || node_at[id] < 0)
-            return nullptr;
-        return &nodes[static_cast<std::size_t>(node_at[id])];
-    }
+    SimulatedNode* node_of(std::uint32_t id) { return nodes.find(id); }
 
     // The first use of a register owns it, in the order the register map
     // lists uses; a register used twice is flagged by the check.
@@ -1255,56 +1194,17 @@ struct Twin::Impl {
     // ---- simulated nodes ---------------------------------------------------
 
     void node_start_up(SimulatedNode& node) {
-        node.nmt_state.state = kChoices.state_pre_operational;
-        node.toggle = 0;
-        if (!node.silent && !node.outside)
-            put(data_frame(kErrorControlBase + node.id, {0}), FrameSource::Node, node.id);
-    }
-
-    // A simulated node keeps its objects on either reset.
-    void node_nmt(SimulatedNode& node, std::uint8_t command) {
-        const auto transition = nmt::transition(command);
-        if (!transition)
-            return;
-        if (transition->kind == nmt::Transition::Kind::Enter)
-            node.nmt_state.enter(transition->state);
-        else
-            node_start_up(node);
+        if (const auto boot_up = nodes.start_up(node))
+            put(*boot_up, FrameSource::Node, node.id);
     }
 
     void nodes_receive(const CanFrame& frame, std::uint8_t sender) {
-        const std::uint32_t id = frame.id;
-        if (id == nmt::kCobId) {
-            for (SimulatedNode& node : nodes) {
-                if (node.id == sender || node.outside)
-                    continue;
-                if (const auto command = nmt::command_for(frame, node.id))
-                    node_nmt(node, *command);
-            }
-            return;
-        }
-        if (id > kErrorControlBase && id <= kErrorControlBase + 127 && frame.remote) {
-            SimulatedNode* node = node_of(id - kErrorControlBase);
-            if (!node || node->silent || node->outside || node->id == sender)
-                return;
-            const auto answer =
-                static_cast<std::uint8_t>(node->toggle | (node->nmt_state.state & 0x7F));
-            node->toggle ^= 0x80;
-            put(data_frame(id, {answer}), FrameSource::Node, node->id);
-            return;
-        }
-        if (id > sdo::kRequestBase && id <= sdo::kRequestBase + 127) {
-            SimulatedNode* node = node_of(id - sdo::kRequestBase);
-            if (!node || node->silent || node->outside || node->id == sender ||
-                node->nmt_state.state == kChoices.state_stopped)
-                return;
-            if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
-                                         [&](sdo::ObjectId object) {
-                                             return lookup(node->objects, object);
-                                         },
-                                         node->upload))
-                put(*answer, FrameSource::Node, node->id);
-        }
+        const auto answers =
+            nodes.receive(frame, sender, [this](const Dictionary& objects, sdo::ObjectId object) {
+                return lookup(objects, object);
+            });
+        for (const SimulatedNodes::Answer& answer : answers)
+            put(answer.frame, FrameSource::Node, answer.node);
     }
 
     // ---- node commands -----------------------------------------------------
@@ -1435,7 +1335,7 @@ struct Twin::Impl {
 Twin::Twin(const TwinConfig& config, TwinOptions options)
     : impl_(std::make_unique<Impl>(config, options)) {
     impl_->start_up();
-    for (SimulatedNode& node : impl_->nodes)
+    for (SimulatedNode& node : impl_->nodes.all())
         impl_->node_start_up(node);
 }
 
@@ -1493,7 +1393,7 @@ double Twin::bus_load(Micros now) const {
 
 std::vector<std::uint8_t> Twin::simulated_nodes() const {
     std::vector<std::uint8_t> ids;
-    for (const SimulatedNode& node : impl_->nodes)
+    for (const SimulatedNode& node : impl_->nodes.all())
         ids.push_back(node.id);
     return ids;
 }
