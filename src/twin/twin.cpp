@@ -16,6 +16,7 @@
 #include "twin/object_dictionary.h"
 #include "twin/receive_pdos.h"
 #include "twin/sdo.h"
+#include "twin/sdo_server.h"
 #include "twin/simulated_nodes.h"
 #include "twin/transmit_pdos.h"
 #include "twin/twin_text.h"
@@ -189,8 +190,8 @@ struct Twin::Impl {
     std::vector<Register> registers;
 
     nmt::NmtState nmt_state{kChoices.state_initialising};
-    Dictionary own_objects;
-    sdo::SegmentedUpload own_upload;
+    SdoServer server;
+    Dictionary& own_objects = server.objects();
     // The stores of the dictionary objects the gateway acts on, when its
     // dictionary holds them; without, the configuration's values rule.
     std::optional<std::uint16_t> heartbeat_store;
@@ -233,6 +234,7 @@ struct Twin::Impl {
           p(c.model.Device_Parameters),
           tables(c.model.Tables),
           options(o),
+          server(static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F)),
           receive_pdos(tables),
           transmit_pdos(tables, c.device_type),
           emergencies(tables),
@@ -838,17 +840,14 @@ struct Twin::Impl {
         if (nmt_state.state == kChoices.state_stopped)
             return;
         if (id == sdo::kRequestBase + own_id) {
-            std::optional<sdo::ObjectId> asked;
-            if (auto answer = sdo::serve(frame, sdo::kResponseBase + own_id,
-                                         [&](sdo::ObjectId object) {
-                                             asked = object;
-                                             return lookup(own_objects, object);
-                                         },
-                                         own_upload)) {
-                put(*answer, FrameSource::Gateway);
-                if (asked && sdo::read_answer(*answer, *asked, false).kind ==
-                                 sdo::Answer::Kind::Downloaded)
-                    downloaded(*asked);
+            const auto answer =
+                server.receive(frame, [this](const Dictionary& objects, sdo::ObjectId object) {
+                    return lookup(objects, object);
+                });
+            if (answer) {
+                put(answer->frame, FrameSource::Gateway);
+                if (answer->downloaded)
+                    downloaded(*answer->downloaded);
             }
             return;
         }
