@@ -2,8 +2,7 @@
 
 namespace plexor::twin {
 
-std::optional<SdoServer::Answer> SdoServer::receive(const CanFrame& request,
-                                                    const Lookup& lookup) {
+std::optional<SdoServer::Answer> SdoServer::receive(const CanFrame& request, const Lookup& lookup) {
     std::optional<sdo::ObjectId> asked;
     auto answer = sdo::serve(
         request, sdo::kResponseBase + node_id_,
