@@ -144,8 +144,15 @@ struct Timer {
     Micros due = 0;
 };
 
+// A node command as its check found it: a set command with the store of
+// its object, so that running it later looks nothing up again.
+struct CheckedCommand {
+    NodeCommand command;
+    std::uint16_t store = 0;
+};
+
 struct Script {
-    std::deque<NodeCommand> queue;
+    std::deque<CheckedCommand> queue;
     bool waiting = false;
     Micros resume = 0;
 };
@@ -1209,7 +1216,7 @@ struct Twin::Impl {
     // ---- node commands -----------------------------------------------------
 
     // Nothing when the command can run, else why not.
-    std::optional<CommandRefusal> check(const NodeCommand& command) {
+    std::optional<CommandRefusal> check(CheckedCommand& checked) {
         using Kind = CommandRefusal::Kind;
         auto simulated = [&](std::uint8_t id) -> std::optional<CommandRefusal> {
             if (!options.simulate_nodes)
@@ -1237,6 +1244,7 @@ struct Twin::Impl {
                     if (c.value < low || c.value > high)
                         return CommandRefusal{Kind::DoesNotFit, c.node, c.index, c.sub_index,
                                               c.value, size};
+                    checked.store = entry->store;
                     return std::nullopt;
                 } else if constexpr (std::is_same_v<C, SendPdo>) {
                     if (c.cob_id > 0x7FF || c.bytes.size() > 8)
@@ -1258,17 +1266,15 @@ struct Twin::Impl {
                     return std::nullopt;
                 }
             },
-            command);
+            checked.command);
     }
 
-    void execute(const NodeCommand& command, Script& script) {
+    void execute(const CheckedCommand& checked, Script& script) {
         std::visit(
             [&](const auto& c) {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, SetObject>) {
-                    SimulatedNode* node = node_of(c.node);
-                    const auto [entry, abort] = node->objects.find({c.index, c.sub_index});
-                    const std::span<std::uint8_t> data = bytes(entry->store);
+                    const std::span<std::uint8_t> data = bytes(checked.store);
                     const auto value = static_cast<std::uint64_t>(c.value);
                     // Beyond 8 bytes, the sign's.
                     const auto fill = static_cast<std::uint8_t>(c.value < 0 ? 0xFF : 0);
@@ -1301,32 +1307,33 @@ struct Twin::Impl {
                     script.resume = now + Micros{c.milliseconds} * kMillisecond;
                 }
             },
-            command);
+            checked.command);
     }
 
     // Runs queued commands of a script until it waits again.
     void resume(Script& script) {
         script.waiting = false;
         while (!script.waiting && !script.queue.empty()) {
-            const NodeCommand command = std::move(script.queue.front());
+            const CheckedCommand checked = std::move(script.queue.front());
             script.queue.pop_front();
-            execute(command, script);
+            execute(checked, script);
         }
     }
 
     CommandOutcome apply(const NodeCommand& command, std::uint32_t source) {
         CommandOutcome outcome;
-        if ((outcome.refusal = check(command))) {
+        CheckedCommand checked{command};
+        if ((outcome.refusal = check(checked))) {
             outcome.reason = command_refusal_text(*outcome.refusal);
             return outcome;
         }
         outcome.ok = true;
         Script& script = scripts[source];
         if (script.waiting) {
-            script.queue.push_back(command);
+            script.queue.push_back(std::move(checked));
             return outcome;
         }
-        execute(command, script);
+        execute(checked, script);
         return outcome;
     }
 };
