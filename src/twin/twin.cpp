@@ -9,8 +9,17 @@
 #include "documents/packed_fields.h"
 #include "eds/eds_model.h"
 #include "twin/dictionary_values.h"
+#include "twin/emergency_consumer.h"
 #include "twin/gateway_choices.h"
+#include "twin/guarding_master.h"
+#include "twin/nmt_service.h"
+#include "twin/object_dictionary.h"
+#include "twin/receive_pdos.h"
 #include "twin/sdo.h"
+#include "twin/sdo_server.h"
+#include "twin/simulated_nodes.h"
+#include "twin/transmit_pdos.h"
+#include "twin/twin_text.h"
 
 namespace plexor::twin {
 namespace {
@@ -20,30 +29,11 @@ using compiler::DeviceParameters;
 constexpr const GatewayChoices& kChoices = kGatewayChoices;
 
 // CiA 301 identifiers.
-constexpr std::uint32_t kNmtCobId = 0x000;
 constexpr std::uint32_t kSyncCobId = 0x080;
 constexpr std::uint32_t kEmergencyBase = 0x080;
 constexpr std::uint32_t kErrorControlBase = 0x700;  // boot-up, heartbeat, node guarding
 
-// NMT commands.
-constexpr std::uint8_t kNmtStart = 1;
-constexpr std::uint8_t kNmtStop = 2;
-constexpr std::uint8_t kNmtPreOperational = 128;
-constexpr std::uint8_t kNmtResetNode = 129;
-constexpr std::uint8_t kNmtResetCommunication = 130;
-
-bool is_nmt_command(std::uint32_t command) {
-    return command == kNmtStart || command == kNmtStop || command == kNmtPreOperational ||
-           command == kNmtResetNode || command == kNmtResetCommunication;
-}
-
 constexpr Micros kMillisecond = 1000;
-
-std::string hex(std::uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
-    return text;
-}
 
 CanFrame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> bytes) {
     CanFrame frame;
@@ -51,10 +41,6 @@ CanFrame data_frame(std::uint32_t id, std::initializer_list<std::uint8_t> bytes)
     frame.length = static_cast<std::uint8_t>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), frame.data.begin());
     return frame;
-}
-
-std::uint32_t object_key(sdo::ObjectId object) {
-    return (std::uint32_t{object.index} << 8) | object.sub_index;
 }
 
 // A run of bytes in the twin's byte arena: a frame's data, an object's value.
@@ -95,72 +81,11 @@ struct ClientObject {
     bool known = false;       // read or written successfully since start
 };
 
-// One object of a dictionary: where its bytes are, and what its access lets
-// a client do.
-struct Entry {
-    std::uint32_t key = 0;  // index << 8 | sub-index
-    std::uint16_t store = 0;
-    bool readable = true;
-    bool writable = true;
-    bool segmented = false;  // a dictionary's object, uploaded in segments when large
-};
-
-// An object dictionary: entries sorted by key.
-struct Dictionary {
-    std::vector<Entry> entries;
-
-    void add(sdo::ObjectId object, std::uint16_t store, bool readable = true,
-             bool writable = true) {
-        entries.push_back(Entry{object_key(object), store, readable, writable});
-    }
-    void sort() {
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    }
-    // The entry of the object, or the abort code that says what is missing.
-    std::pair<const Entry*, std::uint32_t> find(sdo::ObjectId object) const {
-        const std::uint32_t key = object_key(object);
-        auto at =
-            std::lower_bound(entries.begin(), entries.end(), key,
-                             [](const Entry& entry, std::uint32_t k) { return entry.key < k; });
-        if (at != entries.end() && at->key == key)
-            return {&*at, 0};
-        // The neighbours of where the key would be tell whether the index is there.
-        const bool index_known =
-            (at != entries.end() && (at->key >> 8) == object.index) ||
-            (at != entries.begin() && (std::prev(at)->key >> 8) == object.index);
-        return {nullptr, index_known ? sdo::kAbortNoSubIndex : sdo::kAbortNoObject};
-    }
-};
-
 // The objects of the communication profile whose values the gateway acts on.
 constexpr sdo::ObjectId kSyncCobIdObject{0x1005, 0};
 constexpr sdo::ObjectId kSyncPeriodObject{0x1006, 0};
 constexpr sdo::ObjectId kHeartbeatObject{0x1017, 0};
 constexpr std::uint32_t kSyncProducerBit = 0x40000000;
-
-struct SimulatedNode {
-    std::uint8_t id = 0;
-    std::uint8_t state = kChoices.state_pre_operational;
-    bool silent = false;
-    // Played by a node outside the twin, which sent a frame of its own: the
-    // simulation is over until `alive` hands the node back.
-    bool outside = false;
-    std::uint8_t toggle = 0;  // node guarding toggle bit, 0x00 or 0x80
-    Dictionary objects;
-    sdo::SegmentedUpload upload;
-};
-
-struct GuardedNode {
-    std::uint8_t node = 0;
-    Micros period = 0;
-    Micros life = 0;
-    bool awaiting = false;
-    bool answered = false;  // ever, since the last start-up
-    Micros last_answer = 0;
-    std::uint8_t toggle = 0;  // the toggle bit the next answer must carry, 0x00 or 0x80
-    bool reported_alive = false;
-};
 
 // An SDO transfer a request waits for.
 struct SdoStep {
@@ -197,15 +122,21 @@ struct Channel {
     std::uint8_t node = 0;
     std::deque<std::pair<std::uint64_t, std::size_t>> queue;  // job, step
     Transfer transfer;
+
+    // The transfer's time-out, while one runs.
+    std::optional<Micros> next_due() const {
+        return transfer.active ? std::optional(transfer.deadline) : std::nullopt;
+    }
 };
 
-// The timers, one slot each; transmit PDOs and guarded nodes have one per row.
+// The gateway's own timers, one slot each. The services with rows (transmit
+// PDOs, the guarding master, the SDO channels) keep their own.
 enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
     kNetworkStartTimer,
     kBusTimer,
-    kFirstRowTimer,
+    kTimerCount,
 };
 
 struct Timer {
@@ -213,8 +144,15 @@ struct Timer {
     Micros due = 0;
 };
 
+// A node command as its check found it: a set command with the store of
+// its object, so that running it later looks nothing up again.
+struct CheckedCommand {
+    NodeCommand command;
+    std::uint16_t store = 0;
+};
+
 struct Script {
-    std::deque<NodeCommand> queue;
+    std::deque<CheckedCommand> queue;
     bool waiting = false;
     Micros resume = 0;
 };
@@ -258,9 +196,9 @@ struct Twin::Impl {
     std::vector<std::uint16_t> register_of = std::vector<std::uint16_t>(65536, kNoRegister);
     std::vector<Register> registers;
 
-    std::uint8_t state = kChoices.state_initialising;
-    Dictionary own_objects;
-    sdo::SegmentedUpload own_upload;
+    nmt::NmtState nmt_state{kChoices.state_initialising};
+    SdoServer server;
+    Dictionary& own_objects = server.objects();
     // The stores of the dictionary objects the gateway acts on, when its
     // dictionary holds them; without, the configuration's values rule.
     std::optional<std::uint16_t> heartbeat_store;
@@ -270,11 +208,12 @@ struct Twin::Impl {
     std::vector<std::uint16_t> tpdo_store;
     std::vector<std::uint16_t> emcy_store;
     std::vector<ClientObject> client_objects;
-    std::vector<GuardedNode> guarded;
-    bool guarding = false;
+    ReceivePdos receive_pdos;
+    TransmitPdos transmit_pdos;
+    EmergencyConsumer emergencies;
+    GuardingMaster guarding;
 
-    std::vector<SimulatedNode> nodes;
-    std::array<std::int16_t, 128> node_at{};  // node ID -> index in `nodes`, -1 none
+    SimulatedNodes nodes;
 
     std::map<std::uint64_t, Job> jobs;  // by their order of coming
     std::uint64_t next_job = 1;
@@ -282,7 +221,7 @@ struct Twin::Impl {
     std::array<std::int16_t, 128> channel_at{};  // node ID -> index in `channels`, -1 none
     bool running_jobs = false;
 
-    std::vector<Timer> timers;
+    std::array<Timer, kTimerCount> timers{};
     std::map<std::uint32_t, Script> scripts;
 
     std::deque<PendingFrame> bus;
@@ -298,9 +237,16 @@ struct Twin::Impl {
     std::deque<std::pair<Micros, Micros>> busy;
 
     Impl(const TwinConfig& c, TwinOptions o)
-        : config(c), p(c.model.Device_Parameters), tables(c.model.Tables), options(o) {
+        : config(c),
+          p(c.model.Device_Parameters),
+          tables(c.model.Tables),
+          options(o),
+          server(static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F)),
+          receive_pdos(tables),
+          transmit_pdos(tables, c.device_type),
+          emergencies(tables),
+          guarding(tables, (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0) {
         own_id = static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F);
-        node_at.fill(-1);
         build_stores();
         // The gateway's own bytes come first in the arena, the simulated
         // nodes' objects after them.
@@ -317,8 +263,6 @@ struct Twin::Impl {
                 channels.push_back(Channel{object.node, {}, {}});
             }
         }
-        timers.resize(kFirstRowTimer + tables.TPDO_Table.count() + guarded.size() +
-                      channels.size());
     }
 
     // What the device does on a reset of the node: every register of the
@@ -393,11 +337,6 @@ struct Twin::Impl {
         }
         for (std::size_t i = 0; i < client_objects.size(); ++i)
             client_objects[i].store = add_store(sizes[i]);
-
-        guarding = (p.CAN_Flags & compiler::kFlagNodeGuarding) != 0;
-        for (const auto& row : tables.NodeGuard_Table.rows().first(tables.NodeGuard_Table.count()))
-            guarded.push_back(GuardedNode{row.NodeID, Micros{row.GuardTime} * kMillisecond,
-                                          Micros{row.GuardTime} * row.LifeTimeFactor * kMillisecond});
     }
 
     // Every object of `from` into `into`, each in a store of its own at its
@@ -472,14 +411,11 @@ struct Twin::Impl {
         if (!options.simulate_nodes)
             return;
         for (const std::uint8_t id : simulated_node_ids(config)) {
-            node_at[id] = static_cast<std::int16_t>(nodes.size());
-            SimulatedNode node;
-            node.id = id;
-            nodes.push_back(std::move(node));
+            nodes.add(id);
         }
         // A node with a dictionary holds its objects; one without holds the
         // objects the rows name, starting at 0.
-        for (SimulatedNode& node : nodes) {
+        for (SimulatedNode& node : nodes.all()) {
             if (const auto found = config.node_dictionaries.find(node.id);
                 found != config.node_dictionaries.end())
                 add_dictionary(found->second.dictionary, node.objects);
@@ -489,15 +425,11 @@ struct Twin::Impl {
             if (node && !config.node_dictionaries.contains(node->id))
                 node->objects.add(object.id, add_store(stores[object.store].size));
         }
-        for (SimulatedNode& node : nodes)
+        for (SimulatedNode& node : nodes.all())
             node.objects.sort();
     }
 
-    SimulatedNode* node_of(std::uint32_t id) {
-        if (id > 127 || node_at[id] < 0)
-            return nullptr;
-        return &nodes[static_cast<std::size_t>(node_at[id])];
-    }
+    SimulatedNode* node_of(std::uint32_t id) { return nodes.find(id); }
 
     // The first use of a register owns it, in the order the register map
     // lists uses; a register used twice is flagged by the check.
@@ -511,7 +443,7 @@ struct Twin::Impl {
     void build_registers() {
         if (p.CAN_Flags & compiler::kFlagStateOnModbus)
             map_register(p.State_Register, Register{RegisterKind::State, true});
-        if (guarding) {
+        if (guarding.enabled()) {
             map_register(p.NG_Register_1, Register{RegisterKind::Guard1, false});
             map_register(p.NG_Register_2, Register{RegisterKind::Guard2, false});
         }
@@ -572,17 +504,20 @@ struct Twin::Impl {
 
     void arm(std::size_t slot, Micros due) { timers[slot] = Timer{true, due}; }
     void disarm(std::size_t slot) { timers[slot].armed = false; }
-    std::size_t tpdo_timer(std::size_t row) const { return kFirstRowTimer + row; }
-    std::size_t guard_timer(std::size_t row) const {
-        return kFirstRowTimer + tables.TPDO_Table.count() + row;
-    }
-    std::size_t sdo_timer(std::size_t channel) const { return guard_timer(guarded.size()) + channel; }
 
     std::optional<Micros> next_due() const {
         std::optional<Micros> next;
         for (const Timer& timer : timers) {
             if (timer.armed && (!next || timer.due < *next))
                 next = timer.due;
+        }
+        for (const auto service : {transmit_pdos.next_due(), guarding.next_due()}) {
+            if (service && (!next || *service < *next))
+                next = service;
+        }
+        for (const Channel& channel : channels) {
+            if (const auto due = channel.next_due(); due && (!next || *due < *next))
+                next = due;
         }
         for (const auto& [source, script] : scripts) {
             if (script.waiting && (!next || script.resume < *next))
@@ -598,12 +533,32 @@ struct Twin::Impl {
         for (;;) {
             std::optional<Micros> due;
             std::size_t timer = timers.size();
+            enum class Service { Timer, TransmitPdo, Guard, Channel } service = Service::Timer;
+            std::size_t channel = 0;
             Script* script = nullptr;
-            for (std::size_t i = 0; i < timers.size(); ++i) {
-                if (timers[i].armed && timers[i].due <= limit && (!due || timers[i].due < *due)) {
-                    due = timers[i].due;
-                    timer = i;
+            auto consider = [&](std::optional<Micros> at, Service which) {
+                if (at && *at <= limit && (!due || *at < *due)) {
+                    due = at;
+                    service = which;
                 }
+            };
+            // At equal times: the gateway's timers in slot order, then the
+            // transmit PDOs', the guarding master's and the SDO channels'.
+            for (std::size_t i = 0; i < timers.size(); ++i) {
+                if (timers[i].armed) {
+                    const std::optional<Micros> before = due;
+                    consider(timers[i].due, Service::Timer);
+                    if (due != before)
+                        timer = i;
+                }
+            }
+            consider(transmit_pdos.next_due(), Service::TransmitPdo);
+            consider(guarding.next_due(), Service::Guard);
+            for (std::size_t c = 0; c < channels.size(); ++c) {
+                const std::optional<Micros> before = due;
+                consider(channels[c].next_due(), Service::Channel);
+                if (due != before)
+                    channel = c;
             }
             for (auto& [source, s] : scripts) {
                 if (s.waiting && s.resume <= limit && (!due || s.resume < *due)) {
@@ -616,6 +571,14 @@ struct Twin::Impl {
             now = std::max(now, *due);
             if (script)
                 resume(*script);
+            else if (service == Service::Channel)
+                sdo_timed_out(channel);
+            else if (service == Service::Guard)
+                guard_next();
+            else if (service == Service::TransmitPdo) {
+                if (const auto row = transmit_pdos.process(now))
+                    send_transmit_pdo(*row);
+            }
             else
                 fire(timer);
         }
@@ -625,29 +588,18 @@ struct Twin::Impl {
     void fire(std::size_t slot) {
         Timer& timer = timers[slot];
         if (slot == kHeartbeatTimer) {
-            put(data_frame(kErrorControlBase + own_id, {state}), FrameSource::Gateway);
+            put(data_frame(kErrorControlBase + own_id, {nmt_state.state}), FrameSource::Gateway);
             timer.due += Micros{heartbeat_period()} * kMillisecond;
         } else if (slot == kSyncTimer) {
-            if (state != kChoices.state_stopped)
+            if (nmt_state.state != kChoices.state_stopped)
                 put(data_frame(sync_cob_id(), {}), FrameSource::Gateway);
             timer.due += sync_period();
         } else if (slot == kNetworkStartTimer) {
             disarm(slot);
-            command_network(kNmtStart);
+            command_network(nmt::kStart);
         } else if (slot == kBusTimer) {
             disarm(slot);
             run_bus();
-        } else if (slot < guard_timer(0)) {
-            const std::size_t row = slot - kFirstRowTimer;
-            send_transmit_pdo(row);
-            timer.due += Micros{tables.TPDO_Table[row].Timer} * kMillisecond;
-        } else if (slot < sdo_timer(0)) {
-            const std::size_t row = slot - guard_timer(0);
-            guard(row);
-            timer.due += guarded[row].period;
-        } else {
-            disarm(slot);
-            sdo_timed_out(slot - sdo_timer(0));
         }
     }
 
@@ -792,15 +744,7 @@ struct Twin::Impl {
         arm_sync();
         if (p.CAN_Flags & compiler::kFlagNetworkStart)
             arm(kNetworkStartTimer, now + Micros{p.CAN_Start_Delay} * kMillisecond);
-        for (std::size_t row = 0; row < guarded.size(); ++row) {
-            GuardedNode& node = guarded[row];
-            node.awaiting = node.answered = node.reported_alive = false;
-            node.toggle = 0;
-            if (guarding && node.period > 0)
-                arm(guard_timer(row), now + node.period);
-            else
-                disarm(guard_timer(row));
-        }
+        guarding.start_up(now);
         enter((p.CAN_Flags & compiler::kFlagOperationalAtStart) ? kChoices.state_operational
                                                                : kChoices.state_pre_operational);
     }
@@ -853,46 +797,32 @@ struct Twin::Impl {
     }
 
     void enter(std::uint8_t new_state) {
-        const bool was_operational = state == kChoices.state_operational;
-        state = new_state;
-        const bool operational = state == kChoices.state_operational;
-        if (operational == was_operational)
+        if (!nmt_state.enter(new_state))
             return;
-        for (std::size_t row = 0; row < tables.TPDO_Table.count(); ++row) {
-            const std::uint32_t period = tables.TPDO_Table[row].Timer;
-            if (operational && config.device_type == DeviceType::DipSwitch && period > 0)
-                arm(tpdo_timer(row), now + Micros{period} * kMillisecond);
-            else
-                disarm(tpdo_timer(row));
-        }
+        transmit_pdos.set_operational(nmt_state.operational(), now);
     }
 
     void apply_nmt(std::uint8_t command) {
-        switch (command) {
-            case kNmtStart:
-                enter(kChoices.state_operational);
+        const auto transition = nmt::transition(command);
+        if (!transition)
+            return;
+        switch (transition->kind) {
+            case nmt::Transition::Kind::Enter:
+                enter(transition->state);
                 break;
-            case kNmtStop:
-                enter(kChoices.state_stopped);
-                break;
-            case kNmtPreOperational:
-                enter(kChoices.state_pre_operational);
-                break;
-            case kNmtResetNode:
+            case nmt::Transition::Kind::ResetNode:
                 restore_startup_values();
                 start_up();
                 break;
-            case kNmtResetCommunication:
+            case nmt::Transition::Kind::ResetCommunication:
                 start_up();
-                break;
-            default:
                 break;
         }
     }
 
     // The gateway as NMT master: the command to every node, and to itself.
     void command_network(std::uint8_t command) {
-        put(data_frame(kNmtCobId, {command, 0}), FrameSource::Gateway);
+        put(data_frame(nmt::kCobId, {command, 0}), FrameSource::Gateway);
         apply_nmt(command);
     }
 
@@ -900,31 +830,31 @@ struct Twin::Impl {
         const std::uint32_t id = frame.id;
         if (frame.remote)
             return;
-        if (id == kNmtCobId) {
-            if (frame.length >= 2 && (frame.data[1] == 0 || frame.data[1] == own_id))
-                apply_nmt(frame.data[0]);
+        if (id == nmt::kCobId) {
+            if (const auto command = nmt::command_for(frame, own_id))
+                apply_nmt(*command);
             return;
         }
         if (id > kErrorControlBase && id <= kErrorControlBase + 127) {
-            if (frame.length >= 1)
-                guard_answer(static_cast<std::uint8_t>(id - kErrorControlBase), frame.data[0],
-                             from_outside);
+            if (frame.length >= 1) {
+                for (std::string& text :
+                     guarding.receive(static_cast<std::uint8_t>(id - kErrorControlBase),
+                                      frame.data[0], from_outside, now))
+                    event(std::move(text));
+            }
             return;
         }
-        if (state == kChoices.state_stopped)
+        if (nmt_state.state == kChoices.state_stopped)
             return;
         if (id == sdo::kRequestBase + own_id) {
-            std::optional<sdo::ObjectId> asked;
-            if (auto answer = sdo::serve(frame, sdo::kResponseBase + own_id,
-                                         [&](sdo::ObjectId object) {
-                                             asked = object;
-                                             return lookup(own_objects, object);
-                                         },
-                                         own_upload)) {
-                put(*answer, FrameSource::Gateway);
-                if (asked && sdo::read_answer(*answer, *asked, false).kind ==
-                                 sdo::Answer::Kind::Downloaded)
-                    downloaded(*asked);
+            const auto answer =
+                server.receive(frame, [this](const Dictionary& objects, sdo::ObjectId object) {
+                    return lookup(objects, object);
+                });
+            if (answer) {
+                put(answer->frame, FrameSource::Gateway);
+                if (answer->downloaded)
+                    downloaded(*answer->downloaded);
             }
             return;
         }
@@ -948,116 +878,36 @@ struct Twin::Impl {
     }
 
     void receive_pdo(const CanFrame& frame) {
-        for (std::size_t row = 0; row < tables.RPDO_Table.count(); ++row) {
-            const compiler::RpdoRow& pdo = tables.RPDO_Table[row];
-            if (pdo.cobid != frame.id)
-                continue;
-            if (state != kChoices.state_operational) {
-                event("receive PDO " + hex(frame.id, 3) + " ignored: the gateway is not OPERATIONAL");
-                return;
-            }
-            if (frame.length < pdo.dimension) {
-                event("receive PDO " + hex(frame.id, 3) + " of " + std::to_string(frame.length) +
-                      " byte(s) ignored: its dimension is " + std::to_string(pdo.dimension));
-                continue;
-            }
-            std::span<std::uint8_t> data = bytes(rpdo_store[row]);
-            std::fill(data.begin(), data.end(), std::uint8_t{0});
-            std::copy_n(frame.data.begin(), std::min<std::size_t>(frame.length, 8), data.begin());
-        }
+        Reception reception = receive_pdos.receive(frame, nmt_state.operational());
+        for (std::string& text : reception.events)
+            event(std::move(text));
+        for (const std::size_t row : reception.rows)
+            ReceivePdos::fill(bytes(rpdo_store[row]), frame);
     }
 
     void emergency(const CanFrame& frame) {
-        const auto node = static_cast<std::uint8_t>(frame.id - kEmergencyBase);
-        for (std::size_t row = 0; row < tables.EMCY_Table.count(); ++row) {
-            const compiler::EmcyRow& emcy = tables.EMCY_Table[row];
-            if (emcy.ID_EMCY != node)
-                continue;
-            if (frame.length < 8) {
-                event("emergency of node " + std::to_string(node) + " with " +
-                      std::to_string(frame.length) + " byte(s) ignored: an emergency has 8");
-                return;
-            }
-            const std::uint16_t code = static_cast<std::uint16_t>(frame.data[0] | (frame.data[1] << 8));
-            if (emcy.EMCY_Error_Code != code || emcy.Error_Register != frame.data[2])
-                continue;
-            std::span<std::uint8_t> data = bytes(emcy_store[row]);
-            std::copy_n(frame.data.begin() + 3, 5, data.begin());
-        }
+        Reception reception = emergencies.receive(frame);
+        for (std::string& text : reception.events)
+            event(std::move(text));
+        for (const std::size_t row : reception.rows)
+            EmergencyConsumer::fill(bytes(emcy_store[row]), frame);
     }
 
     // ---- node guarding -----------------------------------------------------
 
-    bool alive(const GuardedNode& node) const {
-        return node.answered && now - node.last_answer <= node.life;
-    }
-
-    void guard(std::size_t row) {
-        GuardedNode& node = guarded[row];
-        report_guarding(row);
-        node.awaiting = true;
-        CanFrame request;
-        request.id = kErrorControlBase + node.node;
-        request.remote = true;
-        request.length = 1;
-        put(request, FrameSource::Gateway);
-    }
-
-    // An answer counts when its toggle bit is the other one than the last
-    // answer's (a node repeating itself is not answering). A node outside
-    // may answer without having seen the remote request: a socketcand client
-    // gets none unless it asks.
-    void guard_answer(std::uint8_t id, std::uint8_t byte, bool from_outside) {
-        for (std::size_t row = 0; row < guarded.size(); ++row) {
-            GuardedNode& node = guarded[row];
-            if (node.node != id)
-                continue;
-            if (byte == 0) {
-                node.toggle = 0;  // boot-up: the node's toggle starts again
-                continue;
-            }
-            if ((!node.awaiting && !from_outside) || (byte & 0x80) != node.toggle)
-                continue;
-            node.toggle ^= 0x80;
-            node.awaiting = false;
-            node.answered = true;
-            node.last_answer = now;
-            report_guarding(row);
-        }
-    }
-
-    void report_guarding(std::size_t row) {
-        GuardedNode& node = guarded[row];
-        const bool is_alive = alive(node);
-        if (is_alive == node.reported_alive)
-            return;
-        node.reported_alive = is_alive;
-        event("node guarding row " + std::to_string(row + 1) + ": node " +
-              std::to_string(node.node) + (is_alive ? " answers" : " stopped answering"));
-    }
-
-    std::uint16_t guard_word(std::size_t word) const {
-        std::uint16_t bits = 0;
-        const std::size_t first = word * kChoices.guard_rows_per_register;
-        for (std::size_t i = 0; i < kChoices.guard_rows_per_register; ++i) {
-            if (first + i < guarded.size() && alive(guarded[first + i]))
-                bits = static_cast<std::uint16_t>(bits | (1u << i));
-        }
-        return bits;
+    void guard_next() {
+        GuardingMaster::Step step = guarding.process(now);
+        if (step.event)
+            event(std::move(*step.event));
+        put(step.request, FrameSource::Gateway);
     }
 
     // ---- transmit PDOs -----------------------------------------------------
 
     void send_transmit_pdo(std::size_t row) {
-        if (state != kChoices.state_operational)
+        if (!nmt_state.operational())
             return;
-        const compiler::TpdoRow& pdo = tables.TPDO_Table[row];
-        CanFrame frame;
-        frame.id = pdo.COB_ID & 0x7FF;
-        frame.length = std::min<std::uint8_t>(pdo.Dimension, 8);
-        const std::span<std::uint8_t> data = bytes(tpdo_store[row]);
-        std::copy_n(data.begin(), frame.length, frame.data.begin());
-        put(frame, FrameSource::Gateway);
+        put(transmit_pdos.frame(row, bytes(tpdo_store[row])), FrameSource::Gateway);
     }
 
     // ---- Modbus ------------------------------------------------------------
@@ -1065,11 +915,11 @@ struct Twin::Impl {
     std::uint16_t read_register(const Register& r) const {
         switch (r.kind) {
             case RegisterKind::State:
-                return state;
+                return nmt_state.state;
             case RegisterKind::Guard1:
-                return guard_word(0);
+                return guarding.word(0, kChoices.guard_rows_per_register, now);
             case RegisterKind::Guard2:
-                return guard_word(1);
+                return guarding.word(1, kChoices.guard_rows_per_register, now);
             default:
                 return static_cast<std::uint16_t>((byte_at(r.store, r.hi) << 8) |
                                                   byte_at(r.store, r.lo));
@@ -1104,11 +954,11 @@ struct Twin::Impl {
             const Register& r = registers[index];
             if (write && !r.writable)
                 return ModbusReply{kChoices.read_only_exception, {}};
-            if (write && r.kind == RegisterKind::State && !is_nmt_command(request.values[i]))
+            if (write && r.kind == RegisterKind::State && !nmt::is_command(request.values[i]))
                 return ModbusReply{kChoices.bad_state_command_exception, {}};
             needs_sdo = needs_sdo || r.kind == RegisterKind::SdoClient;
         }
-        if (needs_sdo && state == kChoices.state_stopped)
+        if (needs_sdo && nmt_state.state == kChoices.state_stopped)
             return ModbusReply{kChoices.sdo_timeout_exception, {}};
 
         if (read && !needs_sdo)
@@ -1165,7 +1015,7 @@ struct Twin::Impl {
             const auto data = bytes(tpdo_store[row]);
             const bool changed = !std::equal(data.begin(), data.end(),
                                              before.begin() + static_cast<std::ptrdiff_t>(row * 8));
-            if (send[row] || (changed && tables.TPDO_Table[row].OnChange != 0 && config.device_type == DeviceType::DipSwitch))
+            if (send[row] || (changed && transmit_pdos.sends_on_change(row)))
                 send_transmit_pdo(row);
         }
         for (std::uint8_t command : commands)
@@ -1241,7 +1091,6 @@ struct Twin::Impl {
                 ClientObject& object = client_objects[step.object];
                 channel.transfer = Transfer{true, step.object, step.upload,
                                             now + Micros{p.SDO_Timeout} * 100, id};
-                arm(sdo_timer(c), channel.transfer.deadline);
                 if (step.upload) {
                     put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
                 } else {
@@ -1275,7 +1124,6 @@ struct Twin::Impl {
     void end_transfer(std::size_t c, std::uint8_t exception) {
         Channel& channel = channels[c];
         channel.transfer.active = false;
-        disarm(sdo_timer(c));
         const std::uint64_t id = channel.transfer.job;
         Job& job = jobs.at(id);
         --job.remaining;
@@ -1352,90 +1200,41 @@ struct Twin::Impl {
     // ---- simulated nodes ---------------------------------------------------
 
     void node_start_up(SimulatedNode& node) {
-        node.state = kChoices.state_pre_operational;
-        node.toggle = 0;
-        if (!node.silent && !node.outside)
-            put(data_frame(kErrorControlBase + node.id, {0}), FrameSource::Node, node.id);
-    }
-
-    void node_nmt(SimulatedNode& node, std::uint8_t command) {
-        switch (command) {
-            case kNmtStart:
-                node.state = kChoices.state_operational;
-                break;
-            case kNmtStop:
-                node.state = kChoices.state_stopped;
-                break;
-            case kNmtPreOperational:
-                node.state = kChoices.state_pre_operational;
-                break;
-            case kNmtResetNode:
-            case kNmtResetCommunication:
-                node_start_up(node);
-                break;
-            default:
-                break;
-        }
+        if (const auto boot_up = nodes.start_up(node))
+            put(*boot_up, FrameSource::Node, node.id);
     }
 
     void nodes_receive(const CanFrame& frame, std::uint8_t sender) {
-        const std::uint32_t id = frame.id;
-        if (id == kNmtCobId) {
-            if (frame.remote || frame.length < 2)
-                return;
-            for (SimulatedNode& node : nodes) {
-                if (node.id != sender && !node.outside &&
-                    (frame.data[1] == 0 || frame.data[1] == node.id))
-                    node_nmt(node, frame.data[0]);
-            }
-            return;
-        }
-        if (id > kErrorControlBase && id <= kErrorControlBase + 127 && frame.remote) {
-            SimulatedNode* node = node_of(id - kErrorControlBase);
-            if (!node || node->silent || node->outside || node->id == sender)
-                return;
-            const auto answer = static_cast<std::uint8_t>(node->toggle | (node->state & 0x7F));
-            node->toggle ^= 0x80;
-            put(data_frame(id, {answer}), FrameSource::Node, node->id);
-            return;
-        }
-        if (id > sdo::kRequestBase && id <= sdo::kRequestBase + 127) {
-            SimulatedNode* node = node_of(id - sdo::kRequestBase);
-            if (!node || node->silent || node->outside || node->id == sender ||
-                node->state == kChoices.state_stopped)
-                return;
-            if (auto answer = sdo::serve(frame, sdo::kResponseBase + node->id,
-                                         [&](sdo::ObjectId object) {
-                                             return lookup(node->objects, object);
-                                         },
-                                         node->upload))
-                put(*answer, FrameSource::Node, node->id);
-        }
+        const auto answers =
+            nodes.receive(frame, sender, [this](const Dictionary& objects, sdo::ObjectId object) {
+                return lookup(objects, object);
+            });
+        for (const SimulatedNodes::Answer& answer : answers)
+            put(answer.frame, FrameSource::Node, answer.node);
     }
 
     // ---- node commands -----------------------------------------------------
 
-    CommandOutcome check(const NodeCommand& command) {
-        auto simulated = [&](std::uint8_t id) -> CommandOutcome {
+    // Nothing when the command can run, else why not.
+    std::optional<CommandRefusal> check(CheckedCommand& checked) {
+        using Kind = CommandRefusal::Kind;
+        auto simulated = [&](std::uint8_t id) -> std::optional<CommandRefusal> {
             if (!options.simulate_nodes)
-                return {false, "no node is simulated: the gateway is on a real bus"};
+                return CommandRefusal{Kind::RealBus};
             if (!node_of(id))
-                return {false, "node " + std::to_string(id) +
-                                   " is not simulated: no SDO client, emergency or node "
-                                   "guarding row names it, and it has no dictionary"};
-            return {};
+                return CommandRefusal{Kind::NotSimulated, id};
+            return std::nullopt;
         };
         return std::visit(
-            [&](const auto& c) -> CommandOutcome {
+            [&](const auto& c) -> std::optional<CommandRefusal> {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, SetObject>) {
-                    if (auto outcome = simulated(c.node); !outcome.ok)
-                        return outcome;
+                    if (auto refusal = simulated(c.node))
+                        return refusal;
                     const auto [entry, abort] = node_of(c.node)->objects.find({c.index, c.sub_index});
                     const std::uint8_t size = entry ? stores[entry->store].size : 0;
                     if (!entry || size == 0)
-                        return {false, "node " + std::to_string(c.node) + " has no object " +
-                                           hex(c.index, 4) + ":" + hex(c.sub_index, 2)};
+                        return CommandRefusal{Kind::NoObject, c.node, c.index, c.sub_index};
                     // Any value fits in 8 bytes or more.
                     const unsigned bits = 8u * size;
                     const std::int64_t low =
@@ -1443,41 +1242,39 @@ struct Twin::Impl {
                     const std::int64_t high =
                         bits < 64 ? (std::int64_t{1} << bits) - 1 : INT64_MAX;
                     if (c.value < low || c.value > high)
-                        return {false, std::to_string(c.value) + " does not fit in the object's " +
-                                           std::to_string(size) + " byte(s)"};
-                    return {};
+                        return CommandRefusal{Kind::DoesNotFit, c.node, c.index, c.sub_index,
+                                              c.value, size};
+                    checked.store = entry->store;
+                    return std::nullopt;
                 } else if constexpr (std::is_same_v<C, SendPdo>) {
                     if (c.cob_id > 0x7FF || c.bytes.size() > 8)
-                        return {false, "a PDO has an 11-bit COB-ID and at most 8 bytes"};
-                    return {};
+                        return CommandRefusal{Kind::BadPdo};
+                    return std::nullopt;
                 } else if constexpr (std::is_same_v<C, SendEmergency>) {
                     if (c.node == 0 || c.node > 127 || c.bytes.size() > 5)
-                        return {false, "an emergency comes from node 1 to 127 with at most 5 "
-                                       "manufacturer bytes"};
-                    return {};
+                        return CommandRefusal{Kind::BadEmergency, c.node};
+                    return std::nullopt;
                 } else if constexpr (std::is_same_v<C, SilenceNode> ||
                                      std::is_same_v<C, ReviveNode> ||
                                      std::is_same_v<C, DelayNode>) {
                     return simulated(c.node);
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
-                    if (!is_nmt_command(c.command) || c.node > 127)
-                        return {false, "NMT commands are 1, 2, 128, 129 and 130, to node 0 to 127"};
-                    return {};
+                    if (!nmt::is_command(c.command) || c.node > 127)
+                        return CommandRefusal{Kind::BadNmt, c.node};
+                    return std::nullopt;
                 } else {
-                    return {};
+                    return std::nullopt;
                 }
             },
-            command);
+            checked.command);
     }
 
-    void execute(const NodeCommand& command, Script& script) {
+    void execute(const CheckedCommand& checked, Script& script) {
         std::visit(
             [&](const auto& c) {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, SetObject>) {
-                    SimulatedNode* node = node_of(c.node);
-                    const auto [entry, abort] = node->objects.find({c.index, c.sub_index});
-                    const std::span<std::uint8_t> data = bytes(entry->store);
+                    const std::span<std::uint8_t> data = bytes(checked.store);
                     const auto value = static_cast<std::uint64_t>(c.value);
                     // Beyond 8 bytes, the sign's.
                     const auto fill = static_cast<std::uint8_t>(c.value < 0 ? 0xFF : 0);
@@ -1502,7 +1299,7 @@ struct Twin::Impl {
                     node_of(c.node)->silent = false;
                     node_of(c.node)->outside = false;
                 } else if constexpr (std::is_same_v<C, SendNmt>) {
-                    put(data_frame(kNmtCobId, {c.command, c.node}), FrameSource::Command);
+                    put(data_frame(nmt::kCobId, {c.command, c.node}), FrameSource::Command);
                 } else if constexpr (std::is_same_v<C, DelayNode>) {
                     node_delay[c.node] = Micros{c.milliseconds} * kMillisecond;
                 } else if constexpr (std::is_same_v<C, Wait>) {
@@ -1510,29 +1307,33 @@ struct Twin::Impl {
                     script.resume = now + Micros{c.milliseconds} * kMillisecond;
                 }
             },
-            command);
+            checked.command);
     }
 
     // Runs queued commands of a script until it waits again.
     void resume(Script& script) {
         script.waiting = false;
         while (!script.waiting && !script.queue.empty()) {
-            const NodeCommand command = std::move(script.queue.front());
+            const CheckedCommand checked = std::move(script.queue.front());
             script.queue.pop_front();
-            execute(command, script);
+            execute(checked, script);
         }
     }
 
     CommandOutcome apply(const NodeCommand& command, std::uint32_t source) {
-        CommandOutcome outcome = check(command);
-        if (!outcome.ok)
-            return outcome;
-        Script& script = scripts[source];
-        if (script.waiting) {
-            script.queue.push_back(command);
+        CommandOutcome outcome;
+        CheckedCommand checked{command};
+        if ((outcome.refusal = check(checked))) {
+            outcome.reason = command_refusal_text(*outcome.refusal);
             return outcome;
         }
-        execute(command, script);
+        outcome.ok = true;
+        Script& script = scripts[source];
+        if (script.waiting) {
+            script.queue.push_back(std::move(checked));
+            return outcome;
+        }
+        execute(checked, script);
         return outcome;
     }
 };
@@ -1540,7 +1341,7 @@ struct Twin::Impl {
 Twin::Twin(const TwinConfig& config, TwinOptions options)
     : impl_(std::make_unique<Impl>(config, options)) {
     impl_->start_up();
-    for (SimulatedNode& node : impl_->nodes)
+    for (SimulatedNode& node : impl_->nodes.all())
         impl_->node_start_up(node);
 }
 
@@ -1589,7 +1390,7 @@ std::optional<Micros> Twin::next_deadline() const {
 }
 
 std::uint8_t Twin::nmt_state() const {
-    return impl_->state;
+    return impl_->nmt_state.state;
 }
 
 double Twin::bus_load(Micros now) const {
@@ -1598,7 +1399,7 @@ double Twin::bus_load(Micros now) const {
 
 std::vector<std::uint8_t> Twin::simulated_nodes() const {
     std::vector<std::uint8_t> ids;
-    for (const SimulatedNode& node : impl_->nodes)
+    for (const SimulatedNode& node : impl_->nodes.all())
         ids.push_back(node.id);
     return ids;
 }

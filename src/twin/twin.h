@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "twin/can_frame.h"
+#include "twin/command_refusal.h"
 #include "twin/modbus.h"
 #include "twin/node_commands.h"
 #include "twin/twin_config.h"
@@ -63,9 +64,11 @@ struct TwinOptions {
     bool bus_timing = false;
 };
 
+// What became of a node command: failed until the twin takes it.
 struct CommandOutcome {
-    bool ok = true;
-    std::string reason;  // why the command was refused
+    bool ok = false;
+    std::optional<CommandRefusal> refusal;  // why the command was refused
+    std::string reason;                     // the refusal as text
 };
 
 // The gateway run as a deterministic state machine, with the simulated

@@ -580,6 +580,23 @@ TEST_F(TwinTest, NodeCommands_RefusedAgainstTheConfigurationWithTheReason) {
     EXPECT_TRUE(command(SetObject{2, 0x2000, 1, 65535}).ok);
 }
 
+TEST_F(TwinTest, NodeCommands_ARefusalSaysItsKindAndValues) {
+    tables().SDO_Client_Table.append({10, conf(2, true, 1), 2, 0x2000, 1, 2});
+    start();
+
+    const CommandOutcome too_large = command(SetObject{2, 0x2000, 1, 65536});
+    const CommandOutcome taken = command(SetObject{2, 0x2000, 1, 65535});
+
+    ASSERT_TRUE(too_large.refusal.has_value());
+    EXPECT_EQ(too_large.refusal->kind, CommandRefusal::Kind::DoesNotFit);
+    EXPECT_EQ(too_large.refusal->value, 65536);
+    EXPECT_EQ(too_large.refusal->size, 2);
+    EXPECT_EQ(too_large.reason, command_refusal_text(*too_large.refusal));
+    EXPECT_TRUE(taken.ok);
+    EXPECT_FALSE(taken.refusal.has_value());
+    EXPECT_FALSE(CommandOutcome{}.ok);
+}
+
 TEST_F(TwinTest, NodeCommands_AWaitHoldsTheLaterCommandsOfItsSourceOnly) {
     tables().RPDO_Table.append({0, 0x181, 1});
     start();
