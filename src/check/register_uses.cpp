@@ -64,6 +64,21 @@ std::string object_byte(const language::LangTable& texts, const std::string& nod
                : sentence(texts, Sentence::MapNodeByte, {node, object, sub_index, position});
 }
 
+// The same half as a value; None for byte 0, like the text.
+CanopenSide object_side(SideKind kind, std::int32_t node, const std::string& index,
+                        const std::string& sub, std::int32_t byte, const std::string& size) {
+    if (byte <= 0)
+        return {};
+    CanopenSide side;
+    side.kind = kind;
+    side.node = node;
+    side.index = int_text_or(index, 0);
+    side.sub = int_text_or(sub, 0);
+    side.byte = byte;
+    side.size = int_text_or(size, 0);
+    return side;
+}
+
 void sdo_client_uses(const LoadedTable& table, const language::LangTable& texts,
                      std::vector<RegisterUse>& out) {
     using namespace editors::sdo_client;
@@ -81,6 +96,13 @@ void sdo_client_uses(const LoadedTable& table, const language::LangTable& texts,
                         object_byte(texts, node, grid.cell(row, Index), grid.cell(row, SubIndex),
                                     int_text_or(grid.cell(row, LoByte), 0)),
                         grid.cell(row, Mnemonic)});
+        const std::int32_t device = int_text_or(grid.cell(row, DeviceID), 0);
+        out.back().high_side = object_side(
+            SideKind::SdoClientObject, device, grid.cell(row, Index), grid.cell(row, SubIndex),
+            int_text_or(grid.cell(row, HiByte), 0), grid.cell(row, NByte));
+        out.back().low_side = object_side(
+            SideKind::SdoClientObject, device, grid.cell(row, Index), grid.cell(row, SubIndex),
+            int_text_or(grid.cell(row, LoByte), 0), grid.cell(row, NByte));
     }
 }
 
@@ -100,6 +122,12 @@ void sdo_server_uses(const LoadedTable& table, const language::LangTable& texts,
                         object_byte(texts, {}, grid.cell(row, Index), grid.cell(row, SubIndex),
                                     int_text_or(grid.cell(row, LoByte), 0)),
                         grid.cell(row, Mnemonic)});
+        out.back().high_side = object_side(
+            SideKind::SdoServerObject, 0, grid.cell(row, Index), grid.cell(row, SubIndex),
+            int_text_or(grid.cell(row, HiByte), 0), grid.cell(row, NByte));
+        out.back().low_side = object_side(
+            SideKind::SdoServerObject, 0, grid.cell(row, Index), grid.cell(row, SubIndex),
+            int_text_or(grid.cell(row, LoByte), 0), grid.cell(row, NByte));
     }
 }
 
@@ -133,6 +161,19 @@ void transmit_range_uses(const LoadedTable& table, const language::LangTable& te
                                       UseSource::TransmitPdoRange, Access::ReadWrite,
                                       place_of(documents::transmit_pdo::SMA, row), bytes, bytes,
                                       grid.cell(row, Mnemonic)});
+            // The device puts the lower byte of each pair in the low half.
+            const auto pdo_byte = [&](std::int64_t position) {
+                CanopenSide side;
+                if (position > dimension)
+                    return side;
+                side.kind = SideKind::TransmitPdo;
+                side.frame = row;
+                side.cob_id = int_text_or(grid.cell(row, CobID), 0);
+                side.byte = static_cast<int>(position);
+                return side;
+            };
+            out.back().low_side = pdo_byte(first_byte);
+            out.back().high_side = pdo_byte(first_byte + 1);
         }
     }
 }
@@ -161,6 +202,31 @@ std::string frame_name(const LoadedDefinition& definition, std::size_t f,
     return number;
 }
 
+CanopenSide frame_side(const LoadedDefinition& definition, std::size_t f, int position) {
+    CanopenSide side;
+    if (position == 0)
+        return side;
+    const auto& shown = definition.frames.frames[f].shown;
+    side.frame = static_cast<std::int32_t>(f + 1);
+    side.byte = position;
+    switch (definition.spec->kind) {
+        case editors::FrameKind::Emergency:
+            side.kind = SideKind::Emergency;
+            side.node = int_text_or(shown[0], 0);
+            side.index = int_text_or(shown[1], 0);
+            break;
+        case editors::FrameKind::ReceivePdo:
+            side.kind = SideKind::ReceivePdo;
+            side.cob_id = int_text_or(shown[0], 0);
+            break;
+        case editors::FrameKind::TransmitPdo:
+            side.kind = SideKind::TransmitPdo;
+            side.cob_id = int_text_or(shown[0], 0);
+            break;
+    }
+    return side;
+}
+
 void definition_uses(const LoadedDefinition& definition, const DefinitionSource& source,
                      const language::LangTable& texts, std::vector<RegisterUse>& out) {
     const auto& frames = definition.frames.frames;
@@ -187,12 +253,14 @@ void definition_uses(const LoadedDefinition& definition, const DefinitionSource&
                 RegisterUse{*address, source.source, source.access,
                             Place{std::string(document.file), stored.row, stored.item, index_field},
                             byte(regs[r].HiPart), byte(regs[r].LoPart), mnemonic});
+            out.back().high_side = frame_side(definition, f, regs[r].HiPart);
+            out.back().low_side = frame_side(definition, f, regs[r].LoPart);
         }
     }
 }
 
 void parameter_use(bool flag, const std::string& text, documents::FieldRef element, Access access,
-                   std::string what, std::vector<RegisterUse>& out) {
+                   std::string what, ParameterKind kind, std::vector<RegisterUse>& out) {
     if (!flag)
         return;
     const auto address = register_of(text);
@@ -200,6 +268,11 @@ void parameter_use(bool flag, const std::string& text, documents::FieldRef eleme
         return;
     out.push_back(RegisterUse{
         *address, UseSource::CommunicationParameter, access, place_of(element, 0), what, what, {}});
+    CanopenSide side;
+    side.kind = SideKind::CommunicationParameter;
+    side.parameter = kind;
+    out.back().high_side = side;
+    out.back().low_side = side;
 }
 
 }  // namespace
@@ -225,11 +298,14 @@ std::vector<RegisterUse> collect_register_uses(const LoadedConfiguration& c,
     // Setting the CANopen state is a write from the Modbus side; the two node
     // guarding words report to it.
     parameter_use(p.CAN_MB_Start, p.CAN_ADD_MB, documents::par_gen::CAN_ADD_MB, Access::ReadWrite,
-                  sentence(texts, Sentence::MapCanopenState), out);
+                  sentence(texts, Sentence::MapCanopenState),
+                  ParameterKind::CanopenState, out);
     parameter_use(p.CAN_Enable_NG, p.CAN_NG_W1, documents::par_gen::CAN_NG_W1, Access::ReadOnly,
-                  sentence(texts, Sentence::MapGuardingWord, {"1"}), out);
+                  sentence(texts, Sentence::MapGuardingWord, {"1"}),
+                  ParameterKind::NodeGuardingWord1, out);
     parameter_use(p.CAN_Enable_NG, p.CAN_NG_W2, documents::par_gen::CAN_NG_W2, Access::ReadOnly,
-                  sentence(texts, Sentence::MapGuardingWord, {"2"}), out);
+                  sentence(texts, Sentence::MapGuardingWord, {"2"}),
+                  ParameterKind::NodeGuardingWord2, out);
     sdo_client_uses(c.sdo_client, texts, out);
     sdo_server_uses(c.sdo_server, texts, out);
     // Emergencies and received PDOs are data the Modbus side reads; transmitted

@@ -19,8 +19,8 @@ const QColor kFailedTint(255, 205, 205);
 // text filter looks at these only, so that a row does not come and go as
 // its value moves.
 bool fixed_column(int column) {
-    return column != LiveModel::Hex && column != LiveModel::Value &&
-           column != LiveModel::Changed && column != LiveModel::Status;
+    return column != LiveModel::Hex && column != LiveModel::Value && column != LiveModel::Changed &&
+           column != LiveModel::Status && column != LiveModel::Decoded;
 }
 
 }  // namespace
@@ -47,6 +47,7 @@ void LiveModel::set_map(const check::RegisterMap* map) {
     beginResetModel();
     map_ = map;
     rows_.assign(map_ ? map_->uses.size() : 0, Row{});
+    joined_ = map_ ? live::joined_sources(*map_) : live::JoinedSources{};
     moved_rows_ = 0;
     endResetModel();
 }
@@ -90,6 +91,24 @@ void LiveModel::apply(const live::PollUpdate& update, live::LiveTime now) {
     if (top <= bottom)
         emit dataChanged(index(static_cast<int>(top), 0),
                          index(static_cast<int>(bottom), ColumnCount - 1));
+    // An object's bytes may sit in registers far from the one that changed.
+    if (!rows_.empty())
+        emit dataChanged(index(0, Decoded), index(rowCount() - 1, Decoded), {Qt::DisplayRole});
+}
+
+QString LiveModel::decoded_text(const check::RegisterUse& use) const {
+    const auto [first, last] = rows_of(use.address);
+    std::vector<int> uses;
+    for (std::size_t i = first; i < last; ++i)
+        uses.push_back(static_cast<int>(i));
+    const live::RegisterValueOf value_of =
+        [this](std::uint16_t address) -> std::optional<std::uint16_t> {
+        const auto [at, end] = rows_of(address);
+        if (at == end || !rows_[at].state.has_value)
+            return std::nullopt;
+        return rows_[at].state.value;
+    };
+    return from_std(live::decoded_text(joined_, uses, value_of));
 }
 
 void LiveModel::tick(live::LiveTime now) {
@@ -155,8 +174,10 @@ QString LiveModel::since_text(const Row& row) const {
         return {};
     const auto since = std::max(live::LiveTime{0}, now_ - row.state.changed_at);
     if (since < std::chrono::minutes(1))
-        return live_text(texts_, kSeconds).arg(static_cast<double>(since.count()) / 1000.0, 0, 'f', 1);
-    return live_text(texts_, kMinutes).arg(std::chrono::duration_cast<std::chrono::minutes>(since).count());
+        return live_text(texts_, kSeconds)
+            .arg(static_cast<double>(since.count()) / 1000.0, 0, 'f', 1);
+    return live_text(texts_, kMinutes)
+        .arg(std::chrono::duration_cast<std::chrono::minutes>(since).count());
 }
 
 bool LiveModel::writable(int row) const {
@@ -182,8 +203,9 @@ QVariant LiveModel::data(const QModelIndex& index, int role) const {
             case Access:
                 return access_text(texts_, use.access);
             case Hex:
-                return row.state.has_value ? QString::fromStdString(live::hex_value(row.state.value))
-                                           : QString();
+                return row.state.has_value
+                           ? QString::fromStdString(live::hex_value(row.state.value))
+                           : QString();
             case Value:
                 if (!row.state.has_value)
                     return QString();
@@ -196,6 +218,8 @@ QVariant LiveModel::data(const QModelIndex& index, int role) const {
                 return source_text(texts_, use.source);
             case Mnemonic:
                 return from_std(use.mnemonic);
+            case Decoded:
+                return decoded_text(use);
             case Changed:
                 return since_text(row);
             case Status:
@@ -264,6 +288,8 @@ QVariant LiveModel::headerData(int section, Qt::Orientation orientation, int rol
             return map_text(texts_, kHeaderAddress + 5);
         case Mnemonic:
             return map_text(texts_, kHeaderAddress + 7);
+        case Decoded:
+            return live_text(texts_, kHeaderDecoded);
         case Hex:
         case Value:
         case Changed:

@@ -7,6 +7,7 @@
 
 #include "check/register_map.h"
 #include "language/lang_table.h"
+#include "live/joined_values.h"
 #include "live/poller.h"
 
 namespace plexor::check_view {
@@ -31,6 +32,7 @@ class LiveModel final : public QAbstractTableModel {
         Low,
         Source,
         Mnemonic,
+        Decoded,  // the objects and frames the register's halves belong to, joined
         ColumnCount
     };
     // Whether the row's value has changed since its first read.
@@ -59,7 +61,9 @@ class LiveModel final : public QAbstractTableModel {
 
     // How many rows have moved since the map was set.
     std::size_t moved_rows() const { return moved_rows_; }
-    const live::RegisterState& state(int row) const { return rows_[static_cast<std::size_t>(row)].state; }
+    const live::RegisterState& state(int row) const {
+        return rows_[static_cast<std::size_t>(row)].state;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -80,10 +84,12 @@ class LiveModel final : public QAbstractTableModel {
     QString since_text(const Row& row) const;
     bool writable(int row) const;
     QVariant live_column_header(Column column) const;
+    QString decoded_text(const check::RegisterUse& use) const;
 
     const language::LangTable& texts_;
     const check::RegisterMap* map_ = nullptr;
     std::vector<Row> rows_;
+    live::JoinedSources joined_;
     live::LiveTime now_{0};
     std::size_t moved_rows_ = 0;
     WriteHandler write_;

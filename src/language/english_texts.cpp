@@ -931,6 +931,7 @@ constexpr std::string_view kBlock22[] = {
     "other frame",                                      // 2281
     "Selected rows, last 2 minutes:",                   // 2282 the plot
     "register %1",                                      // 2283
+    "Decoded",                                          // 2284 the joined object or frame
 };
 
 constexpr std::array<std::span<const std::string_view>, 23> kBlocks = {
@@ -946,7 +947,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
               std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
-              std::size(kBlock22) == 84);
+              std::size(kBlock22) == 85);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -117,6 +117,9 @@ TEST_F(LiveFormTest, Twin_StateWriteStartsTheGatewayAndAReceivePdoMovesItsRegist
         const QString hex = cell(*live, pdo_row, LiveModel::Hex);
         EXPECT_EQ(hex.toUInt(nullptr, 16), cell(*live, pdo_row, LiveModel::Value).toUInt());
         EXPECT_TRUE(live->model().index(pdo_row, 0).data(LiveModel::MovedRole).toBool());
+        // Register 40 holds the PDO's first two bytes, high half first.
+        EXPECT_EQ(cell(*live, pdo_row, LiveModel::Decoded),
+                  q("RPDO 1 (0x181): 12 34 -- -- -- -- -- --"));
 
         // The selected row's register in the plot: from 0 to the PDO's value.
         view.setCurrentIndex(static_cast<QSortFilterProxyModel*>(view.model())
