@@ -108,7 +108,9 @@ QString LiveModel::decoded_text(const check::RegisterUse& use) const {
             return std::nullopt;
         return rows_[at].state.value;
     };
-    return from_std(live::decoded_text(joined_, uses, value_of));
+    const auto word = [this](int entry) { return texts_.text(kLiveSlot + kDecodedNode + entry); };
+    const live::JoinedWords words{word(0), word(1), word(2), word(3), word(4)};
+    return from_std(live::decoded_text(joined_, uses, value_of, words));
 }
 
 void LiveModel::tick(live::LiveTime now) {

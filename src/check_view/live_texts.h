@@ -75,6 +75,7 @@ inline constexpr int kTraceOther = 81;
 inline constexpr int kPlotLabel = 82;
 inline constexpr int kPlotRegister = 83;  // "register %1"
 inline constexpr int kHeaderDecoded = 84;
+inline constexpr int kDecodedNode = 85;  // then sub, own, byte and bytes not mapped
 
 inline QString live_text(const language::LangTable& texts, int entry) {
     return QString::fromStdString(texts.text(kLiveSlot + entry));

@@ -932,6 +932,13 @@ constexpr std::string_view kBlock22[] = {
     "Selected rows, last 2 minutes:",                   // 2282 the plot
     "register %1",                                      // 2283
     "Decoded",                                          // 2284 the joined object or frame
+    // 2285-2289: the words of a decoded object ("node 5 0x2000 sub 1", "own
+    // 0x2100 sub 1", "byte 3 not mapped"); %1 stands for the byte numbers
+    "node",                                             // 2285
+    "sub",                                              // 2286
+    "own",                                              // 2287
+    "byte %1 not mapped",                               // 2288
+    "bytes %1 not mapped",                              // 2289
 };
 
 constexpr std::array<std::span<const std::string_view>, 23> kBlocks = {
@@ -947,7 +954,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
               std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
-              std::size(kBlock22) == 85);
+              std::size(kBlock22) == 90);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

@@ -32,27 +32,34 @@ std::string hex(std::uint32_t value, int digits) {
     return text;
 }
 
-std::string source_name(const CanopenSide& key) {
+std::string source_name(const CanopenSide& key, const JoinedWords& words) {
     const auto index = static_cast<std::uint32_t>(key.index);
-    const std::string object = hex(index, 4) + " sub " + std::to_string(key.sub);
+    const std::string object = hex(index, 4) + " " + words.sub + " " + std::to_string(key.sub);
     const std::string frame = std::to_string(key.frame);
     switch (key.kind) {
         case SideKind::SdoClientObject:
-            return "node " + std::to_string(key.node) + " " + object;
+            return words.node + " " + std::to_string(key.node) + " " + object;
         case SideKind::SdoServerObject:
-            return "own " + object;
+            return words.own + " " + object;
         case SideKind::ReceivePdo:
             return "RPDO " + frame + " (" + hex(static_cast<std::uint32_t>(key.cob_id), 3) + ")";
         case SideKind::TransmitPdo:
             return "TPDO " + frame + " (" + hex(static_cast<std::uint32_t>(key.cob_id), 3) + ")";
         case SideKind::Emergency:
-            return "EMCY " + frame + " (node " + std::to_string(key.node) + ", " + hex(index, 4) +
+            return "EMCY " + frame + " (" + words.node + " " + std::to_string(key.node) + ", " + hex(index, 4) +
                    ")";
         case SideKind::None:
         case SideKind::CommunicationParameter:
             break;
     }
     return {};
+}
+
+// `pattern` with its "%1" replaced by `numbers`.
+std::string with_bytes(std::string pattern, const std::string& numbers) {
+    if (const auto at = pattern.find("%1"); at != std::string::npos)
+        pattern.replace(at, 2, numbers);
+    return pattern;
 }
 
 // The byte at `place`, none while its register is unread.
@@ -63,7 +70,8 @@ std::optional<std::uint8_t> byte_at(const BytePlace& place, const RegisterValueO
     return static_cast<std::uint8_t>(place.high ? *value >> 8 : *value & 0xFFu);
 }
 
-std::string object_text(const JoinedSource& source, const RegisterValueOf& value_of) {
+std::string object_text(const JoinedSource& source, const RegisterValueOf& value_of,
+                        const JoinedWords& words) {
     std::string missing;
     int missing_count = 0;
     for (int b = 0; b < source.length; ++b) {
@@ -72,9 +80,9 @@ std::string object_text(const JoinedSource& source, const RegisterValueOf& value
         missing += (missing.empty() ? "" : ", ") + std::to_string(b + 1);
         ++missing_count;
     }
-    const std::string name = source_name(source.key);
+    const std::string name = source_name(source.key, words);
     if (missing_count > 0)
-        return name + (missing_count == 1 ? ": byte " : ": bytes ") + missing + " not mapped";
+        return name + ": " + with_bytes(missing_count == 1 ? words.byte_not_mapped : words.bytes_not_mapped, missing);
     std::uint32_t value = 0;
     for (int b = 0; b < source.length; ++b) {
         const auto byte = byte_at(*source.bytes[b], value_of);
@@ -85,8 +93,9 @@ std::string object_text(const JoinedSource& source, const RegisterValueOf& value
     return name + " = " + hex(value, 2 * source.length) + " (" + std::to_string(value) + ")";
 }
 
-std::string frame_text(const JoinedSource& source, const RegisterValueOf& value_of) {
-    std::string text = source_name(source.key) + ":";
+std::string frame_text(const JoinedSource& source, const RegisterValueOf& value_of,
+                       const JoinedWords& words) {
+    std::string text = source_name(source.key, words) + ":";
     for (int b = 0; b < source.length; ++b) {
         text += ' ';
         if (!source.bytes[b]) {
@@ -143,13 +152,14 @@ JoinedSources joined_sources(const check::RegisterMap& map) {
     return out;
 }
 
-std::string joined_text(const JoinedSource& source, const RegisterValueOf& value_of) {
-    return is_object(source.key.kind) ? object_text(source, value_of)
-                                      : frame_text(source, value_of);
+std::string joined_text(const JoinedSource& source, const RegisterValueOf& value_of,
+                        const JoinedWords& words) {
+    return is_object(source.key.kind) ? object_text(source, value_of, words)
+                                      : frame_text(source, value_of, words);
 }
 
 std::string decoded_text(const JoinedSources& sources, const std::vector<int>& uses,
-                         const RegisterValueOf& value_of) {
+                         const RegisterValueOf& value_of, const JoinedWords& words) {
     std::vector<int> named;
     std::string text;
     for (const int use : uses) {
@@ -161,7 +171,7 @@ std::string decoded_text(const JoinedSources& sources, const std::vector<int>& u
             named.push_back(s);
             if (!text.empty())
                 text += "; ";
-            text += joined_text(sources.sources[static_cast<std::size_t>(s)], value_of);
+            text += joined_text(sources.sources[static_cast<std::size_t>(s)], value_of, words);
         }
     }
     return text;

@@ -35,6 +35,16 @@ struct JoinedSources {
 // halves that nothing fills are no source.
 JoinedSources joined_sources(const check::RegisterMap& map);
 
+// The words a decoded text is made of, in the user's language; the English
+// ones unless the window gives others. "%1" stands for the byte numbers.
+struct JoinedWords {
+    std::string node = "node";
+    std::string sub = "sub";
+    std::string own = "own";
+    std::string byte_not_mapped = "byte %1 not mapped";
+    std::string bytes_not_mapped = "bytes %1 not mapped";
+};
+
 // The latest value of a register, none while it has not been read.
 using RegisterValueOf = std::function<std::optional<std::uint16_t>(std::uint16_t address)>;
 
@@ -44,10 +54,11 @@ using RegisterValueOf = std::function<std::optional<std::uint16_t>(std::uint16_t
 //   register of it is unread;
 //   "RPDO 1 (0x181): 12 34 56 78 -- -- -- --" (a frame, "--" for bytes the
 //   map leaves out, "??" for bytes not read yet).
-std::string joined_text(const JoinedSource& source, const RegisterValueOf& value_of);
+std::string joined_text(const JoinedSource& source, const RegisterValueOf& value_of,
+                        const JoinedWords& words = {});
 
 // The decoded sources of a register's uses, "; " between them, each once.
 std::string decoded_text(const JoinedSources& sources, const std::vector<int>& uses,
-                         const RegisterValueOf& value_of);
+                         const RegisterValueOf& value_of, const JoinedWords& words = {});
 
 }  // namespace plexor::live

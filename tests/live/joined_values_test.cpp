@@ -130,5 +130,22 @@ TEST(JoinedValues, RegisterOfTwoSourcesShowsBothAndParametersNone) {
               "RPDO 1 (0x181): AB -- -- -- -- -- -- --; node 5 0x2000 sub 1 = 0x07 (7)");
 }
 
+// The window gives the words of its language; the numbers stay as they are.
+TEST(JoinedValues, WordsOfTheUsersLanguage) {
+    const JoinedWords german{"Knoten", "Sub", "eigenes", "Byte %1 nicht zugeordnet",
+                             "Bytes %1 nicht zugeordnet"};
+    const RegisterValueOf value_of = [](std::uint16_t) {
+        return std::optional<std::uint16_t>(0x1234);
+    };
+    const JoinedSources whole =
+        joined_sources(check::build_register_map({use(10, client_byte(2, 2), client_byte(1, 2))}));
+    const JoinedSources partial = joined_sources(check::build_register_map(
+        {use(10, CanopenSide{}, client_byte(1, 4)), use(11, CanopenSide{}, client_byte(3, 4))}));
+
+    EXPECT_EQ(decoded_text(whole, {0}, value_of, german), "Knoten 5 0x2000 Sub 1 = 0x1234 (4660)");
+    EXPECT_EQ(decoded_text(partial, {0}, value_of, german),
+              "Knoten 5 0x2000 Sub 1: Bytes 2, 4 nicht zugeordnet");
+}
+
 }  // namespace
 }  // namespace plexor::live
