@@ -16,6 +16,7 @@
 #include "twin/object_dictionary.h"
 #include "twin/receive_pdos.h"
 #include "twin/sdo.h"
+#include "twin/sdo_client_service.h"
 #include "twin/sdo_server.h"
 #include "twin/simulated_nodes.h"
 #include "twin/transmit_pdos.h"
@@ -73,64 +74,14 @@ struct Register {
 
 constexpr std::uint16_t kNoRegister = 0xFFFF;
 
-// An object of a remote node as the gateway's SDO client knows it.
-struct ClientObject {
-    std::uint8_t node = 0;
-    sdo::ObjectId id;
-    std::uint16_t store = 0;  // the last value read or written
-    bool known = false;       // read or written successfully since start
-};
-
 // The objects of the communication profile whose values the gateway acts on.
 constexpr sdo::ObjectId kSyncCobIdObject{0x1005, 0};
 constexpr sdo::ObjectId kSyncPeriodObject{0x1006, 0};
 constexpr sdo::ObjectId kHeartbeatObject{0x1017, 0};
 constexpr std::uint32_t kSyncProducerBit = 0x40000000;
 
-// An SDO transfer a request waits for.
-struct SdoStep {
-    bool upload = true;
-    std::uint16_t object = 0;
-};
-
-// A Modbus request that needs the CAN side.
-struct Job {
-    std::uint64_t tag = 0;
-    bool read = true;
-    bool cancelled = false;
-    std::uint16_t address = 0;
-    std::uint16_t count = 0;
-    std::vector<SdoStep> steps;
-    std::size_t remaining = 0;  // steps not yet done or dropped
-    // Writes to SDO client registers, applied to their object right before
-    // its download, after the upload that precedes it.
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> writes;  // register, value
-    std::uint8_t exception = 0;
-};
-
-struct Transfer {
-    bool active = false;
-    std::uint16_t object = 0;
-    bool upload = true;
-    Micros deadline = 0;
-    std::uint64_t job = 0;
-};
-
-// The SDO client channel of one node: its transfers one at a time, in the
-// order the requests came; the channels of different nodes run side by side.
-struct Channel {
-    std::uint8_t node = 0;
-    std::deque<std::pair<std::uint64_t, std::size_t>> queue;  // job, step
-    Transfer transfer;
-
-    // The transfer's time-out, while one runs.
-    std::optional<Micros> next_due() const {
-        return transfer.active ? std::optional(transfer.deadline) : std::nullopt;
-    }
-};
-
 // The gateway's own timers, one slot each. The services with rows (transmit
-// PDOs, the guarding master, the SDO channels) keep their own.
+// PDOs, the guarding master, the SDO client's channels) keep their own.
 enum TimerSlot : std::size_t {
     kHeartbeatTimer,
     kSyncTimer,
@@ -207,7 +158,7 @@ struct Twin::Impl {
     std::vector<std::uint16_t> rpdo_store;
     std::vector<std::uint16_t> tpdo_store;
     std::vector<std::uint16_t> emcy_store;
-    std::vector<ClientObject> client_objects;
+    SdoClientService client;
     ReceivePdos receive_pdos;
     TransmitPdos transmit_pdos;
     EmergencyConsumer emergencies;
@@ -215,11 +166,24 @@ struct Twin::Impl {
 
     SimulatedNodes nodes;
 
-    std::map<std::uint64_t, Job> jobs;  // by their order of coming
-    std::uint64_t next_job = 1;
-    std::vector<Channel> channels;
-    std::array<std::int16_t, 128> channel_at{};  // node ID -> index in `channels`, -1 none
-    bool running_jobs = false;
+    // What the SDO client reaches of the twin: the byte stores, the bus,
+    // the trace and the replies.
+    struct ClientLink final : SdoClientService::Link {
+        Impl& twin;
+        explicit ClientLink(Impl& t) : twin(t) {}
+        std::span<std::uint8_t> bytes(std::uint16_t store) override { return twin.bytes(store); }
+        void send(const CanFrame& frame) override { twin.put(frame, FrameSource::Gateway); }
+        void event(std::string text) override { twin.event(std::move(text)); }
+        void completed(std::uint64_t tag, bool read, std::uint16_t address, std::uint16_t count,
+                       std::uint8_t exception) override {
+            ModbusReply reply;
+            reply.exception = exception;
+            if (exception == 0 && read)
+                reply = twin.read_reply(address, count);
+            twin.output.replies.push_back(CompletedReply{tag, std::move(reply)});
+        }
+    };
+    ClientLink client_link{*this};
 
     std::array<Timer, kTimerCount> timers{};
     std::map<std::uint32_t, Script> scripts;
@@ -242,6 +206,7 @@ struct Twin::Impl {
           tables(c.model.Tables),
           options(o),
           server(static_cast<std::uint8_t>(p.CAN_Node_ID & 0x7F)),
+          client(tables, Micros{p.SDO_Timeout} * 100),
           receive_pdos(tables),
           transmit_pdos(tables, c.device_type),
           emergencies(tables),
@@ -256,13 +221,6 @@ struct Twin::Impl {
         startup_values.assign(arena.begin(),
                               arena.begin() + static_cast<std::ptrdiff_t>(gateway_bytes));
         node_delay.fill(kMillisecond);
-        channel_at.fill(-1);
-        for (const ClientObject& object : client_objects) {
-            if (object.node <= 127 && channel_at[object.node] < 0) {
-                channel_at[object.node] = static_cast<std::int16_t>(channels.size());
-                channels.push_back(Channel{object.node, {}, {}});
-            }
-        }
     }
 
     // What the device does on a reset of the node: every register of the
@@ -270,8 +228,7 @@ struct Twin::Impl {
     // read of the nodes is forgotten. The nodes keep their objects.
     void restore_startup_values() {
         std::copy(startup_values.begin(), startup_values.end(), arena.begin());
-        for (ClientObject& object : client_objects)
-            object.known = false;
+        client.forget();
     }
 
     // ---- byte stores -------------------------------------------------------
@@ -319,24 +276,8 @@ struct Twin::Impl {
         hold_pdo_bytes(eds::PdoDirection::Receive, rpdo_store);
         hold_pdo_bytes(eds::PdoDirection::Transmit, tpdo_store);
 
-        // One client object per node, index and sub-index, however many rows
-        // name it; its size is the largest NByte of them.
-        std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> seen;
-        std::vector<std::uint8_t> sizes;
-        for (const auto& row : tables.SDO_Client_Table.rows().first(tables.SDO_Client_Table.count())) {
-            const sdo::ObjectId id{row.IndexB, row.SubindexB};
-            const std::uint8_t size = std::clamp<std::uint8_t>(row.nbyteB, 1, 4);
-            auto [at, added] = seen.emplace(std::pair(row.devIDB, object_key(id)),
-                                            static_cast<std::uint16_t>(client_objects.size()));
-            if (added) {
-                client_objects.push_back(ClientObject{row.devIDB, id, 0, false});
-                sizes.push_back(size);
-            } else {
-                sizes[at->second] = std::max(sizes[at->second], size);
-            }
-        }
-        for (std::size_t i = 0; i < client_objects.size(); ++i)
-            client_objects[i].store = add_store(sizes[i]);
+        for (SdoClientService::Object& object : client.objects())
+            object.store = add_store(object.size);
     }
 
     // Every object of `from` into `into`, each in a store of its own at its
@@ -420,7 +361,7 @@ struct Twin::Impl {
                 found != config.node_dictionaries.end())
                 add_dictionary(found->second.dictionary, node.objects);
         }
-        for (const ClientObject& object : client_objects) {
+        for (const SdoClientService::Object& object : client.objects()) {
             SimulatedNode* node = node_of(object.node);
             if (node && !config.node_dictionaries.contains(node->id))
                 node->objects.add(object.id, add_store(stores[object.store].size));
@@ -448,6 +389,7 @@ struct Twin::Impl {
             map_register(p.NG_Register_2, Register{RegisterKind::Guard2, false});
         }
         std::map<std::pair<std::uint8_t, std::uint32_t>, std::uint16_t> client_index;
+        const std::vector<SdoClientService::Object>& client_objects = client.objects();
         for (std::size_t i = 0; i < client_objects.size(); ++i)
             client_index[{client_objects[i].node, object_key(client_objects[i].id)}] =
                 static_cast<std::uint16_t>(i);
@@ -511,13 +453,10 @@ struct Twin::Impl {
             if (timer.armed && (!next || timer.due < *next))
                 next = timer.due;
         }
-        for (const auto service : {transmit_pdos.next_due(), guarding.next_due()}) {
+        for (const auto service :
+             {transmit_pdos.next_due(), guarding.next_due(), client.next_due()}) {
             if (service && (!next || *service < *next))
                 next = service;
-        }
-        for (const Channel& channel : channels) {
-            if (const auto due = channel.next_due(); due && (!next || *due < *next))
-                next = due;
         }
         for (const auto& [source, script] : scripts) {
             if (script.waiting && (!next || script.resume < *next))
@@ -533,8 +472,7 @@ struct Twin::Impl {
         for (;;) {
             std::optional<Micros> due;
             std::size_t timer = timers.size();
-            enum class Service { Timer, TransmitPdo, Guard, Channel } service = Service::Timer;
-            std::size_t channel = 0;
+            enum class Service { Timer, TransmitPdo, Guard, SdoClient } service = Service::Timer;
             Script* script = nullptr;
             auto consider = [&](std::optional<Micros> at, Service which) {
                 if (at && *at <= limit && (!due || *at < *due)) {
@@ -543,7 +481,7 @@ struct Twin::Impl {
                 }
             };
             // At equal times: the gateway's timers in slot order, then the
-            // transmit PDOs', the guarding master's and the SDO channels'.
+            // transmit PDOs', the guarding master's and the SDO client's.
             for (std::size_t i = 0; i < timers.size(); ++i) {
                 if (timers[i].armed) {
                     const std::optional<Micros> before = due;
@@ -554,12 +492,7 @@ struct Twin::Impl {
             }
             consider(transmit_pdos.next_due(), Service::TransmitPdo);
             consider(guarding.next_due(), Service::Guard);
-            for (std::size_t c = 0; c < channels.size(); ++c) {
-                const std::optional<Micros> before = due;
-                consider(channels[c].next_due(), Service::Channel);
-                if (due != before)
-                    channel = c;
-            }
+            consider(client.next_due(), Service::SdoClient);
             for (auto& [source, s] : scripts) {
                 if (s.waiting && s.resume <= limit && (!due || s.resume < *due)) {
                     due = s.resume;
@@ -571,8 +504,8 @@ struct Twin::Impl {
             now = std::max(now, *due);
             if (script)
                 resume(*script);
-            else if (service == Service::Channel)
-                sdo_timed_out(channel);
+            else if (service == Service::SdoClient)
+                client.process(client_link);
             else if (service == Service::Guard)
                 guard_next();
             else if (service == Service::TransmitPdo) {
@@ -625,8 +558,7 @@ struct Twin::Impl {
         }
         delivering = false;
         // An answer ended a transfer: the node's next one starts now.
-        if (!running_jobs && !jobs.empty())
-            run_jobs();
+        client.run(now, client_link);
     }
 
     // Every other participant receives the frame.
@@ -670,8 +602,7 @@ struct Twin::Impl {
             const PendingFrame item = on_wire->item;
             on_wire.reset();
             deliver(item);
-            if (!running_jobs && !jobs.empty())
-                run_jobs();
+            client.run(now, client_link);
         }
         if (!on_wire) {
             auto best = waiting.end();
@@ -859,7 +790,7 @@ struct Twin::Impl {
             return;
         }
         if (id > sdo::kResponseBase && id <= sdo::kResponseBase + 127) {
-            sdo_answer(frame);
+            client.receive(frame, client_link);
             return;
         }
         if (id > kEmergencyBase && id <= kEmergencyBase + 127) {
@@ -1026,40 +957,14 @@ struct Twin::Impl {
 
     std::optional<ModbusReply> start_job(const ModbusRequest& request, std::uint16_t count,
                                          std::uint64_t tag, bool read) {
-        Job job;
-        job.tag = tag;
-        job.read = read;
-        job.address = request.address;
-        job.count = count;
-        // Each object once, in the order of its first register.
-        std::vector<std::uint16_t> objects;
+        std::vector<SdoClientService::Use> uses;
         for (std::uint16_t i = 0; i < count; ++i) {
             const Register& r = registers[register_of[request.address + i]];
-            if (r.kind != RegisterKind::SdoClient)
-                continue;
-            if (std::find(objects.begin(), objects.end(), r.owner) == objects.end())
-                objects.push_back(r.owner);
-            if (!read)
-                job.writes.emplace_back(register_of[request.address + i], request.values[i]);
+            if (r.kind == RegisterKind::SdoClient)
+                uses.push_back({r.owner, r.hi, r.lo, read ? std::uint16_t{0} : request.values[i]});
         }
-        for (std::uint16_t object : objects) {
-            if (read || !client_objects[object].known)
-                job.steps.push_back(SdoStep{true, object});
-            if (!read)
-                job.steps.push_back(SdoStep{false, object});
-        }
-        const std::uint64_t id = next_job++;
-        job.remaining = job.steps.size();
-        for (std::size_t i = 0; i < job.steps.size(); ++i)
-            channel_of(job.steps[i].object).queue.emplace_back(id, i);
-        const bool finished = job.remaining == 0;
-        jobs.emplace(id, std::move(job));
-        if (finished)
-            finish(id);
-        else
-            run_jobs();
         // A node that answered at once completed the request already.
-        if (!jobs.contains(id)) {
+        if (client.submit(tag, read, request.address, count, uses, now, client_link)) {
             for (auto at = output.replies.rbegin(); at != output.replies.rend(); ++at) {
                 if (at->tag == tag) {
                     ModbusReply reply = std::move(at->reply);
@@ -1069,132 +974,6 @@ struct Twin::Impl {
             }
         }
         return std::nullopt;
-    }
-
-    Channel& channel_of(std::uint16_t object) {
-        return channels[static_cast<std::size_t>(channel_at[client_objects[object].node])];
-    }
-
-    // Starts the next transfer of every idle channel, until each waits for
-    // an answer or has nothing left.
-    void run_jobs() {
-        if (running_jobs)
-            return;
-        running_jobs = true;
-        for (std::size_t c = 0; c < channels.size(); ++c) {
-            Channel& channel = channels[c];
-            while (!channel.transfer.active && !channel.queue.empty()) {
-                const auto [id, index] = channel.queue.front();
-                channel.queue.pop_front();
-                Job& job = jobs.at(id);
-                const SdoStep step = job.steps[index];
-                ClientObject& object = client_objects[step.object];
-                channel.transfer = Transfer{true, step.object, step.upload,
-                                            now + Micros{p.SDO_Timeout} * 100, id};
-                if (step.upload) {
-                    put(sdo::upload_request(object.node, object.id), FrameSource::Gateway);
-                } else {
-                    for (const auto& [reg, value] : job.writes) {
-                        if (registers[reg].owner == step.object)
-                            write_halves(registers[reg], value);
-                    }
-                    put(sdo::download_request(object.node, object.id, bytes(object.store)),
-                        FrameSource::Gateway);
-                }
-                // put() delivered the answer of a simulated node already,
-                // which ended the transfer; the loop goes on from there.
-            }
-        }
-        running_jobs = false;
-    }
-
-    void finish(std::uint64_t id) {
-        const auto at = jobs.find(id);
-        const Job& job = at->second;
-        if (!job.cancelled) {
-            ModbusReply reply;
-            reply.exception = job.exception;
-            if (job.exception == 0 && job.read)
-                reply = read_reply(job.address, job.count);
-            output.replies.push_back(CompletedReply{job.tag, std::move(reply)});
-        }
-        jobs.erase(at);
-    }
-
-    void end_transfer(std::size_t c, std::uint8_t exception) {
-        Channel& channel = channels[c];
-        channel.transfer.active = false;
-        const std::uint64_t id = channel.transfer.job;
-        Job& job = jobs.at(id);
-        --job.remaining;
-        if (exception != 0 && job.exception == 0) {
-            job.exception = exception;
-            // The request has failed: its transfers still queued are dropped.
-            for (Channel& other : channels) {
-                job.remaining -= static_cast<std::size_t>(std::erase_if(
-                    other.queue, [id](const auto& entry) { return entry.first == id; }));
-            }
-        }
-        if (job.remaining == 0)
-            finish(id);
-    }
-
-    void sdo_answer(const CanFrame& frame) {
-        const std::uint32_t node = frame.id - sdo::kResponseBase;
-        if (node > 127 || channel_at[node] < 0)
-            return;
-        const auto c = static_cast<std::size_t>(channel_at[node]);
-        const Transfer& transfer = channels[c].transfer;
-        if (!transfer.active)
-            return;
-        ClientObject& object = client_objects[transfer.object];
-        const sdo::Answer answer = sdo::read_answer(frame, object.id, transfer.upload);
-        switch (answer.kind) {
-            case sdo::Answer::Kind::Unrelated:
-                return;
-            case sdo::Answer::Kind::Uploaded: {
-                const std::span<std::uint8_t> data = bytes(object.store);
-                std::fill(data.begin(), data.end(), std::uint8_t{0});
-                std::copy_n(answer.bytes.begin(), std::min<std::size_t>(answer.size, data.size()),
-                            data.begin());
-                object.known = true;
-                end_transfer(c, 0);
-                return;
-            }
-            case sdo::Answer::Kind::Downloaded:
-                object.known = true;
-                end_transfer(c, 0);
-                return;
-            case sdo::Answer::Kind::Aborted:
-                event("SDO " + std::string(transfer.upload ? "upload" : "download") + " of node " +
-                      std::to_string(object.node) + " " + hex(object.id.index, 4) + ":" +
-                      hex(object.id.sub_index, 2) + " aborted with " + hex(answer.abort, 8));
-                // What the node holds is not known after a failed download.
-                if (!transfer.upload)
-                    object.known = false;
-                end_transfer(c, kChoices.sdo_abort_exception);
-                return;
-            case sdo::Answer::Kind::Unsupported:
-                end_transfer(c, kChoices.sdo_abort_exception);
-                put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortCommand),
-                    FrameSource::Gateway);
-                return;
-        }
-    }
-
-    void sdo_timed_out(std::size_t c) {
-        const Transfer& transfer = channels[c].transfer;
-        if (!transfer.active)
-            return;
-        ClientObject& object = client_objects[transfer.object];
-        event("SDO " + std::string(transfer.upload ? "upload" : "download") + " of node " +
-              std::to_string(object.node) + " " + hex(object.id.index, 4) + ":" +
-              hex(object.id.sub_index, 2) + " timed out");
-        if (!transfer.upload)
-            object.known = false;
-        end_transfer(c, kChoices.sdo_timeout_exception);
-        put(sdo::abort_frame(sdo::kRequestBase + object.node, object.id, sdo::kAbortTimedOut),
-            FrameSource::Gateway);
     }
 
     // ---- simulated nodes ---------------------------------------------------
@@ -1354,10 +1133,7 @@ std::optional<ModbusReply> Twin::submit(const ModbusRequest& request, std::uint6
 }
 
 void Twin::cancel(std::uint64_t tag) {
-    for (auto& [id, job] : impl_->jobs) {
-        if (job.tag == tag)
-            job.cancelled = true;
-    }
+    impl_->client.cancel(tag);
     std::erase_if(impl_->output.replies,
                   [tag](const CompletedReply& reply) { return reply.tag == tag; });
 }
