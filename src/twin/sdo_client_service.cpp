@@ -22,7 +22,7 @@ SdoClientService::SdoClientService(const compiler::CompileTables& tables, Micros
     }
     channel_at_.fill(-1);
     for (const Object& object : objects_) {
-        if (object.node <= 127 && channel_at_[object.node] < 0) {
+        if (channel_at_[object.node] < 0) {
             channel_at_[object.node] = static_cast<std::int16_t>(channels_.size());
             channels_.push_back(Channel{object.node, {}, {}});
         }
@@ -139,7 +139,7 @@ void SdoClientService::end_transfer(std::size_t c, std::uint8_t exception, Link&
 
 void SdoClientService::receive(const CanFrame& frame, Link& link) {
     const std::uint32_t node = frame.id - sdo::kResponseBase;
-    if (node > 127 || channel_at_[node] < 0)
+    if (node >= channel_at_.size() || channel_at_[node] < 0)
         return;
     const auto c = static_cast<std::size_t>(channel_at_[node]);
     const Transfer& transfer = channels_[c].transfer;

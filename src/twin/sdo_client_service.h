@@ -134,7 +134,9 @@ class SdoClientService {
     std::map<std::uint64_t, Job> jobs_;  // by their order of coming
     std::uint64_t next_job_ = 1;
     std::vector<Channel> channels_;
-    std::array<std::int16_t, 128> channel_at_{};  // node ID -> index in `channels_`, -1 none
+    // Node ID -> index in `channels_`, -1 none; a slot for every ID a row can
+    // hold, so that no row outside 1..127 can reach past the table.
+    std::array<std::int16_t, 256> channel_at_{};
     bool running_ = false;
 };
 
