@@ -16,6 +16,8 @@
 #include "common/product.h"
 #include "eds/dcf_writer.h"
 #include "compiler/compile_project.h"
+#include "documents/document_specs.h"
+#include "documents/stored_rows.h"
 #include "eds/eds_writer.h"
 #include "gui/drawn_icons.h"
 #include "gui/form_style.h"
@@ -70,6 +72,12 @@ constexpr StepButtonPlace kStepButtons[] = {
 
 // "Written: %1", the line under the rule after EDS File and DCF File.
 constexpr int kWrittenSlot = 1808;
+
+// "%1 rows", "1 row" and "empty": what a step's document holds, on a second
+// line under the step's caption.
+constexpr int kStepRowsSlot = 1820;
+constexpr int kStepOneRowSlot = 1821;
+constexpr int kStepEmptySlot = 1822;
 
 // A caption the window keeps on a button it never shows.
 constexpr int kUnshownCaptionSlot = 32;
@@ -128,10 +136,9 @@ TFPlexoreFirmWare::TFPlexoreFirmWare(workspace::Workspace& ws, const std::filesy
     apply_update_timer();
     set_label_text(*L_SW_Code_, product_text(SW_Code));
     set_label_text(*L_SW_Desc_, product_text(SW_Description));
+    forms_ = main_forms();
     show_configuration_lines();
     Set_Lang();
-
-    forms_ = main_forms();
 }
 
 gui::ModalForm& TFPlexoreFirmWare::made(MainForm& entry) {
@@ -277,12 +284,7 @@ void TFPlexoreFirmWare::Set_Lang() {
     for (const ImageButtonPlace& place : kImageButtons) {
         gui::set_hint(*buttons_[static_cast<std::size_t>(place.button)], text(place.hint_slot));
     }
-    for (const StepButtonPlace& place : kStepButtons) {
-        gui::set_caption(*buttons_[static_cast<std::size_t>(place.button)],
-                         text(place.caption_slot));
-    }
-    gui::set_caption(*Btn_Update_USB_, text(kUnshownCaptionSlot));
-    gui::assign_mnemonics(*this);
+    show_step_captions();
     // The update link keeps its text until it is set again; the
     // configuration lines follow in Change_Language.
 }
@@ -320,6 +322,47 @@ void TFPlexoreFirmWare::show_configuration_lines() {
         const auto button = static_cast<MainButton>(i);
         buttons_[i]->setEnabled(!needs_project(button) || ws_.has_project());
     }
+    show_step_contents();
+}
+
+void TFPlexoreFirmWare::show_step_captions() {
+    for (const StepButtonPlace& place : kStepButtons) {
+        gui::set_caption(*buttons_[static_cast<std::size_t>(place.button)],
+                         text(place.caption_slot));
+    }
+    gui::set_caption(*Btn_Update_USB_, text(kUnshownCaptionSlot));
+    // The keys are the captions' own, whatever the documents hold.
+    gui::assign_mnemonics(*this);
+    for (const StepButtonPlace& place : kStepButtons) {
+        const auto i = static_cast<std::size_t>(place.button);
+        const std::optional<std::size_t> rows = step_rows_[i];
+        if (!rows)
+            continue;
+        QString held = *rows == 0   ? text(kStepEmptySlot)
+                       : *rows == 1 ? text(kStepOneRowSlot)
+                                    : text(kStepRowsSlot).replace(QString::fromUtf8("%1"),
+                                                                  QString::number(*rows));
+        // A mnemonic marker in a translated count is not a key.
+        held.replace(QChar(u'&'), QString::fromUtf8("&&"));
+        buttons_[i]->setText(buttons_[i]->text() + QChar(u'\n') + held);
+    }
+}
+
+void TFPlexoreFirmWare::show_step_contents() {
+    step_rows_.fill(std::nullopt);
+    if (ws_.has_project()) {
+        for (const MainForm& entry : forms_) {
+            if (entry.place.document.empty())
+                continue;
+            for (const documents::DocumentSpec* spec : documents::kAllDocuments) {
+                if (spec->file == entry.place.document) {
+                    step_rows_[static_cast<std::size_t>(entry.place.opened_by)] =
+                        documents::stored_rows(ws_.Project_Dir, *spec);
+                }
+            }
+        }
+    }
+    show_step_captions();
 }
 
 void TFPlexoreFirmWare::HardwareChange() {
@@ -475,6 +518,8 @@ void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
             HardwareChange();
             break;
     }
+    // A form may have written its document, accepted or not.
+    show_step_contents();
 }
 
 void TFPlexoreFirmWare::save_settings() {

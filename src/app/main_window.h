@@ -65,6 +65,9 @@ class TFPlexoreFirmWare final : public QWidget {
     void create_controls();
     void set_tab_order();
     void show_configuration_lines();
+    // Counts the rows of each step's document and shows them on its button.
+    void show_step_contents();
+    void show_step_captions();
     void apply_update_timer();
     // Shows the form that `button` opens (Update Device: the one for
     // `update_dialog`), then does what its place asks.
@@ -106,6 +109,8 @@ class TFPlexoreFirmWare final : public QWidget {
     QPushButton* Btn_Update_USB_ = nullptr;  // never shown
     QTimer* Timer_Update_ = nullptr;
     std::array<QAbstractButton*, kMainButtonCount> buttons_{};
+    // The rows each step's document holds; nothing when it has none to count.
+    std::array<std::optional<std::size_t>, kMainButtonCount> step_rows_{};
 
     // Kept for the run: its image buffers are allocated once.
     std::unique_ptr<compiler::ProjectCompiler> compiler_ =

@@ -765,6 +765,10 @@ constexpr std::string_view kBlock18[] = {
     "Back",         // 1809 the update dialogs' options page: back to the first page
     "NodeGuard: Modbus register 1",  // 1810 hints of Set Communication's two register fields
     "NodeGuard: Modbus register 2",  // 1811
+    " ", " ", " ", " ", " ", " ", " ", " ",  // 1812-1819 not used
+    "%1 rows",  // 1820 under a main window step's caption: the rows its document holds
+    "1 row",    // 1821
+    "empty",    // 1822
 };
 
 // Block 19: none yet.
@@ -953,7 +957,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
-              std::size(kBlock18) == 12 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
+              std::size(kBlock18) == 23 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
               std::size(kBlock22) == 90);
 
 std::vector<std::string_view> assemble() {

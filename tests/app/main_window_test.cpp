@@ -117,6 +117,27 @@ TEST_F(MainWindowTest, FormButtons_WithConfiguration_EachOpensItsForm) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(MainWindowTest, StepButtons_ShowTheRowsOfTheirDocuments) {
+    make_configuration("P", 1);
+    const fs::path dir = exe_dir / "PROJECTS" / "P";
+    write_text(dir / "sdo.xml", "<sdo><row/><row/></sdo>");
+    start();
+    const auto caption = [&](const char* name) {
+        return button(name).text().remove(QChar(u'&')).toStdString();
+    };
+    EXPECT_EQ(caption("Btn_SDO_Client"), "Set Client SDO");  // no configuration yet
+
+    open_through_dialog("P");
+    EXPECT_EQ(caption("Btn_SDO_Client"), "Set Client SDO\n2 rows");
+    EXPECT_EQ(caption("Btn_SDO_Server"), "Set Server SDO\nempty");
+    EXPECT_EQ(caption("Btn_Prm_Gen"), "Set Communication");  // no rows to count
+
+    // What a form leaves in its document shows once it closes.
+    dialogs.script = [&](QDialog&) { write_text(dir / "sdo.xml", "<sdo><row/><row/><row/></sdo>"); };
+    button("Btn_SDO_Client").click();
+    EXPECT_EQ(caption("Btn_SDO_Client"), "Set Client SDO\n3 rows");
+}
+
 TEST_F(MainWindowTest, Forms_MadeOnFirstUseAndKept) {
     make_configuration("P", 1);
     TFPlexoreFirmWare& main = start();

@@ -139,7 +139,9 @@ class FitCheck {
         const QString text = shown_text(button.text());
         if (text.isEmpty())
             return;
-        int needs = button.fontMetrics().horizontalAdvance(text) +
+        // A caption of two lines (a main window step and its count) draws
+        // each line centred: the widest is what must fit.
+        int needs = widest_line(button.fontMetrics(), text) +
                     2 * button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
         if (!button.icon().isNull())
             needs += button.iconSize().width() + 4;
