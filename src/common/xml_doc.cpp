@@ -174,7 +174,11 @@ LoadedDocument load_document(const std::filesystem::path& path, BlankText blanks
 }
 
 pugi::xml_node document_root(const pugi::xml_document& doc) {
-    return doc.first_child();
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element)
+            return node;
+    }
+    return {};
 }
 
 std::vector<pugi::xml_node> root_rows(pugi::xml_node root) {

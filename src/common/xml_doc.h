@@ -52,8 +52,11 @@ LoadedDocument load_document(const std::filesystem::path& path,
                              BlankText blanks = BlankText::Dropped);
 LoadedDocument parse_document(std::string_view text, BlankText blanks = BlankText::Dropped);
 
-// The first top-level node, whatever it is: readers take it as the root
-// without checking its name (a declaration first therefore yields no values).
+// The root readers take, without checking its name: the first top-level
+// element. An XML declaration, comment or processing instruction that another
+// tool put before it is passed over, so that such a document is read with its
+// values instead of as an empty one, which a compile would take silently and
+// an editor's OK would write over.
 pugi::xml_node document_root(const pugi::xml_document& doc);
 
 // Every child node of the root is one row, whatever kind of node it is.

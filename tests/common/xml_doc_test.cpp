@@ -11,15 +11,17 @@
 namespace plexor {
 namespace {
 
-TEST(DocumentRoot_FirstTopLevelNode, DeclarationOrCommentFirstIsNotTheRoot) {
+TEST(DocumentRoot_FirstTopLevelElement, DeclarationOrCommentFirstIsPassedOver) {
     const LoadedDocument with_declaration =
         parse_document("<?xml version=\"1.0\"?><Conf><a>1</a></Conf>");
     ASSERT_TRUE(with_declaration.loaded());
-    EXPECT_EQ(document_root(with_declaration.doc).type(), pugi::node_declaration);
-    EXPECT_FALSE(child_text(document_root(with_declaration.doc), "a"));
+    EXPECT_EQ(child_text(document_root(with_declaration.doc), "a"), "1");
 
-    const LoadedDocument with_comment = parse_document("<!-- c --><Conf><a>1</a></Conf>");
-    EXPECT_EQ(document_root(with_comment.doc).type(), pugi::node_comment);
+    const LoadedDocument with_comment = parse_document("<!-- c --><?pi x?><Conf><a>1</a></Conf>");
+    EXPECT_EQ(child_text(document_root(with_comment.doc), "a"), "1");
+
+    const LoadedDocument no_element = parse_document("<!-- only a comment -->");
+    EXPECT_FALSE(document_root(no_element.doc));
 
     const LoadedDocument plain = parse_document("<Conf><a>1</a><a>2</a></Conf>");
     EXPECT_EQ(child_text(document_root(plain.doc), "a"), "1");  // first match

@@ -77,11 +77,11 @@ TEST_F(TextRowsTest, ReadRows_KeepsTextsAbsentCellsAndNonElementRows) {
 
 TEST_F(TextRowsTest, ReadRows_MissingEmptyAndMalformed) {
     EXPECT_EQ(read_text_rows(folder_ / "none.xml", kSdo).status, LoadStatus::Missing);
-    // A declaration first is the root, and has no rows.
+    // A declaration another tool wrote first is passed over: the rows are read.
     const TextRows declared =
         read_text_rows(write("d.xml", "<?xml version=\"1.0\"?><sdo><row/></sdo>"), kSdo);
     EXPECT_EQ(declared.status, LoadStatus::Loaded);
-    EXPECT_TRUE(declared.rows.empty());
+    EXPECT_EQ(declared.rows.size(), 1u);
     const TextRows broken = read_text_rows(write("b.xml", "<sdo>\n<row"), kSdo);
     EXPECT_TRUE(broken.malformed());
     EXPECT_NE(broken.parse_error.find("line 2"), std::string::npos) << broken.parse_error;

@@ -221,9 +221,10 @@ TEST_F(WorkspaceTest, ReadDeviceType_AnyFailureGivesZero) {
         {"<GeneralParameter><Device_Type>1 </Device_Type></GeneralParameter>", 0},
         {"<GeneralParameter><Device_Type/></GeneralParameter>", 0},
         {"<GeneralParameter><CAN_ID>1</CAN_ID></GeneralParameter>", 0},
+        // A declaration another tool wrote first is passed over.
         {"<?xml version=\"1.0\"?><GeneralParameter><Device_Type>1</Device_Type>"
          "</GeneralParameter>",
-         0},
+         1},
         {"<GeneralParameter><Device_Type>1</Device_Type>", 0},
     };
     const fs::path file = exe_dir / "ParGen.xml";
