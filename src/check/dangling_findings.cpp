@@ -1,5 +1,7 @@
 #include "check/check_passes.h"
 #include "check/finding_texts.h"
+#include "common/int_text.h"
+#include "editors/model/pdo_transmit_table.h"
 #include "editors/model/table_description.h"
 
 namespace plexor::check {
@@ -140,6 +142,37 @@ void not_for_device(const LoadedDefinition& definition, const language::LangTabl
                                      std::to_string(device_type_number(DeviceType::DipSwitch))})));
 }
 
+// The transmit PDOs' Address Start is the older device's own: the newer one
+// neither shows nor checks it, and its editor writes a stored one back as it
+// was. A row made under the newer type holds it blank, so only a number other
+// than 0 is a register the user may still expect to reach.
+void address_start_not_for_device(const LoadedConfiguration& configuration,
+                                  const language::LangTable& texts, std::vector<Finding>& out) {
+    if (device_type_of(configuration.device_type) != DeviceType::DipSwitch)
+        return;
+    const editors::TableGrid& grid = configuration.pdo_transmit.grid;
+    const int column = editors::pdo_transmit::AddressStart;
+    int first = 0;
+    int count = 0;
+    for (int row = 1; row <= grid.used_rows(); ++row) {
+        if (int_text_or(grid.cell(row, column), 0) == 0)
+            continue;
+        if (first == 0)
+            first = row;
+        ++count;
+    }
+    if (count == 0)
+        return;
+    const documents::DocumentSpec& document = configuration.pdo_transmit.document();
+    const int field = grid.description().columns[static_cast<std::size_t>(column)].field;
+    const std::string file(document.file);
+    out.push_back(dangling(
+        Place{file, first, 0, std::string(document.fields[static_cast<std::size_t>(field)].name)},
+        sentence(texts, Sentence::AddressStartNotForDeviceType,
+                 {file, std::to_string(count),
+                  std::to_string(device_type_number(DeviceType::Jumper))})));
+}
+
 }  // namespace
 
 void add_dangling_findings(const LoadedConfiguration& configuration,
@@ -149,6 +182,8 @@ void add_dangling_findings(const LoadedConfiguration& configuration,
             if (&table->document() == document)
                 ignored_rows(*table, texts, out);
         }
+        if (document == &configuration.pdo_transmit.document())
+            address_start_not_for_device(configuration, texts, out);
         for (const LoadedDefinition* definition : configuration.definitions()) {
             if (definition->spec->definition != document)
                 continue;

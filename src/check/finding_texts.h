@@ -39,6 +39,7 @@ enum class Sentence {
     SubIndex255 = 1663,       // %1 the object
     TwoDataTypes = 1664,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
     NotForDeviceType = 1665,  // %1 the document, %2 its registers, %3 the device type it is for
+    AddressStartNotForDeviceType = 1666,  // %1 the document, %2 its rows, %3 the device type
     // The words of a place: "row %1", "frame %1, register %2".
     RowWords = 1681,
     FrameRegisterWords = 1682,
@@ -75,6 +76,7 @@ inline constexpr Sentence kAllSentences[] = {
     Sentence::DictionaryUnreadable, Sentence::MapNodeByte,      Sentence::MapOwnByte,
     Sentence::MapFrameByte,         Sentence::MapFrameBytes,    Sentence::MapEmergency,
     Sentence::MapCanopenState,      Sentence::MapGuardingWord,
+    Sentence::AddressStartNotForDeviceType,
 };
 
 // No two sentences share a slot, and every slot lies in the findings

@@ -668,7 +668,8 @@ constexpr std::string_view kBlock16[] = {
     "data types, which a master refuses",  // 1664
     "%1 is used only by the device of type %3: its %2 register(s) reach nothing on this device "
     "and are not in its register map",  // 1665
-    kUnused,  // 1666
+    "%1: the Address Start of %2 row(s) is used only by the device of type %3: those registers "
+    "reach nothing on this device and are not in its register map",  // 1666
     kUnused,  // 1667
     kUnused,  // 1668
     kUnused,  // 1669

@@ -228,8 +228,19 @@ TEST_F(CheckFixture, DanglingData_EachNamedWhereItIsStored) {
         << dangling[5].text;
 }
 
+Attributes transmit_row(const char* cob_id, const char* address_start) {
+    Attributes row{{"COB-ID", cob_id}, {"Dimension", "4"}, {"OnChange", "N"},
+                   {"OnTimer", "N"},   {"Timer", "0"},     {"Mnemonic", ""}};
+    if (address_start != nullptr)
+        row.insert(row.begin() + 2, {"SMA", address_start});
+    return row;
+}
+
 TEST_F(CheckFixture, TransmitMapOfTheOtherDevice_DanglingAndNotInTheMap) {
     documents["Transmit_PDO_Define.xml"] = transmit_map_document();
+    // Its PDO as either type's editor writes it: a blank Address Start is
+    // nothing to report under type 1.
+    documents["Transmit_Pdo.xml"] = table_document("Trasmit_PDO", {transmit_row("0x201", "")});
     for (const char* type : {"0", "1"}) {
         SCOPED_TRACE(type);
         documents["ParGen.xml"] =
@@ -250,6 +261,58 @@ TEST_F(CheckFixture, TransmitMapOfTheOtherDevice_DanglingAndNotInTheMap) {
             EXPECT_NE(dangling[0].text.find("its 1 register(s) reach nothing"), std::string::npos)
                 << dangling[0].text;
         }
+    }
+}
+
+// The newer device neither shows nor checks a transmit PDO's Address Start,
+// and the editor writes a stored one back unchanged. A row it makes under
+// that type is written with SMA="" (the hidden cell is blank), so blank,
+// absent and 0 are what it holds and are not reported.
+TEST_F(CheckFixture, TransmitAddressStartOfTheOtherDevice_OneWarningPerDocument) {
+    struct Case {
+        const char* name;
+        const char* type;
+        std::vector<Attributes> rows;
+        std::vector<std::string> expected;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"type 1, two rows with an Address Start",
+         "1",
+         {transmit_row("0x201", ""), transmit_row("0x202", "50"), transmit_row("0x203", "0x40")},
+         {"Transmit_Pdo.xml 2/0 SMA"},
+         "Transmit_Pdo.xml: the Address Start of 2 row(s) is used only by the device of type 0: "
+         "those registers reach nothing on this device and are not in its register map"},
+        {"type 1, rows as its editor writes them",
+         "1",
+         {transmit_row("0x201", ""), transmit_row("0x202", "0"), transmit_row("0x203", nullptr)},
+         {},
+         ""},
+        {"type 0, whose Address Start it is",
+         "0",
+         {transmit_row("0x202", "50"), transmit_row("0x203", "0x40")},
+         {},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        documents = clean_documents();
+        documents["ParGen.xml"] =
+            test_support::element_document("GeneralParameter", {{"Device_Type", c.type}});
+        documents["Transmit_Pdo.xml"] = table_document("Trasmit_PDO", c.rows);
+
+        const std::vector<Finding> dangling = of_kind(run(), FindingKind::Dangling);
+        const RegisterMap map = Register_Map(project, texts);
+
+        EXPECT_EQ(wheres(dangling), c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(dangling[0].severity, Severity::Warning);
+            EXPECT_EQ(dangling[0].text, c.text);
+        }
+        // Under type 1 the Address Start reaches no register of the map.
+        const bool mapped = std::any_of(map.uses.begin(), map.uses.end(),
+                                        [](const RegisterUse& use) { return use.address == 50; });
+        EXPECT_EQ(mapped, std::string(c.type) == "0");
     }
 }
 
