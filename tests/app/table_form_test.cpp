@@ -331,7 +331,7 @@ TEST_F(TableFormTest, Find_CtrlFTypeEnterF3MoveToTheMatchesEscapeBackToTheGrid) 
     TableGridView& view = form->grid_view();
     type_into(*form, 1, 4, "Pump");
     type_into(*form, 3, 4, "pump two");
-    const auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         QApplication::processEvents();
     };
