@@ -770,6 +770,10 @@ constexpr std::string_view kBlock18[] = {
     "%1 rows",  // 1820 under a main window step's caption: the rows its document holds
     "1 row",    // 1821
     "empty",    // 1822
+    " ", " ", " ", " ", " ", " ", " ",  // 1823-1829 not used
+    // 1830 the hint in the tables' find field (Ctrl+F)
+    "Find (Enter, F3: next; Shift+F3: previous)",
+    "Not found: %1",  // 1831 the tables' message line: no cell holds the text sought
 };
 
 // Block 19: none yet.
@@ -958,7 +962,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock9) == 26 && std::size(kBlock10) == 26 && std::size(kBlock11) == 32 &&
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
-              std::size(kBlock18) == 23 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
+              std::size(kBlock18) == 32 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
               std::size(kBlock22) == 90);
 
 std::vector<std::string_view> assemble() {

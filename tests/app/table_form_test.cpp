@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -321,6 +322,54 @@ TEST_F(TableFormTest, UndoRedoCutAndRowKeys_FromTheKeyboard) {
 
     EXPECT_EQ(button(*form, "Btn_DelRow").toolTip(), q("Delete Row (Ctrl+-)"));
     EXPECT_EQ(button(*form, "Btn_InsRow").toolTip(), q("Insert Row (Ctrl++)"));
+}
+
+TEST_F(TableFormTest, Find_CtrlFTypeEnterF3MoveToTheMatchesEscapeBackToTheGrid) {
+    write(ws.Project_Files.File_NodeGuard,
+          "<Node_Guarding><row NodeID='1'/><row NodeID='2'/><row NodeID='3'/></Node_Guarding>");
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    type_into(*form, 1, 4, "Pump");
+    type_into(*form, 3, 4, "pump two");
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QApplication::processEvents();
+    };
+    const auto current = [&] {
+        return std::pair{view.currentIndex().row() + 1, view.currentIndex().column()};
+    };
+    view.setCurrentIndex(at(*form, 1, 1));
+
+    key(Qt::Key_F, Qt::ControlModifier);
+    auto* find = form->findChild<QLineEdit*>(q("E_Find"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    EXPECT_EQ(find->placeholderText(), q("Find (Enter, F3: next; Shift+F3: previous)"));
+    QTest::keyClicks(find, q("PUMP"));
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(current(), std::pair(1, 4));
+    EXPECT_EQ(QApplication::focusWidget(), find);
+    key(Qt::Key_F3);
+    EXPECT_EQ(current(), std::pair(3, 4));
+    key(Qt::Key_F3);  // wraps to the first match
+    EXPECT_EQ(current(), std::pair(1, 4));
+    key(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(current(), std::pair(3, 4));
+
+    find->selectAll();
+    QTest::keyClicks(find, q("absent"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(current(), std::pair(3, 4));
+    EXPECT_EQ(form->findChild<QLabel*>(q("L_Row_Errors"))->text(), q("Not found: absent"));
+
+    key(Qt::Key_Escape);  // closes the field, not the form, and asks nothing
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &view);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(cell(*form, 3, 4), "pump two");
 }
 
 TEST_F(TableFormTest, ListCell_TypedTextOnlyItsItemsRefusalTold) {

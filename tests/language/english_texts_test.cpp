@@ -26,8 +26,8 @@ constexpr BlockUse kUsedSlots[] = {
     {5, 500, 534},    {6, 600, 632},    {7, 700, 725},    {8, 800, 826},    {9, 900, 925},
     {10, 1000, 1025}, {11, 1100, 1131}, {12, 1200, 1228}, {13, 1300, 1323}, {14, 1400, 1425},
     {15, 1500, 1524}, {16, 1600, 1666}, {16, 1680, 1682}, {17, 1700, 1734}, {17, 1750, 1757},
-    {18, 1800, 1811}, {18, 1820, 1822}, {20, 2000, 2004}, {21, 2100, 2122}, {21, 2130, 2152},
-    {22, 2200, 2289},
+    {18, 1800, 1811}, {18, 1820, 1822}, {18, 1830, 1831}, {20, 2000, 2004}, {21, 2100, 2122},
+    {21, 2130, 2152}, {22, 2200, 2289},
 };
 
 // Entries 45 to 49 of the communication parameters block lie inside its used
@@ -59,7 +59,7 @@ TEST(BuiltInEnglish, Slots_TextInUsedRangesBlankElsewhere) {
             EXPECT_EQ(text, " ") << "slot " << slot;
         }
     }
-    EXPECT_EQ(used, 717);
+    EXPECT_EQ(used, 719);
 }
 
 TEST(BuiltInEnglish, Texts_ExactWithBlanks) {

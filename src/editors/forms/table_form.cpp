@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editors/model/table_search.h"
 #include "editors/model/table_validation.h"
 #include "gui/plain_text.h"
 
@@ -28,6 +30,9 @@ constexpr int kOpeningHeight = 620;
 
 const QKeySequence kDeleteRowKey(Qt::CTRL | Qt::Key_Minus);
 const QKeySequence kInsertRowKey(Qt::CTRL | Qt::Key_Plus);
+constexpr int kFindHintSlot = 1830;
+constexpr int kNotFoundSlot = 1831;
+constexpr int kFindWidth = 300;
 
 QString with_key(const QString& caption, const QKeySequence& key) {
     return caption + QString::fromUtf8(" (") + key.toString(QKeySequence::NativeText) +
@@ -75,7 +80,20 @@ TableGridView& TableForm::grid_view() {
         QPalette red = L_Row_Errors_->palette();
         red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
         L_Row_Errors_->setPalette(red);
-        body().layout()->addWidget(L_Row_Errors_);
+        // The find field sits at the right of the message line, shown only
+        // while the user searches.
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 8, 0);
+        line->addWidget(L_Row_Errors_, 1);
+        E_Find_ = new QLineEdit(&body());
+        E_Find_->setObjectName(QString::fromUtf8("E_Find"));
+        E_Find_->setFixedWidth(kFindWidth);
+        E_Find_->setPlaceholderText(text(kFindHintSlot));
+        E_Find_->setToolTip(text(kFindHintSlot));
+        E_Find_->installEventFilter(this);
+        E_Find_->hide();
+        line->addWidget(E_Find_, 0, Qt::AlignTop);
+        static_cast<QBoxLayout*>(body().layout())->addLayout(line);
         L_Row_Errors_->show();
         connect(ASG_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this] { show_row_errors(); });
@@ -130,6 +148,65 @@ void TableForm::add_shortcuts() {
     leave(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false);
     leave(QKeySequence(Qt::CTRL | Qt::Key_Backtab), false);
     leave(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false);
+    add(QKeySequence(Qt::CTRL | Qt::Key_F), &TableForm::open_find);
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(next, &QShortcut::activated, this, [this] { find_next(true); });
+    auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(previous, &QShortcut::activated, this, [this] { find_next(false); });
+}
+
+void TableForm::open_find() {
+    grid_view();
+    E_Find_->show();
+    E_Find_->setFocus(Qt::ShortcutFocusReason);
+    E_Find_->selectAll();
+}
+
+void TableForm::close_find() {
+    E_Find_->hide();
+    grid_view().setFocus(Qt::OtherFocusReason);
+    show_row_errors();
+}
+
+void TableForm::find_next(bool forward) {
+    TableGridView& view = grid_view();
+    const QString sought = E_Find_->text();
+    if (sought.isEmpty()) {
+        open_find();
+        return;
+    }
+    const bool from_field = focusWidget() == E_Find_;
+    view.commit_edit();
+    const QModelIndex current = view.currentIndex();
+    const CellPlace from = current.isValid() ? CellPlace{current.row() + 1, current.column()}
+                                             : CellPlace{1, 0};
+    const std::optional<CellPlace> found =
+        find_cell(editor_.grid(), sought.toStdString(), from, forward);
+    if (found) {
+        view.show_cell(found->row, found->column);
+        show_row_errors();
+    } else {
+        show_message_line(text(kNotFoundSlot).arg(sought));
+    }
+    if (from_field)
+        E_Find_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TableForm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter and Escape in the find field search and close it: they must not
+    // reach the dialog, where they would press OK or Cancel.
+    if (watched == E_Find_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            find_next(!(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            close_find();
+            return true;
+        }
+    }
+    return BandedDialog::eventFilter(watched, event);
 }
 
 void TableForm::switch_focus(bool forward) {
@@ -163,6 +240,10 @@ void TableForm::Set_Lang() {
         hints.append(Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint) : hint);
     }
     model_->set_headers(headers, hints);
+    if (E_Find_) {
+        E_Find_->setPlaceholderText(text(kFindHintSlot));
+        E_Find_->setToolTip(text(kFindHintSlot));
+    }
     // The marks' messages and the message line follow the language.
     editor_.refresh_failures();
     show_row_errors();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 #include <optional>
@@ -53,6 +54,7 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     // A word in the message line under the grid, until the row's faults are
     // shown again.
     void show_message_line(const QString& text);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void arrange_buttons();
@@ -63,6 +65,15 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     // The message line under the grid: every fault of the current row, one
     // per line, in the language of the moment; empty for a row that passes.
     void show_row_errors();
+    // Ctrl+F: the find field shown beside the message line, focused, its
+    // text selected for typing over.
+    void open_find();
+    // Escape in the find field: the field goes, the grid has the keyboard.
+    void close_find();
+    // Enter, F3 (forward) or Shift+F3: the current cell to the next (or the
+    // previous) cell holding the find field's text; no such cell is said in
+    // the message line.
+    void find_next(bool forward);
     void FormShow();
     void Btn_OKClick();
     void Btn_DelRowClick();
@@ -73,6 +84,7 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     TableGridModel* model_;
     TableGridView* ASG_ = nullptr;
     QLabel* L_Row_Errors_ = nullptr;
+    QLineEdit* E_Find_ = nullptr;
     QPushButton* Btn_DelRow_;
     QPushButton* Btn_InsRow_;
     std::optional<CellPlace> show_at_;
