@@ -38,14 +38,6 @@ struct Classified {
     std::string reason;  // when the name does not parse
 };
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    });
-    return out;
-}
-
 bool hex_digit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -60,7 +52,7 @@ std::uint32_t hex_value(std::string_view digits) {
 }
 
 Classified classify(std::string_view name) {
-    const std::string key = lower(name);
+    const std::string key = ascii_lower(name);
     static const std::map<std::string, SectionKind, std::less<>> kNamed{
         {"deviceinfo", SectionKind::DeviceInfo},
         {"dummyusage", SectionKind::DummyUsage},
@@ -299,7 +291,7 @@ class Reader {
             out.data_type = static_cast<std::uint16_t>(*number_value);
             check_data_type(section, *type, out.data_type);
         }
-        out.access = access != nullptr ? lower(access->value) : "rw";
+        out.access = access != nullptr ? ascii_lower(access->value) : "rw";
         if (access != nullptr)
             check_access(section, *access, out.access);
         read_value_keys(section, out);
@@ -427,7 +419,7 @@ class Reader {
         SubObject shared;
         shared.data_type = static_cast<std::uint16_t>(*type_value);
         check_data_type(section, *type, shared.data_type);
-        shared.access = lower(access->value);
+        shared.access = ascii_lower(access->value);
         check_access(section, *access, shared.access);
         read_value_keys(section, shared);
 
@@ -550,7 +542,7 @@ class Reader {
                 continue;
             }
             channel.data_type = static_cast<std::uint16_t>(*type_value);
-            channel.direction = lower(dir->value);
+            channel.direction = ascii_lower(dir->value);
             channel.first_index = static_cast<std::uint16_t>(*first);
             channel.last_index = static_cast<std::uint16_t>(*last);
             if (offset != nullptr)

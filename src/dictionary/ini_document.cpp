@@ -6,16 +6,10 @@
 #include <cstring>
 #include <map>
 
+#include "dictionary/numbers.h"
+
 namespace plexor::dictionary {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    });
-    return out;
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -55,7 +49,7 @@ struct Parse {
         if (close == std::string_view::npos)
             return;  // the parser refuses it
         const std::string name(trimmed(line_text.substr(1, close - 1)));
-        const std::string key = lower(name);
+        const std::string key = ascii_lower(name);
         if (const auto found = section_at.find(key); found != section_at.end()) {
             warn("section [" + name +
                  "] appears a second time; its keys are merged into the "
@@ -114,7 +108,7 @@ int on_key(void* user, const char* section, const char* name, const char* value)
     }
     (void)section;
     IniSection& target = parse.document.sections[parse.section];
-    const std::string key = lower(name);
+    const std::string key = ascii_lower(name);
     const auto found = std::find_if(target.keys.begin(), target.keys.end(),
                                     [&key](const IniKey& k) { return k.name == key; });
     if (found != target.keys.end()) {

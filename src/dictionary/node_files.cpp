@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/atomic_file.h"
+#include "dictionary/numbers.h"
 
 namespace plexor::dictionary {
 namespace {
@@ -11,13 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kExtensions[] = {".eds", ".dcf"};
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    });
-    return text;
-}
 
 NodeFile node_file(const fs::path& project_dir, std::uint8_t node, std::string_view extension) {
     const std::string file = std::to_string(node) + std::string(extension);
@@ -86,7 +80,8 @@ NodeAdd add_node_file(const fs::path& project_dir, std::uint8_t node, const fs::
                                   std::to_string(node) + ", its $NODEID values resolved for it"});
     }
 
-    const std::string extension = lower(source.extension().string()) == ".dcf" ? ".dcf" : ".eds";
+    const std::string extension =
+        ascii_lower(source.extension().string()) == ".dcf" ? ".dcf" : ".eds";
     const NodeFile target = node_file(project_dir, node, extension);
     std::error_code ec;
     fs::create_directories(target.path.parent_path(), ec);

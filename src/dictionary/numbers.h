@@ -18,6 +18,10 @@ std::optional<std::uint64_t> parse_number(std::string_view text);
 // $NODEID stands in a sum that does not parse.
 std::optional<std::string> resolve_node_id(std::string_view value, std::uint8_t node_id);
 
+// `text` with A-Z in lower case: keys, access types and file suffixes are
+// compared in any letter case.
+std::string ascii_lower(std::string_view text);
+
 // "0x1A00": upper-case hexadecimal digits padded to `digits`.
 std::string hex_text(std::uint64_t value, int digits);
 

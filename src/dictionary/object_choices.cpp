@@ -8,14 +8,6 @@
 namespace plexor::dictionary {
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    });
-    return out;
-}
-
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -93,16 +85,16 @@ std::vector<ObjectChoice> sdo_object_choices(const Dictionary& dictionary) {
 }
 
 bool choice_matches(const ObjectChoice& choice, std::string_view search) {
-    const std::string wanted = lower(trimmed(search));
+    const std::string wanted = ascii_lower(trimmed(search));
     if (wanted.empty())
         return true;
     if (const auto by_index = index_search(wanted)) {
-        const std::string digits = lower(hex_text(choice.index, 4));
+        const std::string digits = ascii_lower(hex_text(choice.index, 4));
         if (digits.starts_with(by_index->digits) &&
             (!by_index->sub || *by_index->sub == choice.sub))
             return true;
     }
-    return lower(choice.name).find(wanted) != std::string::npos;
+    return ascii_lower(choice.name).find(wanted) != std::string::npos;
 }
 
 PickedCells picked_cells(const ObjectChoice& choice, std::string_view size) {
