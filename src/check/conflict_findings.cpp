@@ -5,6 +5,7 @@
 
 #include "check/check_passes.h"
 #include "check/finding_texts.h"
+#include "check/place_words.h"
 #include "check/register_map.h"
 #include "common/int_text.h"
 #include "editors/model/pdo_receive_table.h"
@@ -13,18 +14,30 @@
 namespace plexor::check {
 namespace {
 
-std::string places_text(const std::vector<const Place*>& places, const language::LangTable& texts) {
+// "A, B and C": each place as `name` gives it.
+template <typename Name>
+std::string places_text(const std::vector<const Place*>& places, const language::LangTable& texts,
+                        Name&& name) {
     std::string text;
     for (std::size_t i = 0; i + 1 < places.size(); ++i) {
         if (i > 0)
             text += ", ";
-        text += place_text(*places[i]);
+        text += name(*places[i]);
     }
-    return sentence(texts, Sentence::LastOfList, {text, place_text(*places.back())});
+    return sentence(texts, Sentence::LastOfList, {text, name(*places.back())});
 }
 
-Finding conflict(FindingKind kind, const std::vector<const Place*>& places, std::string text) {
-    Finding finding{Severity::Warning, kind, *places.front(), std::move(text)};
+// The finding names its places twice: by file and attribute in `text`, which
+// the command line and its JSON keep as they are, and in the words the
+// windows use in `shown_text`. `words` makes the sentence from the list.
+template <typename Words>
+Finding conflict(FindingKind kind, const std::vector<const Place*>& places,
+                 const language::LangTable& texts, Words&& words) {
+    const auto by_file = [](const Place& place) { return place_text(place); };
+    const auto by_editor = [&texts](const Place& place) { return place_sentence(place, texts); };
+    Finding finding{Severity::Warning, kind, *places.front(),
+                    words(places_text(places, texts, by_file))};
+    finding.shown_text = words(places_text(places, texts, by_editor));
     for (std::size_t i = 1; i < places.size(); ++i)
         finding.related.push_back(*places[i]);
     return finding;
@@ -54,10 +67,11 @@ void register_conflicts(std::span<const RegisterUse> uses, const language::LangT
         i = end;
         if (places.size() < 2 || !spans_documents(places))
             continue;
-        out.push_back(conflict(FindingKind::RegisterConflict, places,
-                               sentence(texts, Sentence::RegisterUsedBy,
-                                        {std::to_string(address), std::to_string(holding_register_number(address)),
-                                         places_text(places, texts)})));
+        out.push_back(conflict(FindingKind::RegisterConflict, places, texts, [&](std::string list) {
+            return sentence(texts, Sentence::RegisterUsedBy,
+                            {std::to_string(address), std::to_string(holding_register_number(address)),
+                             std::move(list)});
+        }));
     }
 }
 
@@ -91,9 +105,9 @@ void cob_id_conflicts(const LoadedConfiguration& configuration, const language::
             continue;
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%03X", static_cast<unsigned>(cob_id));
-        out.push_back(
-            conflict(FindingKind::CobIdConflict, places,
-                     sentence(texts, Sentence::CobIdUsedBy, {hex, places_text(places, texts)})));
+        out.push_back(conflict(FindingKind::CobIdConflict, places, texts, [&](std::string list) {
+            return sentence(texts, Sentence::CobIdUsedBy, {hex, std::move(list)});
+        }));
     }
 }
 

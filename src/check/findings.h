@@ -33,6 +33,10 @@ struct Finding {
     std::string text;
     // The other places a conflict involves; empty for the other kinds.
     std::vector<Place> related = {};
+    // The sentence as the windows show it, where `text` names places by file
+    // and attribute: the same places in the user's words. Empty when the
+    // windows show `text`.
+    std::string shown_text = {};
 };
 
 // One of the ten device tables: rows the configuration fills and rows the

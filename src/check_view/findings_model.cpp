@@ -8,6 +8,13 @@
 #include "check_view/check_view_texts.h"
 
 namespace plexor::check_view {
+namespace {
+
+const std::string& shown_text(const check::Finding& finding) {
+    return finding.shown_text.empty() ? finding.text : finding.shown_text;
+}
+
+}  // namespace
 
 FindingsModel::FindingsModel(const language::LangTable& texts, QObject* parent)
     : QAbstractTableModel(parent), texts_(texts) {}
@@ -67,7 +74,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
             case Field:
                 return from_std(check::place_words(place, texts_).column);
             case Text:
-                return from_std(found->text);
+                return from_std(shown_text(*found));
             case ColumnCount:
                 break;
         }
@@ -80,10 +87,10 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
         return QApplication::style()->standardIcon(icon);
     }
     if (role == Qt::ToolTipRole && column == Text) {
-        // The whole sentence, and every other place a conflict involves.
-        QString tip = from_std(found->text);
-        for (const Place& other : found->related)
-            tip += QLatin1Char('\n') + from_std(check::place_sentence(other, texts_));
+        // The whole sentence, and what a conflict's places are in the files.
+        QString tip = from_std(shown_text(*found));
+        if (!found->shown_text.empty())
+            tip += QLatin1Char('\n') + from_std(found->text);
         return tip;
     }
     // The file and attribute behind the user's words.

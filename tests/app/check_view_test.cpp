@@ -254,11 +254,18 @@ TEST_F(CheckViewTest, FindingsWindow_FiltersAndCopies) {
         ASSERT_EQ(lines.size(), 2);  // the heads and the one finding
         // The editor, row and column as the user sees them; the file and
         // attribute behind them in the tooltip.
-        EXPECT_TRUE(
-            lines[1].startsWith(q("Warning\tCOB-ID used twice\tSet Receive PDO\t1\tCob-ID\t")))
-            << lines[1].toStdString();
+        // The sentence names its places in the same words; its tooltip adds
+        // them as stored.
+        EXPECT_EQ(lines[1], q("Warning\tCOB-ID used twice\tSet Receive PDO\t1\tCob-ID\tCOB-ID "
+                              "0x181 is used by Set Receive PDO, row 1, Cob-ID and Set Receive "
+                              "PDO, row 2, Cob-ID"));
         EXPECT_EQ(shown.index(0, 2).data(Qt::ToolTipRole).toString(),
                   q("rpdodef.xml row 1 (cobid)"));
+        EXPECT_TRUE(shown.index(0, check_view::FindingsModel::Text)
+                        .data(Qt::ToolTipRole)
+                        .toString()
+                        .endsWith(q("\nCOB-ID 0x181 is used by rpdodef.xml row 1 (cobid) and "
+                                    "rpdodef.xml row 2 (cobid)")));
         severity->setCurrentIndex(0);
         kind->setCurrentIndex(0);
         EXPECT_EQ(shown.rowCount(), all);

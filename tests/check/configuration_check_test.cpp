@@ -150,6 +150,10 @@ TEST_F(CheckFixture, RegisterConflict_NamesEveryUse) {
     EXPECT_EQ(conflicts[0].text,
               "Modbus register 10 (400011) is used by sdo.xml row 1 (IndexA) and sdopdo.xml row 1 "
               "(index)");
+    // Windows name the same places as the user sees them.
+    EXPECT_EQ(conflicts[0].shown_text,
+              "Modbus register 10 (400011) is used by Set Client SDO, row 1, Address and Define "
+              "Receive PDO, row 1");
     EXPECT_EQ(where(conflicts[0].related[0]), "sdopdo.xml 1/0 index");
 }
 
@@ -197,6 +201,9 @@ TEST_F(CheckFixture, CobIdConflicts_WithinAndAcrossDirections) {
     EXPECT_EQ(conflicts[1].text,
               "COB-ID 0x201 is used by rpdodef.xml row 3 (cobid) and Transmit_Pdo.xml row 1 "
               "(COB-ID)");
+    EXPECT_EQ(conflicts[1].shown_text,
+              "COB-ID 0x201 is used by Set Receive PDO, row 3, Cob-ID and Set Transmit PDO, row 1, "
+              "Cob-ID");
 }
 
 TEST_F(CheckFixture, DanglingData_EachNamedWhereItIsStored) {
