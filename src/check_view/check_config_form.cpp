@@ -124,9 +124,13 @@ void TFCheckConfig::build_body() {
     LV_Findings_->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV_Findings_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LV_Findings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LV_Findings_->setWordWrap(false);
+    // A finding's sentence is what the user reads: it wraps rather than
+    // being cut, each row as tall as its sentence needs.
+    LV_Findings_->setWordWrap(true);
+    LV_Findings_->setTextElideMode(Qt::ElideNone);
     LV_Findings_->setAlternatingRowColors(true);
     LV_Findings_->verticalHeader()->hide();
+    LV_Findings_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     LV_Findings_->horizontalHeader()->setStretchLastSection(true);
     LV_Findings_->horizontalHeader()->setSortIndicatorShown(true);
     LV_Findings_->sortByColumn(FindingsModel::Severity, Qt::AscendingOrder);
@@ -291,9 +295,9 @@ void TFCheckConfig::refresh() {
     report_ = std::move(fresh);
     LV_Findings_->resizeColumnsToContents();
     // The text column takes what is left; the others are as wide as their
-    // contents, within reason.
+    // contents, within reason (their whole text is in the hint).
     for (int column = 0; column < FindingsModel::Text; ++column)
-        LV_Findings_->setColumnWidth(column, std::min(LV_Findings_->columnWidth(column), 220));
+        LV_Findings_->setColumnWidth(column, std::min(LV_Findings_->columnWidth(column), 170));
     if (filter_->rowCount() > 0)
         LV_Findings_->selectRow(0);
     show_counts();
