@@ -443,8 +443,14 @@ TEST_F(TableFormTest, Sort_HeadingClicksSortTheViewOnlyOkWritesRowOrder) {
     EXPECT_EQ(header.sortIndicatorSection(), -1);
     EXPECT_EQ(message_line(*form), q("Shown in row order"));
 
+    // A heading clicked while a cell is being edited keeps what was typed,
+    // in its row.
+    view.setCurrentIndex(at(*form, 3, Mnemonic));
+    QTest::keyClick(&view, Qt::Key_V);
+    ASSERT_TRUE(view.editing());
     click_heading(*form, Mnemonic);
-    EXPECT_EQ(shown(*form, N, 3), (Texts{"2", "1", "3"}));
+    EXPECT_EQ(cell(*form, 3, Mnemonic), "v");
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"2", "3", "1"}));
     ok_button_of(*form).click();
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(form->isVisible());
