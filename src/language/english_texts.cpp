@@ -948,6 +948,14 @@ constexpr std::string_view kBlock22[] = {
     "own",                                              // 2287
     "byte %1 not mapped",                               // 2288
     "bytes %1 not mapped",                              // 2289
+    // 2290-2294: the six tables' sorted view: the message line after a sort
+    // by a column (ascending, descending) and after a third click, the line
+    // before an operation on whole rows, the headings' hint (%1: the key)
+    "Sorted by %1, ascending: the view only, OK writes the rows in row order",   // 2290
+    "Sorted by %1, descending: the view only, OK writes the rows in row order",  // 2291
+    "Shown in row order",                               // 2292
+    "Back in row order: rows are inserted, deleted and pasted in the order they are written",  // 2293
+    "Click to sort by this column (or press %1 in it): ascending, descending, row order",  // 2294
 };
 
 constexpr std::array<std::span<const std::string_view>, 23> kBlocks = {
@@ -963,7 +971,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
               std::size(kBlock18) == 32 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
-              std::size(kBlock22) == 90);
+              std::size(kBlock22) == 95);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

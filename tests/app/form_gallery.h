@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -277,6 +278,9 @@ inline void visit_forms(Gallery& gallery, const fs::path& project, const Look& l
     guard_model.setData(guard_model.index(1, 1), QString::fromUtf8("0"));
     guard->grid_view().setCurrentIndex(guard_model.index(1, 3));
     show_and_look(*guard, "TFNodeGuard_marks", look);
+    // The same rows sorted by Device ID, descending, with the message line.
+    guard->grid_view().horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    show_and_look(*guard, "TFNodeGuard_sorted", look);
     guard->hide();
     // The update dialogs once more: the Ethernet one after its ping, then
     // both on their options page.

@@ -75,9 +75,12 @@ class TableFormTest : public ::testing::Test, protected app::testing::FakeGuiSer
     // Types `text` into the cell as a user does: the first key starts the
     // edit, Return ends it.
     static void type_into(TableForm& form, int grid_row, int column, const std::string& text) {
+        type_at(form, at(form, grid_row, column), text);
+    }
+    static void type_at(TableForm& form, const QModelIndex& index, const std::string& text) {
         TableGridView& view = form.grid_view();
         view.setFocus();
-        view.setCurrentIndex(at(form, grid_row, column));
+        view.setCurrentIndex(index);
         for (const char c : text) {
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &view;
             QTest::keyClick(target, c);
@@ -85,6 +88,25 @@ class TableFormTest : public ::testing::Test, protected app::testing::FakeGuiSer
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &view;
         QTest::keyClick(target, Qt::Key_Return);
         QApplication::processEvents();  // Return commits through a queued call
+    }
+
+    // The cells of `column` down the view, from the top, as shown.
+    static std::vector<std::string> shown(TableForm& form, int column, int rows) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < rows; ++row)
+            texts.push_back(
+                form.grid_view().model()->index(row, column).data().toString().toStdString());
+        return texts;
+    }
+    static void click_heading(TableForm& form, int column) {
+        QHeaderView& header = *form.grid_view().horizontalHeader();
+        const QPoint middle(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                            header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, middle);
+        QApplication::processEvents();
+    }
+    static QString message_line(TableForm& form) {
+        return form.findChild<QLabel*>(q("L_Row_Errors"))->text();
     }
 
     void write(const fs::path& file, const std::string& text) {
@@ -372,6 +394,207 @@ TEST_F(TableFormTest, Find_CtrlFTypeEnterF3MoveToTheMatchesEscapeBackToTheGrid) 
     EXPECT_EQ(cell(*form, 3, 4), "pump two");
 }
 
+// Sorting shows the rows in another order and touches nothing else: the row
+// numbers stay, an edit lands on the row shown, and OK writes row order.
+TEST_F(TableFormTest, Sort_HeadingClicksSortTheViewOnlyOkWritesRowOrder) {
+    using namespace node_guard;
+    using Texts = std::vector<std::string>;
+    write(ws.Project_Files.File_NodeGuard,
+          "<Node_Guarding><row NodeID='30' GuardTime='100' LifeTimeFactor='3'/>"
+          "<row NodeID='4' GuardTime='100' LifeTimeFactor='3'/>"
+          "<row NodeID='12' GuardTime='100' LifeTimeFactor='3'/></Node_Guarding>");
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    const QAbstractItemModel& model = *view.model();
+    const QHeaderView& header = *view.horizontalHeader();
+    QAbstractItemModelTester tester(view.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    click_heading(*form, DeviceID);
+    EXPECT_EQ(shown(*form, DeviceID, 4), (Texts{"4", "12", "30", ""}));
+    EXPECT_EQ(shown(*form, N, 4), (Texts{"2", "3", "1", "4"}));  // the empty rows stay last
+    EXPECT_TRUE(header.isSortIndicatorShown());
+    EXPECT_EQ(header.sortIndicatorSection(), DeviceID);
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(message_line(*form),
+              q("Sorted by Device ID, ascending: the view only, OK writes the rows in row order"));
+    EXPECT_FALSE(form->editor().modified());
+
+    // Typed into the top row shown, grid row 2; no row moves after an edit.
+    type_at(*form, model.index(0, Mnemonic), "pump");
+    EXPECT_EQ(cell(*form, 2, Mnemonic), "pump");
+    type_at(*form, model.index(0, DeviceID), "40");
+    EXPECT_EQ(cell(*form, 2, DeviceID), "40");
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"2", "3", "1"}));
+    // The live mark and the message line follow the row too.
+    type_at(*form, model.index(1, LifeTimeFactor), "256");
+    EXPECT_TRUE(model.data(model.index(1, LifeTimeFactor), TableGridModel::kFailingRole).toBool());
+    EXPECT_FALSE(model.data(model.index(0, LifeTimeFactor), TableGridModel::kFailingRole).toBool());
+    view.setCurrentIndex(model.index(1, Mnemonic));
+    EXPECT_EQ(message_line(*form),
+              q("Error row 3!! Life Time Factor must be between 1 and 255 ms"));
+    type_at(*form, model.index(1, LifeTimeFactor), "3");
+
+    click_heading(*form, DeviceID);
+    EXPECT_EQ(shown(*form, DeviceID, 3), (Texts{"40", "30", "12"}));
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::DescendingOrder);
+    click_heading(*form, DeviceID);  // the third click: row order
+    EXPECT_EQ(shown(*form, DeviceID, 3), (Texts{"30", "40", "12"}));
+    EXPECT_EQ(header.sortIndicatorSection(), -1);
+    EXPECT_EQ(message_line(*form), q("Shown in row order"));
+
+    // A heading clicked while a cell is being edited keeps what was typed,
+    // in its row.
+    view.setCurrentIndex(at(*form, 3, Mnemonic));
+    QTest::keyClick(&view, Qt::Key_V);
+    ASSERT_TRUE(view.editing());
+    click_heading(*form, Mnemonic);
+    EXPECT_EQ(cell(*form, 3, Mnemonic), "v");
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"2", "3", "1"}));
+    ok_button_of(*form).click();
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(form->isVisible());
+    const std::string written = read(ws.Project_Files.File_NodeGuard);
+    const std::size_t first = written.find("NodeID=\"30\"");
+    const std::size_t second = written.find("NodeID=\"40\"");
+    const std::size_t third = written.find("NodeID=\"12\"");
+    ASSERT_NE(third, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+
+    form->show();  // each opening in row order
+    QApplication::processEvents();
+    EXPECT_EQ(header.sortIndicatorSection(), -1);
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(shown(*form, DeviceID, 3), (Texts{"30", "40", "12"}));
+}
+
+// From the keyboard: Ctrl+R sorts by the current cell's column; copy,
+// Delete, undo, find and a finding's cell work on the rows as shown.
+TEST_F(TableFormTest, Sort_CtrlRCyclesCopyDeleteFindAndFindingsFollowTheRowsShown) {
+    using namespace node_guard;
+    using Texts = std::vector<std::string>;
+    write(ws.Project_Files.File_NodeGuard,
+          "<Node_Guarding><row NodeID='3' Mnemonic='pump 3'/><row NodeID='1' Mnemonic='pump 1'/>"
+          "<row NodeID='2' Mnemonic='pump 2'/></Node_Guarding>");
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    const QAbstractItemModel& model = *view.model();
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QApplication::processEvents();
+    };
+    view.setCurrentIndex(at(*form, 1, Mnemonic));
+
+    key(Qt::Key_R);
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"2", "3", "1"}));
+    EXPECT_EQ(view.current_grid_row(), 1);  // the current cell stays on its row
+    EXPECT_EQ(view.currentIndex(), model.index(2, Mnemonic));
+    EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), Mnemonic);
+
+    view.setCurrentIndex(model.index(0, DeviceID));
+    view.selectionModel()->select(
+        QItemSelection(model.index(0, DeviceID), model.index(1, Mnemonic)),
+        QItemSelectionModel::ClearAndSelect);
+    key(Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), q("1\t\t\tpump 1\n2\t\t\tpump 2\n"));
+    key(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(cell(*form, 2, DeviceID), "");
+    EXPECT_EQ(cell(*form, 3, Mnemonic), "");
+    EXPECT_EQ(cell(*form, 1, DeviceID), "3");
+    key(Qt::Key_Z);  // one step, and the view stays sorted
+    EXPECT_EQ(cell(*form, 2, DeviceID), "1");
+    EXPECT_EQ(cell(*form, 3, Mnemonic), "pump 2");
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"2", "3", "1"}));
+
+    view.setCurrentIndex(model.index(0, Mnemonic));
+    key(Qt::Key_F);
+    QTest::keyClicks(QApplication::focusWidget(), q("pump"));
+    key(Qt::Key_F3, Qt::NoModifier);  // down the view: grid row 3, then 1
+    EXPECT_EQ(view.current_grid_row(), 3);
+    key(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_EQ(view.current_grid_row(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    key(Qt::Key_Escape, Qt::NoModifier);
+
+    form->open_at(Place{.document = "NodeGuard.xml", .row = 3, .field = "Mnemonic"});  // a finding
+    EXPECT_EQ(view.currentIndex(), model.index(1, Mnemonic));
+
+    key(Qt::Key_R);
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"1", "3", "2"}));
+    key(Qt::Key_R);
+    EXPECT_EQ(shown(*form, N, 3), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), -1);
+    EXPECT_FALSE(form->editor().modified());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// What moves rows or fills rows below in row order first shows the row order,
+// the current cell on its row, and says so.
+TEST_F(TableFormTest, Sort_RowOperationsShowRowOrderFirst) {
+    using namespace node_guard;
+    using Texts = std::vector<std::string>;
+    write(ws.Project_Files.File_NodeGuard,
+          "<Node_Guarding><row NodeID='3'/><row NodeID='1'/><row NodeID='2'/></Node_Guarding>");
+    auto form = open_form<TFNodeGuard>();
+    TableGridView& view = form->grid_view();
+    const QAbstractItemModel& model = *view.model();
+    const QString back =
+        q("Back in row order: rows are inserted, deleted and pasted in the order "
+          "they are written");
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QApplication::processEvents();
+    };
+    const auto sort_at_row = [&](int grid_row) {
+        click_heading(*form, DeviceID);
+        ASSERT_TRUE(static_cast<const TableGridModel&>(model).sorted());
+        view.setCurrentIndex(
+            static_cast<const TableGridModel&>(model).index_of(grid_row, Mnemonic));
+    };
+    const auto in_row_order = [&] {
+        return view.horizontalHeader()->sortIndicatorSection() == -1 &&
+               shown(*form, N, 3) == Texts{"1", "2", "3"};
+    };
+
+    sort_at_row(3);
+    key(Qt::Key_Plus);
+    EXPECT_TRUE(in_row_order());
+    EXPECT_EQ(view.current_grid_row(), 3);
+    EXPECT_EQ(message_line(*form), back);
+    EXPECT_EQ(shown(*form, DeviceID, 4), (Texts{"3", "1", "", "2"}));
+
+    sort_at_row(3);  // sorted (the used rows, above the blank one), then the insert undone
+    EXPECT_EQ(shown(*form, DeviceID, 4), (Texts{"1", "3", "", "2"}));
+    key(Qt::Key_Z);
+    EXPECT_TRUE(in_row_order());
+    EXPECT_EQ(shown(*form, DeviceID, 3), (Texts{"3", "1", "2"}));
+    EXPECT_EQ(message_line(*form), back);
+
+    sort_at_row(1);
+    key(Qt::Key_Minus);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Are you sure to delete the Row number 1");
+    EXPECT_TRUE(in_row_order());
+    EXPECT_EQ(shown(*form, DeviceID, 3), (Texts{"1", "2", ""}));
+
+    // Several lines go into the rows below in row order; one line is pasted
+    // where it is, the view staying sorted.
+    click_heading(*form, DeviceID);
+    click_heading(*form, DeviceID);  // descending: grid rows 2, 1, then the rest
+    view.setCurrentIndex(model.index(1, Mnemonic));
+    QGuiApplication::clipboard()->setText(q("one"));
+    key(Qt::Key_V);
+    EXPECT_EQ(cell(*form, 1, Mnemonic), "one");
+    EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), DeviceID);
+    QGuiApplication::clipboard()->setText(q("a\nb\n"));
+    key(Qt::Key_V);
+    EXPECT_TRUE(in_row_order());
+    EXPECT_EQ(cell(*form, 1, Mnemonic), "a");
+    EXPECT_EQ(cell(*form, 2, Mnemonic), "b");
+    EXPECT_EQ(message_line(*form), back);
+}
+
 TEST_F(TableFormTest, ListCell_TypedTextOnlyItsItemsRefusalTold) {
     auto form = open_form<TFSDOServer>();
     QAbstractItemModel& model = *form->grid_view().model();
@@ -452,7 +675,8 @@ TEST_F(TableFormTest, MessageLine_ShowsEveryFaultOfTheCurrentRow) {
     EXPECT_EQ(line->text(), QString());
 }
 
-// A column head's hint says what a value must be, before one is typed.
+// A column head's hint says what a value must be, before one is typed, and
+// how to sort by the column.
 TEST_F(TableFormTest, HeaderHints_SayWhatAValueMustBe) {
     auto form = open_form<TFSDOServer>();
     const QAbstractItemModel& model = *form->grid_view().model();
@@ -460,9 +684,11 @@ TEST_F(TableFormTest, HeaderHints_SayWhatAValueMustBe) {
         return model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString();
     };
 
-    EXPECT_EQ(hint(sdo_server::Address), "Address must be between 0 and 65535");
-    EXPECT_EQ(hint(sdo_server::NByte), "NByte must be 1 or 2 or 4");
-    EXPECT_EQ(hint(sdo_server::Mnemonic), "");
+    const std::string sort =
+        "Click to sort by this column (or press Ctrl+R in it): ascending, descending, row order";
+    EXPECT_EQ(hint(sdo_server::Address), "Address must be between 0 and 65535\n" + sort);
+    EXPECT_EQ(hint(sdo_server::NByte), "NByte must be 1 or 2 or 4\n" + sort);
+    EXPECT_EQ(hint(sdo_server::Mnemonic), sort);
 }
 
 TEST_F(TableFormTest, ShowCell_OpensAtTheRowAndFieldAsked) {

@@ -46,5 +46,25 @@ TEST(TableSearch, FindCell_NextOrPreviousMatchFromAPlace) {
     }
 }
 
+// A sorted view searches its rows top to bottom as shown: rows 3, 1, 2, then
+// the rest.
+TEST(TableSearch, FindCell_InTheOrderTheRowsAreShown) {
+    TableGrid grid(sdo_server_table());
+    grid.reset();
+    fill(grid, {
+                   {"10", "", "", "", "", "", "", "pump a"},
+                   {"11", "", "", "", "", "", "", "pump b"},
+                   {"12", "", "", "", "", "", "", "pump c"},
+               });
+    std::vector<int> shown{3, 1, 2};
+    for (int row = 4; row <= grid.rows(); ++row)
+        shown.push_back(row);
+
+    EXPECT_EQ(find_cell(grid, "pump", {3, Mnemonic}, true, shown), (CellPlace{1, Mnemonic}));
+    EXPECT_EQ(find_cell(grid, "pump", {2, Mnemonic}, true, shown), (CellPlace{3, Mnemonic}));
+    EXPECT_EQ(find_cell(grid, "pump", {3, Mnemonic}, false, shown), (CellPlace{2, Mnemonic}));
+    EXPECT_EQ(find_cell(grid, "pump", {1, Address}, false, shown), (CellPlace{3, Mnemonic}));
+}
+
 }  // namespace
 }  // namespace plexor::editors::testing

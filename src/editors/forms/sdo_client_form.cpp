@@ -53,8 +53,7 @@ void TFSDOClient::pick_object() {
     using namespace sdo_client;
     TableGridView& view = grid_view();
     view.commit_edit();
-    const QModelIndex current = view.currentIndex();
-    const int row = current.isValid() ? current.row() + 1 : 1;
+    const int row = view.current_grid_row();
     const TableGrid& grid = editor().grid();
     const auto say = [this](int slot, const QString& node, const QString& why = {}) {
         show_message_line(text(slot)

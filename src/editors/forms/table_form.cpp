@@ -32,6 +32,14 @@ const QKeySequence kDeleteRowKey(Qt::CTRL | Qt::Key_Minus);
 const QKeySequence kInsertRowKey(Qt::CTRL | Qt::Key_Plus);
 constexpr int kFindHintSlot = 1830;
 constexpr int kNotFoundSlot = 1831;
+// The view sorted by a column (ascending, descending), in row order again,
+// back in row order for an operation on whole rows, and the headings' hint.
+constexpr int kSortedUpSlot = 2290;
+constexpr int kSortedDownSlot = 2291;
+constexpr int kRowOrderSlot = 2292;
+constexpr int kRowOrderAgainSlot = 2293;
+constexpr int kSortHintSlot = 2294;
+const QKeySequence kSortKey(Qt::CTRL | Qt::Key_R);
 constexpr int kFindWidth = 300;
 
 QString with_key(const QString& caption, const QKeySequence& key) {
@@ -99,6 +107,9 @@ TableGridView& TableForm::grid_view() {
                 [this] { show_row_errors(); });
         connect(model_, &QAbstractItemModel::dataChanged, this, [this] { show_row_errors(); });
         connect(model_, &QAbstractItemModel::modelReset, this, [this] { show_row_errors(); });
+        connect(ASG_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+                [this](int column, Qt::SortOrder order) { show_sorting(column, order); });
+        ASG_->set_row_order_hook([this] { show_message_line(text(kRowOrderAgainSlot)); });
     }
     return *ASG_;
 }
@@ -149,6 +160,8 @@ void TableForm::add_shortcuts() {
     leave(QKeySequence(Qt::CTRL | Qt::Key_Backtab), false);
     leave(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false);
     add(QKeySequence(Qt::CTRL | Qt::Key_F), &TableForm::open_find);
+    auto* sort = new QShortcut(kSortKey, this);
+    connect(sort, &QShortcut::activated, this, [this] { grid_view().cycle_sort(); });
     auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(next, &QShortcut::activated, this, [this] { find_next(true); });
     auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
@@ -178,10 +191,10 @@ void TableForm::find_next(bool forward) {
     const bool from_field = focusWidget() == E_Find_;
     view.commit_edit();
     const QModelIndex current = view.currentIndex();
-    const CellPlace from = current.isValid() ? CellPlace{current.row() + 1, current.column()}
-                                             : CellPlace{1, 0};
+    const CellPlace from = current.isValid() ? CellPlace{view.current_grid_row(), current.column()}
+                                             : CellPlace{model_->grid_row(0), 0};
     const std::optional<CellPlace> found =
-        find_cell(editor_.grid(), sought.toStdString(), from, forward);
+        find_cell(editor_.grid(), sought.toStdString(), from, forward, model_->sorted_order());
     if (found) {
         view.show_cell(found->row, found->column);
         show_row_errors();
@@ -209,6 +222,15 @@ bool TableForm::eventFilter(QObject* watched, QEvent* event) {
     return BandedDialog::eventFilter(watched, event);
 }
 
+void TableForm::show_sorting(int column, Qt::SortOrder order) {
+    if (column < 0) {
+        show_message_line(text(kRowOrderSlot));
+        return;
+    }
+    const int slot = order == Qt::AscendingOrder ? kSortedUpSlot : kSortedDownSlot;
+    show_message_line(text(slot).arg(text(editor_.description().header_slot(column))));
+}
+
 void TableForm::switch_focus(bool forward) {
     TableGridView& view = grid_view();
     QWidget* focused = focusWidget();
@@ -234,9 +256,12 @@ void TableForm::Set_Lang() {
     QStringList headers;
     for (int column = 0; column < table.column_count(); ++column)
         headers.append(text(table.header_slot(column)));
+    // Under what a column's values must be, how to sort by it.
+    const QString sort_hint = text(kSortHintSlot).arg(kSortKey.toString(QKeySequence::NativeText));
     QStringList hints;
     for (const std::string& rule : column_rules(table, ws_.Lang_Table)) {
         QString hint = QString::fromStdString(rule);
+        hint += (hint.isEmpty() ? QString() : QString::fromUtf8("\n")) + sort_hint;
         hints.append(Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint) : hint);
     }
     model_->set_headers(headers, hints);
@@ -267,6 +292,8 @@ void TableForm::FormShow() {
     auto found = std::make_shared<CollectingSink>();
     model_->rebuild([&] { editor_.FormShow(*found); });
     TableGridView& view = grid_view();
+    // Each opening starts in row order.
+    view.forget_sort();
     view.apply_columns();
     if (show_at_) {
         view.show_cell(show_at_->row, show_at_->column);
@@ -350,6 +377,7 @@ void TableForm::Btn_OKClick() {
     }
     if (editor_.reloaded()) {
         model_->rebuild([] {});
+        grid_view().forget_sort();
         grid_view().go_to_start();
     }
     if (const std::optional<CellPlace>& refused = editor_.refused_cell())
@@ -365,20 +393,30 @@ void TableForm::reject() {
     BandedDialog::reject();
 }
 
+// Deleting and inserting move the rows below: the view shows the row order
+// first (the current cell on its row), so that what moves is what is seen.
 void TableForm::Btn_DelRowClick() {
-    grid_view().commit_edit();
-    const int row = grid_view().current_grid_row();
+    TableGridView& view = grid_view();
+    view.commit_edit();
+    const bool reordered = view.show_row_order();
+    const int row = view.current_grid_row();
     if (editor_.Btn_DelRowClick(row, messages_))
         model_->rows_changed(row, editor_.grid().rows());
-    grid_view().setFocus(Qt::OtherFocusReason);
+    if (reordered)
+        view.row_order_shown();
+    view.setFocus(Qt::OtherFocusReason);
 }
 
 void TableForm::Btn_InsRowClick() {
-    grid_view().commit_edit();
-    const int row = grid_view().current_grid_row();
+    TableGridView& view = grid_view();
+    view.commit_edit();
+    const bool reordered = view.show_row_order();
+    const int row = view.current_grid_row();
     editor_.Btn_InsRowClick(row);
     model_->rows_changed(row, editor_.grid().rows());
-    grid_view().setFocus(Qt::OtherFocusReason);
+    if (reordered)
+        view.row_order_shown();
+    view.setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace plexor::editors

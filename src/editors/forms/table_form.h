@@ -74,6 +74,9 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     // previous) cell holding the find field's text; no such cell is said in
     // the message line.
     void find_next(bool forward);
+    // The message line after a heading's sort indicator changed: by which
+    // column the view is sorted, or that it shows the row order again.
+    void show_sorting(int column, Qt::SortOrder order);
     void FormShow();
     void Btn_OKClick();
     void Btn_DelRowClick();

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QTimer>
 
+#include "editors/model/table_sort.h"
+
 namespace plexor::editors {
 
 namespace {
@@ -135,6 +137,9 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
         return hints_[section];
     if (column && role == Qt::TextAlignmentRole && editor_of(section) == CellEditor::RowNumber)
         return QVariant(Qt::AlignCenter);
+    // A first click on a heading sorts ascending.
+    if (column && role == Qt::InitialSortOrderRole)
+        return QVariant::fromValue(Qt::AscendingOrder);
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
     return {};
@@ -146,8 +151,53 @@ void TableGridModel::set_headers(const QStringList& headers, const QStringList& 
     emit headerDataChanged(Qt::Horizontal, 0, grid().columns() - 1);
 }
 
+int TableGridModel::grid_row(int model_row) const {
+    return order_.empty() ? model_row + 1 : order_[static_cast<std::size_t>(model_row)];
+}
+
+QModelIndex TableGridModel::index_of(int grid_row, int column) const {
+    const int model_row = model_row_of_.empty()
+                              ? grid_row - 1
+                              : model_row_of_[static_cast<std::size_t>(grid_row - 1)];
+    return index(model_row, column);
+}
+
+void TableGridModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 && order_.empty())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> rows_before;
+    rows_before.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        rows_before.push_back(grid_row(index));
+    if (column < 0) {
+        order_.clear();
+        model_row_of_.clear();
+    } else {
+        order_ = sorted_rows(
+            grid(), column,
+            order == Qt::AscendingOrder ? SortDirection::Ascending : SortDirection::Descending);
+        model_row_of_.assign(order_.size(), 0);
+        for (std::size_t model_row = 0; model_row < order_.size(); ++model_row)
+            model_row_of_[static_cast<std::size_t>(order_[model_row] - 1)] =
+                static_cast<int>(model_row);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index_of(rows_before[static_cast<std::size_t>(i)], before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void TableGridModel::rows_changed(int first_row, int last_row) {
     const int last_column = grid().columns() - 1;
+    if (sorted()) {
+        // The grid rows are spread over the view: every row is told.
+        first_row = 1;
+        last_row = rowCount();
+    }
     emit dataChanged(index(first_row - 1, 0), index(last_row - 1, last_column));
     emit dataChanged(index(0, 1), index(rowCount() - 1, last_column),
                      {Qt::BackgroundRole, Qt::ToolTipRole, kFailingRole});

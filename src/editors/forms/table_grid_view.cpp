@@ -58,6 +58,21 @@ TableGridView::TableGridView(TableGridModel& model, const workspace::SoftwareSet
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Sorting shows the grid's rows in another order, never moves them. The
+    // indicator starts cleared, so enabling sorting sorts nothing; a third
+    // click on a heading clears it again (row order). An edit in progress
+    // is ended before the rows move.
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorClearable(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this] { commit_edit(); });
+    setSortingEnabled(true);
+    // The current cell stays in sight wherever its row went.
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+    });
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -92,7 +107,40 @@ void TableGridView::commit_edit() {
 
 int TableGridView::current_grid_row() const {
     const QModelIndex current = currentIndex();
-    return current.isValid() ? TableGridModel::grid_row(current) : 1;
+    return current.isValid() ? model_.grid_row(current) : 1;
+}
+
+void TableGridView::cycle_sort() {
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : 1;
+    QHeaderView& header = *horizontalHeader();
+    if (header.sortIndicatorSection() != column)
+        header.setSortIndicator(column, Qt::AscendingOrder);
+    else if (header.sortIndicatorOrder() == Qt::AscendingOrder)
+        header.setSortIndicator(column, Qt::DescendingOrder);
+    else
+        header.setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+bool TableGridView::show_row_order() {
+    if (!model_.sorted())
+        return false;
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    return true;
+}
+
+void TableGridView::forget_sort() {
+    {
+        const QSignalBlocker quiet(horizontalHeader());
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    model_.sort(-1);
+    horizontalHeader()->viewport()->update();
+}
+
+void TableGridView::row_order_shown() const {
+    if (row_order_hook_)
+        row_order_hook_();
 }
 
 void TableGridView::apply_columns() {
@@ -131,7 +179,7 @@ void TableGridView::resizeEvent(QResizeEvent* event) {
 
 void TableGridView::go_to_start() {
     const std::vector<int> shown = shown_columns_from(1);
-    setCurrentIndex(model_.index(0, shown.empty() ? 1 : shown.front()));
+    setCurrentIndex(model_.index_of(1, shown.empty() ? 1 : shown.front()));
     scrollToTop();
 }
 
@@ -140,7 +188,7 @@ void TableGridView::show_cell(int grid_row, int column) {
     const std::vector<int> shown = shown_columns_from(1);
     if (column < 1 || isColumnHidden(column))
         column = shown.empty() ? 1 : shown.front();
-    const QModelIndex cell = model_.index(std::clamp(grid_row, 1, model_.rowCount()) - 1, column);
+    const QModelIndex cell = model_.index_of(std::clamp(grid_row, 1, model_.rowCount()), column);
     setCurrentIndex(cell);
     scrollTo(cell, QAbstractItemView::PositionAtCenter);
     setFocus(Qt::OtherFocusReason);
@@ -160,20 +208,22 @@ TableGridView::Range TableGridView::selected_range() const {
     if (cells.isEmpty() && currentIndex().isValid())
         cells.append(currentIndex());
     Range range;
-    if (cells.isEmpty())
+    if (cells.isEmpty()) {
+        range.rows.push_back(1);
         return range;
+    }
     int first_row = INT_MAX;
     int last_row = 0;
     int first_column = INT_MAX;
     int last_column = 0;
     for (const QModelIndex& cell : cells) {
-        first_row = std::min(first_row, TableGridModel::grid_row(cell));
-        last_row = std::max(last_row, TableGridModel::grid_row(cell));
+        first_row = std::min(first_row, cell.row());
+        last_row = std::max(last_row, cell.row());
         first_column = std::min(first_column, cell.column());
         last_column = std::max(last_column, cell.column());
     }
-    range.first_row = first_row;
-    range.last_row = last_row;
+    for (int model_row = first_row; model_row <= last_row; ++model_row)
+        range.rows.push_back(model_.grid_row(model_row));
     for (const int column : shown_columns_from(first_column)) {
         if (column <= last_column)
             range.columns.push_back(column);
@@ -183,16 +233,20 @@ TableGridView::Range TableGridView::selected_range() const {
 
 void TableGridView::clear_selected_cells() {
     const Range range = selected_range();
-    model_.editor().clear_cells(RowSpan{range.first_row, range.last_row}, range.columns);
-    model_.rows_changed(range.first_row, range.last_row);
+    model_.editor().clear_cells(range.rows, range.columns);
+    const auto [first, last] = std::minmax_element(range.rows.begin(), range.rows.end());
+    model_.rows_changed(*first, *last);
 }
 
+// The rows as shown, top to bottom: what the user sees is what a
+// spreadsheet gets.
 void TableGridView::copy_selected_cells() {
     const Range range = selected_range();
     if (range.columns.empty())
         return;
-    const std::string text =
-        copied_text(model_.grid(), range.first_row, range.last_row, range.columns);
+    std::string text;
+    for (const int row : range.rows)
+        text += copied_text(model_.grid(), row, row, range.columns);
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
@@ -203,12 +257,17 @@ void TableGridView::cut_selected_cells() {
 
 void TableGridView::paste_cells() {
     const Range range = selected_range();
+    const int first_row = range.rows.front();
     const std::vector<int> columns =
         shown_columns_from(range.columns.empty() ? 1 : range.columns.front());
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const TableEditor::Pasted pasted = model_.editor().paste(range.first_row, columns, text);
+    // Lines go into the rows below in row order, the order they are written.
+    const bool reordered = pasted_lines(text) > 1 && show_row_order();
+    const TableEditor::Pasted pasted = model_.editor().paste(first_row, columns, text);
     if (pasted.result.rows > 0)
-        model_.rows_changed(range.first_row, range.first_row + pasted.result.rows - 1);
+        model_.rows_changed(first_row, first_row + pasted.result.rows - 1);
+    if (reordered)
+        row_order_shown();
     show_notices(pasted.notices);
 }
 
@@ -219,14 +278,20 @@ void TableGridView::show_notices(const std::vector<Message>& notices) {
 
 void TableGridView::undo() {
     commit_edit();
+    const bool reordered = model_.editor().undo_moves_rows() && show_row_order();
     if (const std::optional<RowSpan> rows = model_.editor().undo())
         model_.rows_changed(rows->first, rows->last);
+    if (reordered)
+        row_order_shown();
 }
 
 void TableGridView::redo() {
     commit_edit();
+    const bool reordered = model_.editor().redo_moves_rows() && show_row_order();
     if (const std::optional<RowSpan> rows = model_.editor().redo())
         model_.rows_changed(rows->first, rows->last);
+    if (reordered)
+        row_order_shown();
 }
 
 void TableGridView::move_to_next_cell() {

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 #include "common/message.h"
@@ -21,6 +22,11 @@ namespace plexor::editors {
 // two table settings of the options ask for it. The last column takes the
 // room a wider window gives. Cells that fail their
 // column's check are framed in red, with the message as their tooltip.
+// A click on a heading sorts the view by its column, ascending, descending,
+// then in row order again; the grid's rows keep their order and numbers.
+// What works on whole rows in their order (Insert Row, Delete Row, a paste
+// of several lines, an undo or redo that moves rows) first shows the rows in
+// row order again, the current cell staying on its row.
 class TableGridView final : public QTableView {
   public:
     TableGridView(TableGridModel& model, const workspace::SoftwareSettings& settings,
@@ -33,6 +39,18 @@ class TableGridView final : public QTableView {
     void commit_edit();
     // The grid row of the current cell (row 1 when there is none).
     int current_grid_row() const;
+    // The current cell's column sorted next: ascending, descending, then
+    // row order; another column's sort starts ascending.
+    void cycle_sort();
+    // The rows shown in row order again; true when they were sorted, and
+    // then the hook below is told once the operation that asked is done.
+    bool show_row_order();
+    // Row order at once, with no word: a new showing.
+    void forget_sort();
+    // Told after an operation put the rows back in row order.
+    void set_row_order_hook(std::function<void()> hook) { row_order_hook_ = std::move(hook); }
+    // The hook is told.
+    void row_order_shown() const;
     // Hidden columns and widths as the grid has them now.
     void apply_columns();
     // The current cell back to row 1, first shown data column, scrolled to
@@ -60,11 +78,11 @@ class TableGridView final : public QTableView {
     void commitData(QWidget* editor) override;
 
   private:
-    // The selected cells' bounding rectangle: grid rows and the shown data
-    // columns; the current cell when nothing is selected.
+    // The selected cells' bounding rectangle as shown: its grid rows from
+    // the top (in row order, or as sorted) and the shown data columns; the
+    // current cell when nothing is selected.
     struct Range {
-        int first_row = 1;
-        int last_row = 1;
+        std::vector<int> rows;
         std::vector<int> columns;
     };
     Range selected_range() const;
@@ -84,6 +102,7 @@ class TableGridView final : public QTableView {
     const language::LangTable& lang_;
     MessageSink& messages_;
     bool too_long_shown_ = false;  // one message for one refused edit
+    std::function<void()> row_order_hook_;
 };
 
 // The grid's header: a double click on a divider fits the column only while

@@ -36,6 +36,10 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 }  // namespace
 
+int pasted_lines(std::string_view text) {
+    return text.empty() ? 0 : static_cast<int>(lines_of(text).size());
+}
+
 bool holds_range(std::string_view text) {
     const std::vector<std::string_view> lines = lines_of(text);
     return lines.size() > 1 || lines.front().find('\t') != std::string_view::npos;

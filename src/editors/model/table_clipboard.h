@@ -16,6 +16,10 @@ namespace plexor::editors {
 std::string copied_text(const TableGrid& grid, int first_row, int last_row,
                         std::span<const int> columns);
 
+// The number of lines a paste of `text` fills (a final line break starts
+// none).
+int pasted_lines(std::string_view text);
+
 // The text holds more than one cell: a tab, or a line break before its last
 // line. Such text is pasted as a range even into an open cell editor.
 bool holds_range(std::string_view text);

@@ -240,8 +240,15 @@ std::optional<Message> TableEditor::set_cell(int row, int column, std::string_vi
 }
 
 void TableEditor::clear_cells(RowSpan rows, std::span<const int> columns) {
+    std::vector<int> listed;
+    for (int row = rows.first; row <= rows.last; ++row)
+        listed.push_back(row);
+    clear_cells(listed, columns);
+}
+
+void TableEditor::clear_cells(std::span<const int> rows, std::span<const int> columns) {
     std::vector<CellChange> changes;
-    for (int row = rows.first; row <= rows.last; ++row) {
+    for (const int row : rows) {
         for (const int column : columns) {
             std::string& cell = grid_.cell(row, column);
             if (!cell.empty()) {

@@ -75,8 +75,10 @@ class TableEditor {
     // the column spells it; other text leaves the cell as it was and the
     // refusal is returned. Blank text empties any cell.
     std::optional<Message> set_cell(int row, int column, std::string_view text);
-    // Delete and Cut: the cells of `columns` in `rows` are emptied.
+    // Delete and Cut: the cells of `columns` in `rows` are emptied, as one
+    // step of the undo history; a sorted view gives its rows one by one.
     void clear_cells(RowSpan rows, std::span<const int> columns);
+    void clear_cells(std::span<const int> rows, std::span<const int> columns);
     // Ctrl+V: tab-separated lines from `first_row` down into `columns`. List
     // and check cells given text that is not one of their items keep what
     // they held. The notices say what did not fit and what was refused.
@@ -91,6 +93,9 @@ class TableEditor {
     // The rows the undone (redone) step touched; nothing when there was none.
     std::optional<RowSpan> undo();
     std::optional<RowSpan> redo();
+    // The next undo (redo) deletes or inserts a row: rows below it move.
+    bool undo_moves_rows() const { return history_.undo_moves_rows(); }
+    bool redo_moves_rows() const { return history_.redo_moves_rows(); }
 
     // The grid differs from the document as loaded or last written (an edit
     // undone back to that point is no change).

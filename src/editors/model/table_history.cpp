@@ -109,6 +109,14 @@ std::optional<RowSpan> EditHistory::redo(TableGrid& grid) {
                       step);
 }
 
+bool EditHistory::undo_moves_rows() const {
+    return can_undo() && !std::holds_alternative<Cells>(steps_[done_ - 1]);
+}
+
+bool EditHistory::redo_moves_rows() const {
+    return can_redo() && !std::holds_alternative<Cells>(steps_[done_]);
+}
+
 void EditHistory::clear() {
     steps_.clear();
     done_ = 0;

@@ -47,6 +47,10 @@ class EditHistory {
     // nothing when there is no step.
     std::optional<RowSpan> undo(TableGrid& grid);
     std::optional<RowSpan> redo(TableGrid& grid);
+    // The step the next undo (redo) would apply deletes or inserts a row, so
+    // that rows below it move.
+    bool undo_moves_rows() const;
+    bool redo_moves_rows() const;
 
     // Forgets every step: the grid was loaded.
     void clear();

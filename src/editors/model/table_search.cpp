@@ -5,11 +5,8 @@
 
 namespace plexor::editors {
 
-namespace {
-
-// Lower case for ASCII and for the Latin-1 letters À to Þ (two bytes in
-// UTF-8, C3 80 to C3 9E, whose small forms are 0x20 higher), which covers the
-// letters the shipped languages and typical device names use.
+// À to Þ are two bytes in UTF-8, C3 80 to C3 9E, whose small forms are 0x20
+// higher (bar the multiplication sign, C3 97).
 std::string folded(std::string_view text) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -26,22 +23,27 @@ std::string folded(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
 std::optional<CellPlace> find_cell(const TableGrid& grid, std::string_view text, CellPlace from,
-                                   bool forward) {
+                                   bool forward, std::span<const int> rows) {
     const int columns = grid.columns();
     const long cells = static_cast<long>(grid.rows()) * columns;
     if (text.empty() || cells == 0)
         return std::nullopt;
     const std::string sought = folded(text);
+    const bool shown_order = rows.size() == static_cast<std::size_t>(grid.rows());
     const int from_row = std::clamp(from.row, 1, grid.rows());
+    // The place of `from` among the rows as shown, 1 for the top one.
+    int from_place = from_row;
+    if (shown_order)
+        from_place =
+            static_cast<int>(std::find(rows.begin(), rows.end(), from_row) - rows.begin()) + 1;
     const int from_column = std::clamp(from.column, 0, columns - 1);
-    const long start = static_cast<long>(from_row - 1) * columns + from_column;
+    const long start = static_cast<long>(from_place - 1) * columns + from_column;
     const long step = forward ? 1 : cells - 1;
     for (long n = 1; n <= cells; ++n) {
         const long at = (start + n * step) % cells;
-        const int row = static_cast<int>(at / columns) + 1;
+        const int place = static_cast<int>(at / columns);
+        const int row = shown_order ? rows[static_cast<std::size_t>(place)] : place + 1;
         const int column = static_cast<int>(at % columns);
         if (column == 0 || grid.hidden(column))
             continue;
