@@ -13,6 +13,7 @@
 #include "app/soft_options_form.h"
 #include "check_view/check_config_form.h"
 #include "gui/place_editor.h"
+#include "common/folder_stamps.h"
 #include "common/product.h"
 #include "eds/dcf_writer.h"
 #include "compiler/compile_project.h"
@@ -477,7 +478,7 @@ void TFPlexoreFirmWare::Btn_Click(MainButton button) {
 void TFPlexoreFirmWare::show_form(MainButton button, std::optional<UpdateDialog> update_dialog) {
     for (MainForm& entry : forms_) {
         if (entry.place.opened_by == button && entry.place.update_dialog == update_dialog) {
-            const int result = services_.dialogs.run(made(entry));
+            const int result = run_form(entry);
             after_form_closed(entry.place.after_close, result);
             return;
         }
@@ -488,10 +489,26 @@ void TFPlexoreFirmWare::open_document_at(const Place& place) {
     MainForm* entry = form_for_document(forms_, place.document);
     if (!entry)
         return;
-    gui::ModalForm& form = made(*entry);
-    dynamic_cast<gui::PlaceEditor&>(form).open_at(place);
-    const int result = services_.dialogs.run(form);
+    dynamic_cast<gui::PlaceEditor&>(made(*entry)).open_at(place);
+    const int result = run_form(*entry);
     after_form_closed(entry->place.after_close, result);
+}
+
+int TFPlexoreFirmWare::run_form(MainForm& entry) {
+    gui::ModalForm& form = made(entry);
+    // An editor's OK writes its documents without a word: the line under
+    // the rule names them, as it does for EDS File and DCF File.
+    const bool edits_configuration = !entry.place.document.empty() && ws_.has_project();
+    const FolderStamps before =
+        edits_configuration ? folder_stamps(ws_.Project_Dir) : FolderStamps{};
+    const int result = services_.dialogs.run(form);
+    if (edits_configuration) {
+        const std::vector<std::filesystem::path> written =
+            written_since(before, folder_stamps(ws_.Project_Dir));
+        if (!written.empty())
+            show_written(written);
+    }
+    return result;
 }
 
 void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
@@ -553,8 +570,17 @@ std::filesystem::path TFPlexoreFirmWare::write_folder() const {
 
 void TFPlexoreFirmWare::show_written(const std::filesystem::path& file) {
     last_write_dir_ = file.parent_path();
-    L_Written_->setText(
-        text(kWrittenSlot).replace(QString::fromUtf8("%1"), QString::fromStdString(file.string())));
+    show_written(std::vector<std::filesystem::path>{file});
+}
+
+void TFPlexoreFirmWare::show_written(const std::vector<std::filesystem::path>& files) {
+    QString paths;
+    for (const std::filesystem::path& file : files) {
+        if (!paths.isEmpty())
+            paths += QString::fromUtf8(", ");
+        paths += QString::fromStdString(file.string());
+    }
+    L_Written_->setText(text(kWrittenSlot).replace(QString::fromUtf8("%1"), paths));
 }
 
 void TFPlexoreFirmWare::Build_EDS_File() {

@@ -54,6 +54,9 @@ class TFPlexoreFirmWare final : public QWidget {
     // Shows the editor of the place's document at that place, as the
     // findings window asks; nothing for a document no form edits.
     void open_document_at(const Place& place);
+    // Shows the form and returns how it closed; what an editor wrote in the
+    // configuration's folder is named under the rule.
+    int run_form(MainForm& entry);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -101,11 +104,12 @@ class TFPlexoreFirmWare final : public QWidget {
     QLabel* L_Name_Conf_L2_ = nullptr;
     std::array<QLabel*, 9> L_Step_{};
     QLabel* L_Quenlix_ = nullptr;
-    QLabel* L_Written_ = nullptr;  // the file EDS File or DCF File last wrote
+    QLabel* L_Written_ = nullptr;  // the files last written: EDS, DCF or an editor's
     // Where EDS File and DCF File last wrote: their dialogs start there.
     std::filesystem::path last_write_dir_;
     std::filesystem::path write_folder() const;
     void show_written(const std::filesystem::path& file);
+    void show_written(const std::vector<std::filesystem::path>& files);
     QPushButton* Btn_Update_USB_ = nullptr;  // never shown
     QTimer* Timer_Update_ = nullptr;
     std::array<QAbstractButton*, kMainButtonCount> buttons_{};

@@ -38,13 +38,7 @@ TFCheckBeforeWrite::TFCheckBeforeWrite(const gui::FormContext& context)
     LV_Findings_ = new QTableView(&body());
     LV_Findings_->setObjectName(QString::fromUtf8("LV_Findings"));
     LV_Findings_->setModel(sorted_);
-    LV_Findings_->setSortingEnabled(true);
-    LV_Findings_->sortByColumn(FindingsModel::Severity, Qt::AscendingOrder);
-    LV_Findings_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LV_Findings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LV_Findings_->setWordWrap(false);
-    LV_Findings_->verticalHeader()->hide();
-    LV_Findings_->horizontalHeader()->setStretchLastSection(true);
+    set_up_findings_view(*LV_Findings_);
     layout->addWidget(LV_Findings_, 1);
 
     // A double click on a finding leaves without writing, for its editor
@@ -78,9 +72,7 @@ void TFCheckBeforeWrite::set_report(check::CheckReport report) {
     auto fresh = std::make_unique<check::CheckReport>(std::move(report));
     model_->set_findings(&fresh->findings);
     report_ = std::move(fresh);
-    LV_Findings_->resizeColumnsToContents();
-    for (int column = 0; column < FindingsModel::Text; ++column)
-        LV_Findings_->setColumnWidth(column, std::min(LV_Findings_->columnWidth(column), 200));
+    fit_findings_columns(*LV_Findings_);
     show_verdict();
 }
 

@@ -120,20 +120,10 @@ void TFCheckConfig::build_body() {
     LV_Findings_ = new QTableView(&body());
     LV_Findings_->setObjectName(QString::fromUtf8("LV_Findings"));
     LV_Findings_->setModel(filter_);
-    LV_Findings_->setSortingEnabled(true);
-    LV_Findings_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    set_up_findings_view(*LV_Findings_);
     LV_Findings_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LV_Findings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // A finding's sentence is what the user reads: it wraps rather than
-    // being cut, each row as tall as its sentence needs.
-    LV_Findings_->setWordWrap(true);
-    LV_Findings_->setTextElideMode(Qt::ElideNone);
     LV_Findings_->setAlternatingRowColors(true);
-    LV_Findings_->verticalHeader()->hide();
-    LV_Findings_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    LV_Findings_->horizontalHeader()->setStretchLastSection(true);
     LV_Findings_->horizontalHeader()->setSortIndicatorShown(true);
-    LV_Findings_->sortByColumn(FindingsModel::Severity, Qt::AscendingOrder);
     LV_Findings_->installEventFilter(this);
     connect(LV_Findings_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { open_finding(index.row()); });
@@ -293,11 +283,7 @@ void TFCheckConfig::refresh() {
         check::Check_Configuration(*compiler::Read_Configuration(ws_.Project_Dir), ws_.Lang_Table));
     model_->set_findings(&fresh->findings);
     report_ = std::move(fresh);
-    LV_Findings_->resizeColumnsToContents();
-    // The text column takes what is left; the others are as wide as their
-    // contents, within reason (their whole text is in the hint).
-    for (int column = 0; column < FindingsModel::Text; ++column)
-        LV_Findings_->setColumnWidth(column, std::min(LV_Findings_->columnWidth(column), 170));
+    fit_findings_columns(*LV_Findings_);
     if (filter_->rowCount() > 0)
         LV_Findings_->selectRow(0);
     show_counts();

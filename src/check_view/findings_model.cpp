@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QHeaderView>
 #include <QStyle>
 
 #include "check/place_words.h"
@@ -149,6 +150,25 @@ QString findings_as_text(const QAbstractItemModel& model) {
         }
     }
     return text;
+}
+
+void set_up_findings_view(QTableView& view) {
+    view.setSortingEnabled(true);
+    view.sortByColumn(FindingsModel::Severity, Qt::AscendingOrder);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setWordWrap(true);
+    view.setTextElideMode(Qt::ElideNone);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view.horizontalHeader()->setStretchLastSection(true);
+}
+
+void fit_findings_columns(QTableView& view) {
+    constexpr int kWidest = 170;
+    view.resizeColumnsToContents();
+    for (int column = 0; column < FindingsModel::Text; ++column)
+        view.setColumnWidth(column, std::min(view.columnWidth(column), kWidest));
 }
 
 }  // namespace plexor::check_view

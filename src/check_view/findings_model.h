@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <QTableView>
 #include <optional>
 #include <vector>
 
@@ -57,5 +58,12 @@ class FindingsFilter final : public QSortFilterProxyModel {
 // The findings as plain text, one line each, columns separated by tabs: what
 // Copy puts on the clipboard.
 QString findings_as_text(const QAbstractItemModel& model);
+
+// A list of findings as both windows show it: sortable rows, each as tall as
+// its sentence needs, since the sentence is what the user reads.
+void set_up_findings_view(QTableView& view);
+// After new findings: the place columns as wide as their contents, within
+// reason (their whole text is in the hint), the sentence taking the rest.
+void fit_findings_columns(QTableView& view);
 
 }  // namespace plexor::check_view

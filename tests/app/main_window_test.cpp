@@ -136,6 +136,21 @@ TEST_F(MainWindowTest, StepButtons_ShowTheRowsOfTheirDocuments) {
     dialogs.script = [&](QDialog&) { write_text(dir / "sdo.xml", "<sdo><row/><row/><row/></sdo>"); };
     button("Btn_SDO_Client").click();
     EXPECT_EQ(caption("Btn_SDO_Client"), "Set Client SDO\n3 rows");
+    // ... and the line under the rule names what it wrote; a form that
+    // writes nothing leaves the line as it was.
+    const auto written = [&] { return window->findChild<QLabel*>(q("L_Written"))->text().toStdString(); };
+    EXPECT_EQ(written(), "Written: " + (dir / "sdo.xml").string());
+    dialogs.script = [&](QDialog&) {
+        write_text(dir / "rpdodef.xml", "<rpdodef><row/></rpdodef>");
+        write_text(dir / "sdopdo.xml", "<sdopdo/>");
+    };
+    button("Btn_PDO_Rec").click();
+    EXPECT_EQ(written(), "Written: " + (dir / "rpdodef.xml").string() + ", " +
+                             (dir / "sdopdo.xml").string());
+    dialogs.script = [](QDialog&) {};
+    button("Btn_SDO_Server").click();
+    EXPECT_EQ(written(), "Written: " + (dir / "rpdodef.xml").string() + ", " +
+                             (dir / "sdopdo.xml").string());
 }
 
 TEST_F(MainWindowTest, Forms_MadeOnFirstUseAndKept) {
