@@ -956,6 +956,11 @@ constexpr std::string_view kBlock22[] = {
     "Shown in row order",                               // 2292
     "Back in row order: rows are inserted, deleted and pasted in the order they are written",  // 2293
     "Click to sort by this column (or press %1 in it): ascending, descending, row order",  // 2294
+    // 2295-2296: the definition editors' byte lists, the hint of each byte
+    // (%1 its number in the list, %2 its place in the CAN frame)
+    "Byte %1 of the manufacturer-specific error field: frame byte %2 (bytes 0 and 1 hold the "
+    "error code, byte 2 the error register)",  // 2295
+    "Byte %1 of the PDO's data: frame byte %2, counting from 0",  // 2296
 };
 
 constexpr std::array<std::span<const std::string_view>, 23> kBlocks = {
@@ -971,7 +976,7 @@ static_assert(std::size(kBlock0) == 38 && std::size(kBlock1) == 11 && std::size(
               std::size(kBlock12) == 29 && std::size(kBlock13) == 24 && std::size(kBlock14) == 26 &&
               std::size(kBlock15) == 25 && std::size(kBlock16) == 83 && std::size(kBlock17) == 58 &&
               std::size(kBlock18) == 32 && std::size(kBlock20) == 5 && std::size(kBlock21) == 53 &&
-              std::size(kBlock22) == 95);
+              std::size(kBlock22) == 97);
 
 std::vector<std::string_view> assemble() {
     std::vector<std::string_view> texts;

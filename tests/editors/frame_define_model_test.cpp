@@ -285,6 +285,17 @@ TEST_F(FrameDefineTexts, EmergencyFrames_FiveBytesAndThreeColumns) {
     EXPECT_EQ(model.frame_lines(), std::vector<std::string>{"5\t0xFF00\t0x81"});
     EXPECT_EQ(model.byte_items().back(), "Byte 5");
     EXPECT_EQ(model.byte_items().size(), 6u);
+    // Each byte's hint says where in the frame it sits: after the error code
+    // and the error register, where a PDO's bytes start at the first.
+    EXPECT_EQ(model.byte_hint(0), "");
+    EXPECT_EQ(model.byte_hint(1),
+              "Byte 1 of the manufacturer-specific error field: frame byte 3 (bytes 0 and 1 hold "
+              "the error code, byte 2 the error register)");
+    EXPECT_EQ(model.byte_hint(5).substr(0, 55),
+              "Byte 5 of the manufacturer-specific error field: frame ");
+    EXPECT_NE(model.byte_hint(5).find("frame byte 7 "), std::string::npos);
+    EXPECT_EQ(FrameDefine(FrameKind::ReceivePdo, texts).byte_hint(1),
+              "Byte 1 of the PDO's data: frame byte 0, counting from 0");
 }
 
 TEST_F(FrameDefineTexts, RegisterLine_NoneAndBytesFromTheLanguage) {

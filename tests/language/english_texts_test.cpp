@@ -27,7 +27,7 @@ constexpr BlockUse kUsedSlots[] = {
     {10, 1000, 1025}, {11, 1100, 1131}, {12, 1200, 1228}, {13, 1300, 1323}, {14, 1400, 1425},
     {15, 1500, 1524}, {16, 1600, 1666}, {16, 1680, 1682}, {17, 1700, 1734}, {17, 1750, 1757},
     {18, 1800, 1811}, {18, 1820, 1822}, {18, 1830, 1831}, {20, 2000, 2004}, {21, 2100, 2122},
-    {21, 2130, 2152}, {22, 2200, 2294},
+    {21, 2130, 2152}, {22, 2200, 2296},
 };
 
 // Entries 45 to 49 of the communication parameters block lie inside its used
@@ -59,7 +59,7 @@ TEST(BuiltInEnglish, Slots_TextInUsedRangesBlankElsewhere) {
             EXPECT_EQ(text, " ") << "slot " << slot;
         }
     }
-    EXPECT_EQ(used, 724);
+    EXPECT_EQ(used, 726);
 }
 
 TEST(BuiltInEnglish, Texts_ExactWithBlanks) {

@@ -432,8 +432,12 @@ void FrameDefineForm::Aggiorna_Lista_Byte() {
     const TMod_Reg& fields = model_.fields();
     for (QComboBox* list : {CB_Byte_High_Part_, CB_Byte_Low_Part_}) {
         list->clear();
-        for (const std::string& item : model_.byte_items())
-            list->addItem(qtext(item));
+        const std::vector<std::string> items = model_.byte_items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            list->addItem(qtext(items[i]));
+            if (const std::string hint = model_.byte_hint(static_cast<int>(i)); !hint.empty())
+                list->setItemData(list->count() - 1, qtext(hint), Qt::ToolTipRole);
+        }
     }
     show_position(*CB_Byte_High_Part_, fields.HiPart);
     show_position(*CB_Byte_Low_Part_, fields.LoPart);

@@ -253,6 +253,23 @@ std::string FrameDefine::position_text(int position) const {
     return texts_.text(spec_.lang.byte) + std::to_string(position);
 }
 
+std::string FrameDefine::byte_hint(int position) const {
+    if (position <= 0)
+        return {};
+    // An emergency's bytes follow its error code (frame bytes 0 and 1) and
+    // error register (byte 2); a PDO's are its data from the first byte.
+    constexpr int kEmergencyHint = 2295;
+    constexpr int kPdoHint = 2296;
+    const bool emergency = spec_.kind == FrameKind::Emergency;
+    const int frame_byte = emergency ? position + 2 : position - 1;
+    std::string hint = texts_.text(emergency ? kEmergencyHint : kPdoHint);
+    for (const auto& [marker, value] : {std::pair{"%1", position}, std::pair{"%2", frame_byte}}) {
+        if (const auto at = hint.find(marker); at != std::string::npos)
+            hint.replace(at, 2, std::to_string(value));
+    }
+    return hint;
+}
+
 std::string FrameDefine::register_line(const TMod_Reg& reg) const {
     std::string line =
         reg.Ind_Mod + "; " + position_text(reg.HiPart) + "; " + position_text(reg.LoPart) + ";";

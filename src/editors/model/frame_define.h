@@ -90,6 +90,9 @@ class FrameDefine {
     std::vector<std::string> frame_lines() const;
     std::vector<std::string> register_lines() const;
     std::vector<std::string> byte_items() const;
+    // What byte `position` of the lists is in the CAN frame (the lists' hint
+    // for each item); empty for None.
+    std::string byte_hint(int position) const;
     // "40001; Byte 1; None;"
     std::string register_line(const TMod_Reg& reg) const;
 
