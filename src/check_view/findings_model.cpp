@@ -4,6 +4,8 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QStyle>
+#include <algorithm>
+#include <array>
 
 #include "check/place_words.h"
 #include "check_view/check_view_texts.h"
@@ -166,9 +168,34 @@ void set_up_findings_view(QTableView& view) {
 
 void fit_findings_columns(QTableView& view) {
     constexpr int kWidest = 170;
+    constexpr int kNarrowest = 90;
     view.resizeColumnsToContents();
-    for (int column = 0; column < FindingsModel::Text; ++column)
-        view.setColumnWidth(column, std::min(view.columnWidth(column), kWidest));
+    std::array<int, FindingsModel::Text> widths{};
+    int total = 0;
+    for (int column = 0; column < FindingsModel::Text; ++column) {
+        widths[static_cast<std::size_t>(column)] = std::min(view.columnWidth(column), kWidest);
+        total += widths[static_cast<std::size_t>(column)];
+    }
+    // The sentence keeps two fifths of the width or more: the kind, editor and
+    // column (long in a translation) wrap instead; the severity and the row
+    // are short and stay whole.
+    const auto wraps = [](int column) {
+        return column == FindingsModel::Kind || column == FindingsModel::Document ||
+               column == FindingsModel::Field;
+    };
+    int whole = 0;
+    for (int column = 0; column < FindingsModel::Text; ++column) {
+        if (!wraps(column))
+            whole += widths[static_cast<std::size_t>(column)];
+    }
+    const int room = view.viewport()->width() * 3 / 5 - whole;
+    const int wrapping = total - whole;
+    for (int column = 0; column < FindingsModel::Text; ++column) {
+        int& width = widths[static_cast<std::size_t>(column)];
+        if (wraps(column) && room > 0 && wrapping > room)
+            width = std::max(kNarrowest, width * room / wrapping);
+        view.setColumnWidth(column, width);
+    }
 }
 
 }  // namespace plexor::check_view

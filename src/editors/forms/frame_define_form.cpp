@@ -118,9 +118,13 @@ void fill_list(QListWidget& list, const std::vector<std::string>& lines) {
 }  // namespace
 
 FrameDefineForm::FrameDefineForm(FrameKind kind, const gui::FormContext& context)
-    : BandedDialog(context.ws, QSize(629, 496), context.parent),
+    : BandedDialog(context.ws, QSize(kind == FrameKind::Emergency ? 749 : 629, 496),
+                   context.parent),
       messages_(context.services.messages),
       model_(kind, context.ws.Lang_Table) {
+    // An emergency's line holds three values before its mnemonic: the frame
+    // list opens wide enough to show it.
+    setSizeGripEnabled(true);
     build_controls();
     Set_Lang();
 }
@@ -145,20 +149,24 @@ void FrameDefineForm::build_controls() {
     auto* row = new QHBoxLayout(&body());
     row->setContentsMargins(16, 10, 16, 4);
     row->setSpacing(6);
-    // Three columns of fixed widths that fill the client width; a caption too
-    // long for its column (a translation, a large font) wraps.
-    const auto column = [&](int width) {
+    // Three columns that fill the client width; a caption too long for its
+    // column (a translation, a large font) wraps. The frame list takes what
+    // a wider window gives, so that long mnemonics can be read whole.
+    const auto column = [&](int width, bool grows = false) {
         auto* holder = new QWidget(&body());
-        holder->setFixedWidth(width);
+        if (grows)
+            holder->setMinimumWidth(width);
+        else
+            holder->setFixedWidth(width);
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(2);
-        row->addWidget(holder);
+        row->addWidget(holder, grows ? 1 : 0);
         return layout;
     };
 
     // Frames.
-    QVBoxLayout* frames = column(196);
+    QVBoxLayout* frames = column(196, true);
     L_CAN_Frame_Desc1_ = add_label("L_CAN_Frame_Desc1");
     L_CAN_Frame_Desc2_ = add_label("L_CAN_Frame_Desc2");
     L_CAN_Frame_Desc2_->setWordWrap(false);  // its blanks place the column heads
