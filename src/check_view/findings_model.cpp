@@ -166,9 +166,27 @@ void set_up_findings_view(QTableView& view) {
     view.horizontalHeader()->setStretchLastSection(true);
 }
 
+namespace {
+
+// A column that wraps is never narrower than its longest word.
+int widest_word(const QTableView& view, int column) {
+    constexpr int kPadding = 12;
+    const QAbstractItemModel& model = *view.model();
+    const QFontMetrics metrics(view.font());
+    int widest = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString text = model.index(row, column).data(Qt::DisplayRole).toString();
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+    }
+    return widest + kPadding;
+}
+
+}  // namespace
+
 void fit_findings_columns(QTableView& view) {
     constexpr int kWidest = 170;
-    constexpr int kNarrowest = 90;
+    constexpr int kNarrowest = 60;
     view.resizeColumnsToContents();
     std::array<int, FindingsModel::Text> widths{};
     int total = 0;
@@ -193,7 +211,7 @@ void fit_findings_columns(QTableView& view) {
     for (int column = 0; column < FindingsModel::Text; ++column) {
         int& width = widths[static_cast<std::size_t>(column)];
         if (wraps(column) && room > 0 && wrapping > room)
-            width = std::max(kNarrowest, width * room / wrapping);
+            width = std::max({kNarrowest, width * room / wrapping, widest_word(view, column)});
         view.setColumnWidth(column, width);
     }
 }
