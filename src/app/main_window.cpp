@@ -522,6 +522,9 @@ void TFPlexoreFirmWare::after_form_closed(AfterClose step, int result) {
                 L_Written_->clear();
                 show_configuration_lines();
                 HardwareChange();
+                // The configuration to reopen is kept at once: a session that
+                // ends without closing the window (a logout, a kill) keeps it.
+                save_settings();
             }
             break;
         case AfterClose::ApplyOptions:

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "app/about_form.h"
+#include "support/files.h"
 #include "app/new_project_form.h"
 #include "app/nodes_form.h"
 #include "app/open_conf_form.h"
@@ -115,6 +116,18 @@ TEST_F(MainWindowTest, FormButtons_WithConfiguration_EachOpensItsForm) {
         EXPECT_EQ(dialogs.shown, std::vector<QDialog*>{c.form});
     }
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// The configuration to reopen is kept when it opens, not only when the
+// window closes: a session that ends otherwise keeps it too.
+TEST_F(MainWindowTest, OpenedConfiguration_KeptForTheNextStartAtOnce) {
+    make_configuration("Line 7", 1);
+    start();
+
+    open_through_dialog("Line 7");
+
+    EXPECT_NE(test_support::read_file(exe_dir / "Plexor.xml").find("<projectname>Line 7<"),
+              std::string::npos);
 }
 
 TEST_F(MainWindowTest, StepButtons_ShowTheRowsOfTheirDocuments) {
