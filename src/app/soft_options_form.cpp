@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -114,6 +115,11 @@ void TFSoftOptions::create_language_page() {
             clickable->installEventFilter(this);
             keep_place_when_hidden(*clickable);
         }
+        // The name takes the keyboard too: Tab reaches it, Enter or Space
+        // chooses it, and it shows where the keyboard is.
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setStyleSheet(QString::fromUtf8(
+            "QLabel:focus { background: palette(highlight); color: palette(highlighted-text); }"));
         auto* cell = new QHBoxLayout;
         cell->setSpacing(10);
         cell->addWidget(picture);
@@ -286,6 +292,16 @@ void TFSoftOptions::Btn_NextClick(options::PageTurn turn) {
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool chooses = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        for (int k = 1; chooses && k <= options::kLanguagesPerPage; ++k) {
+            if (watched == L_L_[static_cast<std::size_t>(k - 1)]) {
+                LangClick(k);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int k = 1; k <= options::kLanguagesPerPage; ++k) {

@@ -315,8 +315,15 @@ TEST_F(SoftOptionsTest, LanguageQuestionAnsweredNo_NothingChanges) {
 
     open_options([&](TFSoftOptions& form) {
         QTest::mouseClick(&child<QLabel>(form, "L_L1"), Qt::LeftButton);
-
         EXPECT_EQ(messages.messages.size(), 1u);
+        // The keyboard chooses a language as the mouse does: Tab reaches the
+        // name, Enter or Space chooses it.
+        auto& name = child<QLabel>(form, "L_L1");
+        EXPECT_EQ(name.focusPolicy(), Qt::StrongFocus);
+        QTest::keyClick(&name, Qt::Key_Return);
+        QTest::keyClick(&name, Qt::Key_Space);
+
+        EXPECT_EQ(messages.messages.size(), 3u);
         EXPECT_EQ(main.findChild<QLabel*>(q("L_Step_1"))->text(), q("Step 1"));
         EXPECT_EQ(label_text(form, "L_Sel_Lang"), q("Selected Language : English"));
         child<QPushButton>(form, "Btn_OK").click();
