@@ -175,6 +175,16 @@ void TFNodes::refresh() {
         }
     }
     LV_Nodes_->resizeColumnsToContents();
+    // Fitting the columns to their contents undoes the stretch of the last
+    // one: the table fills its width again.
+    const int others = [this] {
+        int width = 0;
+        for (int c = 0; c + 1 < kColumns; ++c)
+            width += LV_Nodes_->columnWidth(c);
+        return width;
+    }();
+    LV_Nodes_->setColumnWidth(kColumns - 1, std::max(LV_Nodes_->columnWidth(kColumns - 1),
+                                                     LV_Nodes_->viewport()->width() - others));
     const auto again = std::find(nodes_.begin(), nodes_.end(), current_node);
     if (again != nodes_.end())
         LV_Nodes_->selectRow(static_cast<int>(again - nodes_.begin()));
