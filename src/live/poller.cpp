@@ -8,7 +8,7 @@ namespace plexor::live {
 Poller::Poller(PollInput input, PollSettings settings) : settings_(settings) {
     retry_wait_ = settings_.first_retry;
     take_input(std::move(input));
-    plan_ = plan_reads(input_);
+    plan_ = plan_reads(input_, alone_addresses());
     classify_plan();
 }
 
@@ -23,6 +23,7 @@ void Poller::take_input(PollInput input) {
     // States carry over to the new table by address.
     std::vector<RegisterState> states(addresses.size());
     std::vector<bool> slow(addresses.size(), false);
+    std::vector<bool> alone(addresses.size(), false);
     std::vector<LiveTime> cost(addresses.size(), LiveTime{0});
     for (std::size_t i = 0, j = 0; i < addresses.size() && j < addresses_.size();) {
         if (addresses_[j] < addresses[i]) {
@@ -31,6 +32,7 @@ void Poller::take_input(PollInput input) {
             ++i;
         } else {
             slow[i] = slow_register_[j];
+            alone[i] = alone_register_[j];
             cost[i] = register_cost_[j];
             states[i++] = states_[j++];
         }
@@ -45,6 +47,7 @@ void Poller::take_input(PollInput input) {
     addresses_ = std::move(addresses);
     states_ = std::move(states);
     slow_register_ = std::move(slow);
+    alone_register_ = std::move(alone);
     register_cost_ = std::move(cost);
     read_write_ = std::move(read_write);
     dirty_.assign(addresses_.size(), false);
@@ -115,7 +118,7 @@ std::optional<Operation> Poller::next(LiveTime now) {
             if (now < cycle_due_)
                 return std::nullopt;
             if (replan_) {
-                plan_ = plan_reads(input_);
+                plan_ = plan_reads(input_, alone_addresses());
                 replan_ = false;
                 classify_plan();
             }
@@ -185,6 +188,11 @@ void Poller::finish(const Operation& operation, const ClientResult& result, Live
                 answered();
             } else if (result.outcome == Outcome::Exception) {
                 mark_failed(operation.read, RegisterStatus::Exception, result.exception);
+                // The gateway's own two say a node did not answer, which
+                // reads of one register would only wait for more often.
+                if (result.exception != kGatewayPathUnavailable &&
+                    result.exception != kGatewayTargetFailed)
+                    read_alone(operation.read);
                 answered();
             } else {
                 mark_failed(operation.read, RegisterStatus::TimedOut, 0);
@@ -286,6 +294,27 @@ void Poller::set_slow(std::size_t read, const ClientResult& result, LiveTime now
         slow_register_[index] = slow;
         register_cost_[index] = cost;
     }
+}
+
+// The device refuses one register of a read and answers with one exception
+// for all of them: from the next period on each is read by itself, so that
+// only the ones it refuses are marked.
+void Poller::read_alone(const ReadRequest& read) {
+    if (read.count < 2)
+        return;
+    for (std::size_t index = index_of(read.address);
+         index < addresses_.size() && addresses_[index] < read.address + read.count; ++index)
+        alone_register_[index] = true;
+    replan_ = true;
+}
+
+std::vector<std::uint16_t> Poller::alone_addresses() const {
+    std::vector<std::uint16_t> alone;
+    for (std::size_t i = 0; i < addresses_.size(); ++i) {
+        if (alone_register_[i])
+            alone.push_back(addresses_[i]);
+    }
+    return alone;
 }
 
 void Poller::answered() {

@@ -118,7 +118,10 @@ struct Operation {
 // It connects at once; each period it reads the plan (the visible and the
 // header registers) from its start, a cycle that took longer than a period
 // being followed at once by the next. A failed read marks its registers and
-// is tried again in the next period. A slow read (one the gateway could not
+// is tried again in the next period; one the device refused with an
+// exception (other than the gateway's two for a node that did not answer) is
+// split into reads of one register, so that only the registers it refuses
+// stay marked. A slow read (one the gateway could not
 // answer from the CAN side, one that timed out, one that took more than
 // half a period) would hold up all the others: the slow reads go after
 // them, in turn, each when its last time fits in what is left of the
@@ -153,6 +156,8 @@ class Poller {
     std::optional<std::size_t> next_read(LiveTime now);
     void classify_plan();
     void set_slow(std::size_t read, const ClientResult& result, LiveTime now);
+    void read_alone(const ReadRequest& read);
+    std::vector<std::uint16_t> alone_addresses() const;
     std::size_t index_of(std::uint16_t address) const;  // addresses_.size() when absent
     void mark(std::size_t index, const RegisterState& state);
     void mark_failed(const ReadRequest& read, RegisterStatus status, std::uint8_t exception);
@@ -173,6 +178,8 @@ class Poller {
     // The last read of each register: slow, and how long it took.
     std::vector<bool> slow_register_;
     std::vector<LiveTime> register_cost_;
+    // Registers of a read the device refused: each is read by itself.
+    std::vector<bool> alone_register_;
     std::vector<bool> dirty_;
     std::vector<std::size_t> dirty_list_;
 

@@ -27,6 +27,7 @@ TEST(PlanReads, BatchesConsecutiveRegistersSortedOnceEachAtMost125) {
     struct Case {
         std::vector<std::uint16_t> addresses;
         const char* reads;
+        std::vector<std::uint16_t> alone = {};
     };
     const Case cases[] = {
         {{}, ""},
@@ -38,9 +39,13 @@ TEST(PlanReads, BatchesConsecutiveRegistersSortedOnceEachAtMost125) {
         {run(0, 251), "0+125 125+125 250+1"},
         {{65535, 65534, 0}, "0+1 65534+2"},
         {run(65411, 125), "65411+125"},
+        // Registers read by themselves join no neighbour.
+        {run(10, 5), "10+1 11+1 12+3", {10, 11}},
+        {run(10, 5), "10+2 12+1 13+2", {12}},
+        {run(10, 3), "10+3", {40}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(text(plan_reads(c.addresses)), c.reads) << c.reads;
+        EXPECT_EQ(text(plan_reads(c.addresses, c.alone)), c.reads) << c.reads;
     }
 }
 

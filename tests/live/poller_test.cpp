@@ -82,7 +82,7 @@ TEST_F(PollerTest, ConnectsThenReadsThePlanEachPeriodAndReportsOnlyWhatChanged) 
     EXPECT_EQ(poller.next_due(), LiveTime{3900});
 }
 
-TEST_F(PollerTest, AFailedReadMarksItsRowsKeepsTheirValuesAndIsTriedNextPeriod) {
+TEST_F(PollerTest, AFailedReadMarksItsRowsKeepsTheirValuesAndIsTriedNextPeriodOneByOne) {
     server.registers[12] = 9;
     at(0);
     poller.take_update();
@@ -92,10 +92,16 @@ TEST_F(PollerTest, AFailedReadMarksItsRowsKeepsTheirValuesAndIsTriedNextPeriod) 
     EXPECT_EQ(rows(poller.take_update()),
               "10:Exception2=0@0 11:Exception2=0@0 12:Exception2=9@0 30:TimedOut=0@0");
 
-    server.exceptions.clear();
+    // The device answered one exception for the three: from now on each is
+    // read by itself, and only the one it refuses stays marked.
     server.silent.clear();
-    EXPECT_EQ(at(400), kCycle);
-    EXPECT_EQ(rows(poller.take_update()), "10:Ok=0@0 11:Ok=0@0 12:Ok=9@0 30:Ok=0@0");
+    const char* const split = "r1+3 r10+1 r11+1 r12+1 r20+2 r30+1";
+    EXPECT_EQ(at(400), split);
+    EXPECT_EQ(rows(poller.take_update()), "10:Ok=0@0 12:Ok=9@0 30:Ok=0@0");
+
+    server.exceptions.clear();
+    EXPECT_EQ(at(600), split);
+    EXPECT_EQ(rows(poller.take_update()), "11:Ok=0@0");
     EXPECT_EQ(poller.link(), LinkState::Connected);
 }
 
