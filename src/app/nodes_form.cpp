@@ -60,6 +60,8 @@ TFNodes::TFNodes(const gui::FormContext& context)
     L_Hint_->setWordWrap(true);
     outer->addWidget(L_Hint_);
     LV_Nodes_ = new QTableWidget(0, kColumns, &body());
+    // A list to read, not a grid to fill: Tab leaves it, the arrows move in it.
+    LV_Nodes_->setTabKeyNavigation(false);
     LV_Nodes_->setObjectName(QString::fromUtf8("LV_Nodes"));
     LV_Nodes_->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV_Nodes_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -155,6 +155,8 @@ QString findings_as_text(const QAbstractItemModel& model) {
 }
 
 void set_up_findings_view(QTableView& view) {
+    // A list to read: Tab leaves it, the arrows move in it.
+    view.setTabKeyNavigation(false);
     view.setSortingEnabled(true);
     view.sortByColumn(FindingsModel::Severity, Qt::AscendingOrder);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -172,6 +172,8 @@ void TFLive::build_body() {
     outer->addLayout(filters);
 
     LV_Live_ = new QTableView(body);
+    // A list to read, not a grid to fill: Tab leaves it, the arrows move in it.
+    LV_Live_->setTabKeyNavigation(false);
     LV_Live_->setObjectName(QString::fromUtf8("LV_Live"));
     LV_Live_->setModel(filter_);
     LV_Live_->setSortingEnabled(true);

@@ -112,6 +112,8 @@ void TFRegisterMap::build_body() {
     outer->addWidget(L_Summary_);
 
     LV_Map_ = new QTableView(&body());
+    // A list to read, not a grid to fill: Tab leaves it, the arrows move in it.
+    LV_Map_->setTabKeyNavigation(false);
     LV_Map_->setObjectName(QString::fromUtf8("LV_Map"));
     LV_Map_->setModel(filter_);
     LV_Map_->setSortingEnabled(true);

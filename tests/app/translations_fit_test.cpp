@@ -1,7 +1,8 @@
 // Every form in every shipped language: no caption, header, check box or list
 // item is cut by its control, and no form makes its font smaller to fit one.
-#include <QCheckBox>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -237,7 +238,7 @@ std::optional<QChar> marked_key(const QString& text) {
     return std::nullopt;
 }
 
-TEST_P(TranslationsFit, EveryForm_EveryButtonHasItsOwnKey) {
+TEST_P(TranslationsFit, EveryForm_EveryButtonHasItsOwnKeyAndTabLeavesItsLists) {
     language::set_shipped_language_dir(PLEXOR_SHIPPED_LANGUAGE_DIR);
     const fs::path exe_dir = fresh_exe_dir(std::string("keys_") + GetParam());
     gallery::write_workspace(exe_dir, GetParam());
@@ -260,6 +261,14 @@ TEST_P(TranslationsFit, EveryForm_EveryButtonHasItsOwnKey) {
                 const auto [at, fresh] = keys.emplace(*key, button->objectName());
                 EXPECT_TRUE(fresh) << name << " " << button->objectName().toStdString()
                                    << " shares its key with " << at->second.toStdString();
+            }
+            // Only a table editor's grid keeps Tab for its cells: a list to
+            // read lets Tab go on to the buttons.
+            for (auto* list : form.findChildren<QAbstractItemView*>()) {
+                if (list->objectName() != q("ASG")) {
+                    EXPECT_FALSE(list->tabKeyNavigation())
+                        << name << " " << list->objectName().toStdString() << " keeps Tab";
+                }
             }
         });
 

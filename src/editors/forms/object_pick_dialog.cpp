@@ -48,6 +48,8 @@ ObjectPickDialog::ObjectPickDialog(const workspace::Workspace& ws, QWidget* pare
     search_row->addWidget(E_Search_, 1);
     outer->addLayout(search_row);
     LV_Objects_ = new QTableWidget(0, kColumns, &body());
+    // A list to read, not a grid to fill: Tab leaves it, the arrows move in it.
+    LV_Objects_->setTabKeyNavigation(false);
     LV_Objects_->setObjectName(QString::fromUtf8("LV_Objects"));
     LV_Objects_->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV_Objects_->setSelectionMode(QAbstractItemView::SingleSelection);
