@@ -13,6 +13,7 @@
 #include "app/soft_options_form.h"
 #include "check_view/check_config_form.h"
 #include "gui/place_editor.h"
+#include "gui/qt_translations.h"
 #include "common/folder_stamps.h"
 #include "common/product.h"
 #include "eds/dcf_writer.h"
@@ -277,6 +278,8 @@ QString TFPlexoreFirmWare::text(int slot) const {
 }
 
 void TFPlexoreFirmWare::Set_Lang() {
+    // Message boxes and file dialogs speak the language of the forms.
+    gui::follow_language(ws_.Lang_Table);
     set_label_text(*L_Begin_, text(0));
     for (int n = 1; n <= 8; ++n) {
         set_label_text(*L_Step_[static_cast<std::size_t>(n - 1)], text(n));

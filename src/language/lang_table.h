@@ -31,9 +31,20 @@ class LangTable {
     // Replaces an existing slot; slots out of range are left alone.
     void replace(int slot, std::string text);
 
+    // The language the texts were loaded as ("Deutsch"); "English" for the
+    // built-in texts.
+    const std::string& language() const { return language_; }
+    void set_language(std::string language) { language_ = std::move(language); }
+
   private:
     std::vector<std::string> texts_;
+    std::string language_ = "English";
 };
+
+// The two-letter code of a language by the name of its file ("Deutsch":
+// "de"), for the toolkit's own texts (its dialogs' buttons); empty for
+// English and for a name it does not know.
+std::string_view language_code(std::string_view language);
 
 // The built-in English texts in slot order (Lang_Table_Size of them); unused slots hold " ".
 const std::vector<std::string_view>& built_in_english();

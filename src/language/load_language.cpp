@@ -4,6 +4,7 @@ namespace plexor::language {
 
 void Load_Default_Language(LangTable& table) {
     table.clear();
+    table.set_language("English");
     for (const std::string_view text : built_in_english())
         table.append(std::string(text));
 }
@@ -19,6 +20,7 @@ void Load_Language(LangTable& table, const std::filesystem::path& language_dir,
     // An unreadable file leaves the built-in English texts in use.
     if (file)
         Read_Language_File(table, *file, refused);
+    table.set_language(language);
 }
 
 void switch_language(LangTable& table, const std::filesystem::path& language_dir,

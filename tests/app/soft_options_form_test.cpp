@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -290,6 +291,12 @@ TEST_F(SoftOptionsTest, LanguageClicked_QuestionThenEveryFormSwitchesSettingKept
         EXPECT_EQ(label_text(form, "L_Sel_Lang"), QString::fromUtf8("Gewählte Sprache : Deutsch"));
         EXPECT_EQ(label_text(form, "L_Page_Lang"), q("Seite 1 / 1"));
         EXPECT_EQ(ws.Software_Settings.language, "English");
+        // The toolkit's own buttons follow, where the system has its German.
+        const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+        if (fs::exists(fs::path(QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()) /
+                       "qtbase_de.qm")) {
+            EXPECT_EQ(yes, q("&Ja"));
+        }
 
         // Asked again, now in German, from the language in use.
         QTest::mouseClick(&child<QLabel>(form, "L_L2"), Qt::LeftButton);
@@ -298,6 +305,7 @@ TEST_F(SoftOptionsTest, LanguageClicked_QuestionThenEveryFormSwitchesSettingKept
                   "M\xC3\xB6"
                   "chten Sie die Sprache von Deutsch auf English umstellen?");
         EXPECT_EQ(main.findChild<QLabel*>(q("L_Step_1"))->text(), q("Step 1"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), q("&Yes"));
 
         QTest::mouseClick(&child<QLabel>(form, "L_L1"), Qt::LeftButton);
         child<QPushButton>(form, "Btn_OK").click();

@@ -64,6 +64,17 @@ TEST(LanguageName, FileName_WithoutLastFourCharacters) {
     EXPECT_EQ(language_name(".lng"), "");
 }
 
+// The toolkit's texts are found by the language's code; a name it does not
+// know, English included, keeps them English.
+TEST(LanguageCode, ByTheLanguagesOwnName) {
+    EXPECT_EQ(language_code("Deutsch"), "de");
+    EXPECT_EQ(language_code("Italiano"), "it");
+    EXPECT_EQ(language_code("Français"), "fr");
+    EXPECT_EQ(language_code("English"), "");
+    EXPECT_EQ(language_code("deutsch"), "");
+    EXPECT_EQ(language_code("Klingon"), "");
+}
+
 class LoadLanguageTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -84,6 +95,7 @@ TEST_F(LoadLanguageTest, FilePresent_ReadOverEnglishAndSettingKept) {
     Load_Language(table_, dir_, language);
 
     EXPECT_EQ(language, "Deutsch");
+    EXPECT_EQ(table_.language(), "Deutsch");
     EXPECT_EQ(table_.size(), Lang_Table_Size);
     EXPECT_EQ(table_.text(15), "Neue Konfiguration");
     EXPECT_EQ(table_.text(16), "Open Configuration");
@@ -104,6 +116,7 @@ TEST_F(LoadLanguageTest, MissingFile_BuiltInEnglishAndSettingEnglish) {
     Load_Language(table_, dir_, language);
 
     EXPECT_EQ(language, "English");
+    EXPECT_EQ(table_.language(), "English");
     EXPECT_EQ(table_.text(15), "New Configuration");
     EXPECT_EQ(table_.text(16), "Open Configuration");
 }
