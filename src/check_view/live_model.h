@@ -28,11 +28,13 @@ class LiveModel final : public QAbstractTableModel {
         Value,
         Changed,
         Status,
+        // The objects and frames the register's halves belong to, joined:
+        // beside the value, since it is what the value means.
+        Decoded,
         High,
         Low,
         Source,
         Mnemonic,
-        Decoded,  // the objects and frames the register's halves belong to, joined
         ColumnCount
     };
     // Whether the row's value has changed since its first read.
