@@ -108,6 +108,10 @@ class TableFormTest : public ::testing::Test, protected app::testing::FakeGuiSer
     static QString message_line(TableForm& form) {
         return form.findChild<QLabel*>(q("L_Row_Errors"))->text();
     }
+    // How the view shows the rows, beside the message line.
+    static QString view_note(TableForm& form) {
+        return form.findChild<QLabel*>(q("L_View_Note"))->text();
+    }
 
     void write(const fs::path& file, const std::string& text) {
         test_support::write_file(file, text);
@@ -416,7 +420,7 @@ TEST_F(TableFormTest, Sort_HeadingClicksSortTheViewOnlyOkWritesRowOrder) {
     EXPECT_TRUE(header.isSortIndicatorShown());
     EXPECT_EQ(header.sortIndicatorSection(), DeviceID);
     EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
-    EXPECT_EQ(message_line(*form),
+    EXPECT_EQ(view_note(*form),
               q("Sorted by Device ID, ascending: the view only, OK writes the rows in row order"));
     EXPECT_FALSE(form->editor().modified());
 
@@ -433,6 +437,8 @@ TEST_F(TableFormTest, Sort_HeadingClicksSortTheViewOnlyOkWritesRowOrder) {
     view.setCurrentIndex(model.index(1, Mnemonic));
     EXPECT_EQ(message_line(*form),
               q("Error row 3!! Life Time Factor must be between 1 and 255 ms"));
+    EXPECT_EQ(view_note(*form),
+              q("Sorted by Device ID, ascending: the view only, OK writes the rows in row order"));
     type_at(*form, model.index(1, LifeTimeFactor), "3");
 
     click_heading(*form, DeviceID);
@@ -441,7 +447,7 @@ TEST_F(TableFormTest, Sort_HeadingClicksSortTheViewOnlyOkWritesRowOrder) {
     click_heading(*form, DeviceID);  // the third click: row order
     EXPECT_EQ(shown(*form, DeviceID, 3), (Texts{"30", "40", "12"}));
     EXPECT_EQ(header.sortIndicatorSection(), -1);
-    EXPECT_EQ(message_line(*form), q("Shown in row order"));
+    EXPECT_EQ(view_note(*form), q("Shown in row order"));
 
     // A heading clicked while a cell is being edited keeps what was typed,
     // in its row.
@@ -561,7 +567,7 @@ TEST_F(TableFormTest, Sort_RowOperationsShowRowOrderFirst) {
     key(Qt::Key_Plus);
     EXPECT_TRUE(in_row_order());
     EXPECT_EQ(view.current_grid_row(), 3);
-    EXPECT_EQ(message_line(*form), back);
+    EXPECT_EQ(view_note(*form), back);
     EXPECT_EQ(shown(*form, DeviceID, 4), (Texts{"3", "1", "", "2"}));
 
     sort_at_row(3);  // sorted (the used rows, above the blank one), then the insert undone
@@ -569,7 +575,7 @@ TEST_F(TableFormTest, Sort_RowOperationsShowRowOrderFirst) {
     key(Qt::Key_Z);
     EXPECT_TRUE(in_row_order());
     EXPECT_EQ(shown(*form, DeviceID, 3), (Texts{"3", "1", "2"}));
-    EXPECT_EQ(message_line(*form), back);
+    EXPECT_EQ(view_note(*form), back);
 
     sort_at_row(1);
     key(Qt::Key_Minus);
@@ -592,7 +598,7 @@ TEST_F(TableFormTest, Sort_RowOperationsShowRowOrderFirst) {
     EXPECT_TRUE(in_row_order());
     EXPECT_EQ(cell(*form, 1, Mnemonic), "a");
     EXPECT_EQ(cell(*form, 2, Mnemonic), "b");
-    EXPECT_EQ(message_line(*form), back);
+    EXPECT_EQ(view_note(*form), back);
 }
 
 TEST_F(TableFormTest, ListCell_TypedTextOnlyItsItemsRefusalTold) {

@@ -93,6 +93,19 @@ TableGridView& TableForm::grid_view() {
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 8, 0);
         line->addWidget(L_Row_Errors_, 1);
+        // How the view shows the rows (sorted, back in row order) stands
+        // apart from the row's faults, in grey: it is no fault and must not
+        // hide one.
+        L_View_Note_ = gui::plain_label(&body(), "L_View_Note");
+        L_View_Note_->setWordWrap(true);
+        L_View_Note_->setContentsMargins(8, 4, 8, 4);
+        L_View_Note_->setFixedWidth(kFindWidth);
+        L_View_Note_->hide();
+        L_View_Note_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        QPalette grey = L_View_Note_->palette();
+        grey.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+        L_View_Note_->setPalette(grey);
+        line->addWidget(L_View_Note_, 0, Qt::AlignTop);
         E_Find_ = new QLineEdit(&body());
         E_Find_->setObjectName(QString::fromUtf8("E_Find"));
         E_Find_->setFixedWidth(kFindWidth);
@@ -109,7 +122,7 @@ TableGridView& TableForm::grid_view() {
         connect(model_, &QAbstractItemModel::modelReset, this, [this] { show_row_errors(); });
         connect(ASG_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
                 [this](int column, Qt::SortOrder order) { show_sorting(column, order); });
-        ASG_->set_row_order_hook([this] { show_message_line(text(kRowOrderAgainSlot)); });
+        ASG_->set_row_order_hook([this] { show_view_note(text(kRowOrderAgainSlot)); });
     }
     return *ASG_;
 }
@@ -224,11 +237,17 @@ bool TableForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TableForm::show_sorting(int column, Qt::SortOrder order) {
     if (column < 0) {
-        show_message_line(text(kRowOrderSlot));
+        show_view_note(text(kRowOrderSlot));
         return;
     }
     const int slot = order == Qt::AscendingOrder ? kSortedUpSlot : kSortedDownSlot;
-    show_message_line(text(slot).arg(text(editor_.description().header_slot(column))));
+    show_view_note(text(slot).arg(text(editor_.description().header_slot(column))));
+}
+
+void TableForm::show_view_note(const QString& note) {
+    grid_view();
+    L_View_Note_->setText(note);
+    L_View_Note_->setVisible(!note.isEmpty());
 }
 
 void TableForm::switch_focus(bool forward) {

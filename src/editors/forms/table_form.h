@@ -54,6 +54,8 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     // A word in the message line under the grid, until the row's faults are
     // shown again.
     void show_message_line(const QString& text);
+    // How the view shows the rows, in grey beside the message line.
+    void show_view_note(const QString& note);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -87,6 +89,7 @@ class TableForm : public gui::BandedDialog, public gui::PlaceEditor {
     TableGridModel* model_;
     TableGridView* ASG_ = nullptr;
     QLabel* L_Row_Errors_ = nullptr;
+    QLabel* L_View_Note_ = nullptr;  // sorted, or back in row order
     QLineEdit* E_Find_ = nullptr;
     QPushButton* Btn_DelRow_;
     QPushButton* Btn_InsRow_;
