@@ -2,6 +2,8 @@
 #include "check/finding_texts.h"
 #include "common/int_text.h"
 #include "editors/model/pdo_transmit_table.h"
+#include "editors/model/sdo_client_table.h"
+#include "editors/model/sdo_server_table.h"
 #include "editors/model/table_description.h"
 
 namespace plexor::check {
@@ -72,6 +74,53 @@ void unfilled(const LoadedDefinition& definition, const language::LangTable& tex
                                                        {reg, std::to_string(position), kind, frame,
                                                         std::to_string(bytes)})));
             }
+        }
+    }
+}
+
+// The columns of an SDO row that say which bytes of its object fill the
+// register.
+struct SdoColumns {
+    int address;
+    int high;
+    int low;
+    int index;
+    int sub;
+    int size;
+    // The attribute that stores the two positions where no column's own
+    // does (the client rows pack them into `conf`).
+    std::string_view packed = {};
+};
+
+// An SDO row's half that takes a byte its object does not have: the half
+// always reads 0 and what is written to it is lost. A position the editor
+// refuses (not 0 to 4) is the editor's finding already.
+void halves_past_object(const LoadedTable& table, const SdoColumns& columns,
+                        const language::LangTable& texts, std::vector<Finding>& out) {
+    const editors::TableGrid& grid = table.grid;
+    const std::string document(table.document().file);
+    const auto field_name = [&table, &columns](int column) {
+        const int field = table.description().columns[static_cast<std::size_t>(column)].field;
+        if (field == editors::kNoField)
+            return std::string(columns.packed);
+        return std::string(table.document().fields[static_cast<std::size_t>(field)].name);
+    };
+    constexpr int kLastPosition = 4;
+    for (int row = 1, used = grid.used_rows(); row <= used; ++row) {
+        const std::optional<std::int32_t> bytes = parse_int_text(grid.cell(row, columns.size));
+        if (!bytes || *bytes < 1)
+            continue;
+        for (const auto& [half, column] : {std::pair{Sentence::HighHalfPastObject, columns.high},
+                                           std::pair{Sentence::LowHalfPastObject, columns.low}}) {
+            const std::optional<std::int32_t> position = parse_int_text(grid.cell(row, column));
+            if (!position || *position <= *bytes || *position > kLastPosition)
+                continue;
+            out.push_back(dangling(
+                Place{document, row, 0, field_name(column)},
+                sentence(texts, half,
+                         {grid.cell(row, columns.address), std::to_string(*position),
+                          grid.cell(row, columns.index), grid.cell(row, columns.sub),
+                          std::to_string(*bytes)})));
         }
     }
 }
@@ -181,6 +230,19 @@ void add_dangling_findings(const LoadedConfiguration& configuration,
         for (const LoadedTable* table : configuration.tables()) {
             if (&table->document() == document)
                 ignored_rows(*table, texts, out);
+        }
+        if (document == &configuration.sdo_client.document()) {
+            namespace c = editors::sdo_client;
+            halves_past_object(configuration.sdo_client,
+                               {c::Address, c::HiByte, c::LoByte, c::Index, c::SubIndex, c::NByte,
+                                documents::sdo_client::conf.name()},
+                               texts, out);
+        }
+        if (document == &configuration.sdo_server.document()) {
+            namespace c = editors::sdo_server;
+            halves_past_object(configuration.sdo_server,
+                               {c::Address, c::HiByte, c::LoByte, c::Index, c::SubIndex, c::NByte},
+                               texts, out);
         }
         if (document == &configuration.pdo_transmit.document())
             address_start_not_for_device(configuration, texts, out);

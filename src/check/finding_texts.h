@@ -40,6 +40,9 @@ enum class Sentence {
     TwoDataTypes = 1664,      // %1 the object, %2 its bytes, %3 the other row's bytes, %4 that row
     NotForDeviceType = 1665,  // %1 the document, %2 its registers, %3 the device type it is for
     AddressStartNotForDeviceType = 1666,  // %1 the document, %2 its rows, %3 the device type
+    // %1 the register, %2 the byte, %3 the object, %4 its sub-index, %5 its bytes
+    HighHalfPastObject = 1667,
+    LowHalfPastObject = 1668,
     // The words of a place: "row %1", "frame %1, register %2".
     RowWords = 1681,
     FrameRegisterWords = 1682,
@@ -77,6 +80,7 @@ inline constexpr Sentence kAllSentences[] = {
     Sentence::MapFrameByte,         Sentence::MapFrameBytes,    Sentence::MapEmergency,
     Sentence::MapCanopenState,      Sentence::MapGuardingWord,
     Sentence::AddressStartNotForDeviceType,
+    Sentence::HighHalfPastObject,   Sentence::LowHalfPastObject,
 };
 
 // No two sentences share a slot, and every slot lies in the findings

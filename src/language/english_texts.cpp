@@ -670,8 +670,10 @@ constexpr std::string_view kBlock16[] = {
     "and are not in its register map",  // 1665
     "%1: the Address Start of %2 row(s) is used only by the device of type %3: those registers "
     "reach nothing on this device and are not in its register map",  // 1666
-    kUnused,  // 1667
-    kUnused,  // 1668
+    // An SDO row's half past its object's bytes: %1 the register, %2 the
+    // byte, %3 the object, %4 its sub-index, %5 its bytes.
+    "Register %1: its high half takes byte %2 of object %3 sub-index %4, which has %5 bytes",  // 1667
+    "Register %1: its low half takes byte %2 of object %3 sub-index %4, which has %5 bytes",   // 1668
     kUnused,  // 1669
     kUnused,  // 1670
     kUnused,  // 1671

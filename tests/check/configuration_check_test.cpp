@@ -220,10 +220,19 @@ TEST_F(CheckFixture, DanglingData_EachNamedWhereItIsStored) {
     Attributes blank = guard;
     blank[0].second = " ";
     documents["NodeGuard.xml"] = table_document("Node_Guarding", {guard, blank, guard, guard});
+    // Low byte 2 of a one-byte object, in a client row (packed in `conf`: high
+    // byte 1, low byte 2) and a server row.
+    documents["sdo.xml"] = table_document(
+        "sdo", {{{"conf", "34"}, {"IndexA", "60"}, {"SubindexA", "0"}, {"devIDB", "2"},
+                 {"IndexB", "0x6000"}, {"SubindexB", "1"}, {"nbyteB", "1"}, {"mnemonico", ""}}});
+    documents["sdo_server.xml"] = table_document(
+        "SDO_Server", {server_row("20", "0x2300", "1", "2"), server_row("21", "0x2300", "2", "1")});
 
     const std::vector<Finding> dangling = of_kind(run(), FindingKind::Dangling);
 
     EXPECT_EQ(wheres(dangling), (std::vector<std::string>{
+                                    "sdo.xml 1/0 conf",           // byte 2 of 1
+                                    "sdo_server.xml 2/0 LoWord",  // byte 2 of 1
                                     "emcyword.xml 2/1 EMCY_ROW",  // frame 2 of one emergency
                                     "sdopdo.xml 2/0 nrpdo",       // receive PDO 2 of one
                                     "sdopdo.xml 3/0 poscomp",     // high half: byte 5 of 4
@@ -231,8 +240,11 @@ TEST_F(CheckFixture, DanglingData_EachNamedWhereItIsStored) {
                                     "sdopdo.xml 4/0 poscomp",     // both halves None
                                     "NodeGuard.xml 3/0 NodeID",   // after the blank Device ID
                                 }));
-    EXPECT_NE(dangling[5].text.find("2 row(s) from row 3 on come after row 2"), std::string::npos)
-        << dangling[5].text;
+    EXPECT_NE(dangling[7].text.find("2 row(s) from row 3 on come after row 2"), std::string::npos)
+        << dangling[7].text;
+    EXPECT_EQ(dangling[1].text,
+              "Register 21: its low half takes byte 2 of object 0x2300 sub-index 2, which has 1 "
+              "bytes");
 }
 
 Attributes transmit_row(const char* cob_id, const char* address_start) {
