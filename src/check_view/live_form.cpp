@@ -14,6 +14,7 @@
 #include "check_view/check_view_texts.h"
 #include "check_view/live_texts.h"
 #include "compiler/configuration.h"
+#include "gui/child_process.h"
 #include "gui/plain_text.h"
 #include "gui/text_fit.h"
 #include "live/libmodbus_client.h"
@@ -410,6 +411,7 @@ void TFLive::start_twin() {
     twin_ended_.clear();
     twin_ = new QProcess(this);
     twin_->setProcessChannelMode(QProcess::SeparateChannels);
+    gui::end_with_this_program(*twin_);
     connect(twin_, &QProcess::readyReadStandardOutput, this, [this] { twin_output_ready(); });
     connect(twin_, &QProcess::readyReadStandardError, this, [this] {
         const QString text = QString::fromUtf8(twin_->readAllStandardError()).trimmed();
