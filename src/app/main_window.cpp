@@ -2,10 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QToolButton>
 #include <algorithm>
 #include <string>
@@ -14,6 +12,7 @@
 #include "check_view/check_config_form.h"
 #include "gui/place_editor.h"
 #include "gui/qt_translations.h"
+#include "gui/screen_place.h"
 #include "common/folder_stamps.h"
 #include "common/product.h"
 #include "eds/dcf_writer.h"
@@ -410,11 +409,7 @@ void TFPlexoreFirmWare::showEvent(QShowEvent* event) {
         return;
     }
     shown_once_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    gui::center_on_screen(*this);
     workspace::CheckHardwareVersion(ws_);
     HardwareChange();
     buttons_[static_cast<std::size_t>(MainButton::New)]->setFocus(Qt::OtherFocusReason);

@@ -1,9 +1,7 @@
 #include "app/nodes_form.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -13,6 +11,7 @@
 #include "dictionary/node_files.h"
 #include "gui/gui_services.h"
 #include "gui/plain_text.h"
+#include "gui/screen_place.h"
 #include "gui/text_fit.h"
 
 namespace plexor::app {
@@ -116,11 +115,7 @@ void TFNodes::Set_Lang() {
 }
 
 void TFNodes::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    gui::center_on_screen(*this);
     refresh();
     BandedDialog::showEvent(event);
     LV_Nodes_->setFocus(Qt::OtherFocusReason);

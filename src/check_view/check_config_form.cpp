@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "editors/model/sdo_client_table.h"
 #include "editors/model/sdo_server_table.h"
 #include "gui/plain_text.h"
+#include "gui/screen_place.h"
 #include "gui/text_fit.h"
 
 namespace plexor::check_view {
@@ -264,11 +264,7 @@ void TFCheckConfig::set_place_opener(std::function<void(const Place&)> opener) {
 }
 
 void TFCheckConfig::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    gui::center_on_screen(*this);
     refresh();
     BandedDialog::showEvent(event);
     LV_Findings_->setFocus(Qt::OtherFocusReason);

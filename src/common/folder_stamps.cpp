@@ -10,13 +10,14 @@ FolderStamps folder_stamps(const std::filesystem::path& folder) {
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::filesystem::path& path = it->path();
-        if (path.filename().string().starts_with('.') || !it->is_regular_file(ec))
-            continue;
         struct stat status {};
-        if (::stat(path.c_str(), &status) != 0)
+        if (path.filename().string().starts_with('.') || ::stat(path.c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode))
             continue;
+        const std::int64_t seconds = status.st_mtim.tv_sec;
         stamps[path] = FileStamp{static_cast<std::uintmax_t>(status.st_ino),
-                                 it->last_write_time(ec), static_cast<std::uintmax_t>(status.st_size)};
+                                 seconds * 1'000'000'000 + status.st_mtim.tv_nsec,
+                                 static_cast<std::uintmax_t>(status.st_size)};
     }
     return stamps;
 }

@@ -12,7 +12,7 @@ namespace plexor {
 // place has a new time or size.
 struct FileStamp {
     std::uintmax_t inode = 0;
-    std::filesystem::file_time_type modified{};
+    std::int64_t modified_ns = 0;
     std::uintmax_t size = 0;
 
     bool operator==(const FileStamp&) const = default;

@@ -15,6 +15,7 @@
 #include "editors/model/table_search.h"
 #include "editors/model/table_validation.h"
 #include "gui/plain_text.h"
+#include "gui/screen_place.h"
 
 namespace plexor::editors {
 
@@ -295,13 +296,11 @@ void TableForm::Set_Lang() {
 
 void TableForm::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        if (height() > available.height())
-            resize(width(), available.height());
-        QRect frame = frameGeometry();
-        frame.moveCenter(available.center());
-        move(frame.topLeft());
+        const int room = screen->availableGeometry().height();
+        if (height() > room)
+            resize(width(), room);
     }
+    gui::center_on_screen(*this);
     FormShow();
     BandedDialog::showEvent(event);
 }
